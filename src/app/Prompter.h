@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+// Message-box styles: the sum of one button set, one icon and optional flags.
+namespace MsgStyle {
+inline constexpr int OkOnly = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int DefaultButton2 = 256;
+inline constexpr int HelpButton = 16384;
+}  // namespace MsgStyle
+
+// The number of the button that closed a message box.
+namespace MsgResult {
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;  // also Escape and the close box
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+}  // namespace MsgResult
+
+// Flags of the file dialogs, as the program passes them.
+namespace FileFlags {
+inline constexpr int OverwritePrompt = 2;
+inline constexpr int HideReadOnly = 4;
+inline constexpr int NoChangeDir = 8;
+inline constexpr int PathMustExist = 2048;
+inline constexpr int FileMustExist = 4096;
+inline constexpr int NoReadOnlyReturn = 32768;
+}  // namespace FileFlags
+
+// One file dialog of a window: the caller presets it, the prompter shows it
+// and, when the user confirms, fills in the chosen file.
+struct FileDialogSpec {
+    QString fileName;    // preset; the chosen full path after a confirmed dialog
+    QString fileTitle;   // the chosen file's name without its folder
+    QString filter;      // "Description|patterns|Description|patterns..."
+    int filterIndex = 1; // 1-based, as the filter lists them
+    QString defaultExt;  // without the point; added to a name typed without one
+    QString initDir;     // the folder the dialog opens in
+    QString dialogTitle;
+    int flags = 0;       // FileFlags
+};
+
+// Every message box, file dialog, colour dialog, one-line prompt and text
+// window of the program goes through this interface, so a test can answer it.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A modal message box. The Help button is shown when style holds
+    // MsgStyle::HelpButton; it opens helpContext of helpFile. Returns MsgResult.
+    virtual int messageBox(const QString& prompt, int style, const QString& title,
+                           const QString& helpFile, int helpContext) = 0;
+
+    // File dialogs; false when the user cancelled (nothing chosen).
+    virtual bool openFile(FileDialogSpec& dialog) = 0;
+    virtual bool saveFile(FileDialogSpec& dialog) = 0;
+
+    // The colour dialog, preset to colour (0x00BBGGRR, or 0x80000000 + a system
+    // colour index); false when cancelled, else colour holds the choice.
+    virtual bool chooseColor(std::uint32_t& colour) = 0;
+
+    // The one-line text prompt; false when cancelled, else text is replaced.
+    virtual bool getText(int helpContext, const QString& prompt, QString& text) = 0;
+
+    // The modal Text window; false when not confirmed, else text is replaced.
+    virtual bool showText(int helpContext, QString& text, const QString& filter, double width,
+                          double height, bool editable, bool wordWrap) = 0;
+};
+
+// The program's prompter. The executable installs the Qt one at start-up and
+// tests install a scripted one.
+Prompter& prompter();
+void setPrompter(std::unique_ptr<Prompter> p);

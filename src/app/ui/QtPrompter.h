@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/Prompter.h"
+
+// The program's prompter: Qt's message boxes and dialogs, and the program's
+// own text window and text prompt.
+class QtPrompter : public Prompter {
+public:
+    int messageBox(const QString& prompt, int style, const QString& title, const QString& helpFile,
+                   int helpContext) override;
+    bool openFile(FileDialogSpec& dialog) override;
+    bool saveFile(FileDialogSpec& dialog) override;
+    bool chooseColor(std::uint32_t& colour) override;
+    bool getText(int helpContext, const QString& prompt, QString& text) override;
+    bool showText(int helpContext, QString& text, const QString& filter, double width,
+                  double height, bool editable, bool wordWrap) override;
+};

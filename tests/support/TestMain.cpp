@@ -1,0 +1,80 @@
+// Entry point of every test executable: a QApplication on the offscreen
+// platform, the scripted prompter, and a fresh program folder per test.
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "app/AppGlobals.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+ScriptedPrompter* gScripted = nullptr;
+std::unique_ptr<QTemporaryDir> gFolder;
+
+class PerTestSetup : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        gFolder = std::make_unique<QTemporaryDir>();
+        setAppFolder(gFolder->path());
+        globals().jetProvider = QStringLiteral("Microsoft.Jet.OLEDB.3.51");
+        gScripted->clear();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        gScripted->clear();
+        gFolder.reset();
+    }
+};
+
+}  // namespace
+
+ScriptedPrompter& scripted() { return *gScripted; }
+
+QString testFolder() { return gFolder ? gFolder->path() : QDir::tempPath(); }
+
+QString testDataPath(const QString& relative) {
+    return QStringLiteral(DORVEX_TESTDATA_DIR "/") + relative;
+}
+
+QString copyTestData(const QString& relative) {
+    const QString source = testDataPath(relative);
+    const QString target = testFolder() + QLatin1Char('/') + QFileInfo(source).fileName();
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        ADD_FAILURE() << "cannot copy test data " << source.toStdString();
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::ReadOther);
+    return target;
+}
+
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    auto prompter = std::make_unique<ScriptedPrompter>();
+    gScripted = prompter.get();
+    setPrompter(std::move(prompter));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup);
+    const int rc = RUN_ALL_TESTS();
+    gFolder.reset();
+    return rc;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Folder of the current test: a fresh temporary folder that the test main
+// creates before each test and removes after it. The program's file locations
+// (settings, vocabulary, help) point into it for the test's duration.
+QString testFolder();
+
+// Path of a file of the shared, read-only sample data.
+QString testDataPath(const QString& relative);
+
+// Copies a sample file into the test folder (writable) and returns the copy's path.
+QString copyTestData(const QString& relative);
+
+// Runs the event loop until pred is true or timeoutMs passed; returns pred().
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
