@@ -60,7 +60,7 @@ int ScriptedPrompter::messageBox(const QString& prompt, int style, const QString
 }
 
 bool ScriptedPrompter::fileDialog(Kind kind, FileDialogSpec& dialog) {
-    Prompt p{kind, QString()};
+    Prompt p = makePrompt(kind, QString());
     p.filter = dialog.filter;
     p.flags = dialog.flags;
     p.fileName = dialog.fileName;
