@@ -1,5 +1,7 @@
 #include "app/ui/QtPrompter.h"
 
+#include "editor/ui/TextWindows.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -70,8 +72,11 @@ bool QtPrompter::chooseColor(std::uint32_t& colour) {
     return true;
 }
 
-bool QtPrompter::getText(int, const QString&, QString&) { return false; }
+bool QtPrompter::getText(int helpContext, const QString& prompt, QString& text) {
+    return GetText(helpContext, prompt, text);
+}
 
-bool QtPrompter::showText(int, QString&, const QString&, double, double, bool, bool) {
-    return false;
+bool QtPrompter::showText(int helpContext, QString& text, const QString& filter, double width,
+                          double height, bool editable, bool wordWrap) {
+    return ShowText(helpContext, text, filter, width, height, editable, wordWrap);
 }
