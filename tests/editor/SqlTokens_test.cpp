@@ -34,6 +34,10 @@ struct LineCase {
     const char* expected;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
 class SqlTokensLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SqlTokensLine, FindsTheColouredTokens) {

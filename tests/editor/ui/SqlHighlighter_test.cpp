@@ -20,8 +20,13 @@ TEST(SqlHighlighter, ColoursTokensAcrossLinesWithoutTouchingTheText) {
     const QString text = QStringLiteral("select 'a\nb' from /* x\ny */ t where n = 42");
     edit.setPlainText(text);
     edit.document()->setModified(false);
+    // Re-colouring signals textChanged, but never a change of characters.
     int changes = 0;
-    QObject::connect(&edit, &QPlainTextEdit::textChanged, [&changes] { ++changes; });
+    QObject::connect(edit.document(), &QTextDocument::contentsChange,
+                     [&changes](int, int removed, int added) {
+                         if (removed || added)
+                             ++changes;
+                     });
     const int undoSteps = edit.document()->availableUndoSteps();
 
     SqlHighlighter highlighter(edit.document());
