@@ -1,5 +1,6 @@
 #include "connections/SettingsFile.h"
 
+#include "app/FileUtils.h"
 #include "connections/ConnectionString.h"
 
 #include <QFile>
@@ -19,11 +20,6 @@ const QString kCnStr = QStringLiteral("connectionString");
 const QString kCaption = QStringLiteral("caption");
 const QString kBackColor = QStringLiteral("backColor");
 const QString kForeColor = QStringLiteral("foreColor");
-
-bool fileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isHidden();
-}
 
 QString trimSpaces(QString line) {
     while (line.endsWith(QLatin1Char('\r')))
@@ -98,7 +94,7 @@ void SettingsFile::load(const QString& path, const QString& legacyPath) {
     mFirstUnread = QDomElement();
     mConnections.clear();
 
-    if (fileExists(path)) {
+    if (FileExists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !mDoc.setContent(&file)) {
             mDoc = QDomDocument();
@@ -112,7 +108,7 @@ void SettingsFile::load(const QString& path, const QString& legacyPath) {
         mDoc.appendChild(root);
         mConnectionsElement = mDoc.createElement(kConnections);
         root.appendChild(mConnectionsElement);
-        if (fileExists(legacyPath))
+        if (FileExists(legacyPath))
             importLegacy(legacyPath);
     }
     if (!mConnectionsElement.isNull())
