@@ -1,0 +1,7 @@
+#include "app/HelpFile.h"
+
+#include "app/AppGlobals.h"
+
+void InitHelpFile() {
+    globals().helpFile = globals().appFolder + QStringLiteral("/Dorvex.help");
+}

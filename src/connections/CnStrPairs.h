@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A parsed connection string: its pairs in the order they were written, keys
+// upper-cased. Lookups compare keys exactly, so callers upper-case first.
+class CnStrPairs {
+public:
+    using Pair = QPair<QString, QString>;
+
+    // Adds the pair unless the key is present: the first occurrence wins.
+    void add(const QString& key, const QString& value) {
+        if (!contains(key))
+            mPairs.append({key, value});
+    }
+    bool contains(const QString& key) const { return indexOf(key) >= 0; }
+    // The value under key, or an empty text when absent.
+    QString value(const QString& key) const {
+        const qsizetype i = indexOf(key);
+        return i < 0 ? QString() : mPairs[i].second;
+    }
+    qsizetype size() const { return mPairs.size(); }
+    bool isEmpty() const { return mPairs.isEmpty(); }
+    const QList<Pair>& pairs() const { return mPairs; }
+
+private:
+    qsizetype indexOf(const QString& key) const {
+        for (qsizetype i = 0; i < mPairs.size(); ++i)
+            if (mPairs[i].first == key)
+                return i;
+        return -1;
+    }
+
+    QList<Pair> mPairs;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "connections/CnStrPairs.h"
+
+#include <QString>
+#include <QStringList>
+
+// Connection strings: key=value pairs separated by ";", keys compared without
+// letter case. Nothing is quoted: a ";" always ends a pair, braces and quotes
+// are ordinary characters of a value.
+
+// Splits a connection string into its pairs (keys upper-cased, values as written).
+CnStrPairs ParseCnStr(const QString& cnStr);
+
+// The value of the first key of keys that is present, else an empty text. A
+// key present with an empty value ends the search.
+QString GetCnStrValue(const CnStrPairs& pairs, const QStringList& keys);
+
+// Appends key=value (after a ";" when cnStr is not empty), unless value is empty.
+void AppendCnStrPair(QString& cnStr, const QString& key, const QString& value);
+
+// True when the key of one piece of a connection string names a password.
+bool IsCnStrPasswordKey(const QString& key);
+
+// The connection string without its password pieces (keys Pwd and Password),
+// the other pieces joined with ";" in their order. Used for every string written
+// to a file.
+QString StripCnStrPasswords(const QString& cnStr);
+
+// The connection string with every password value replaced by mask, for captions.
+QString MaskCnStrPasswords(const QString& cnStr, const QString& mask = QStringLiteral("****"));

@@ -1,0 +1,124 @@
+#include "connections/ConnectionString.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+struct ParseCase {
+    const char* name;
+    QString cnStr;
+    Pairs expected;  // in order, keys upper-cased
+};
+
+Pairs toVector(const CnStrPairs& pairs) {
+    Pairs out;
+    for (const auto& p : pairs.pairs())
+        out.emplace_back(p.first, p.second);
+    return out;
+}
+
+TEST(ConnectionString, ParseCnStr) {
+    const std::vector<ParseCase> cases = {
+        {"empty string has no pieces", "", {}},
+        {"empty pieces are skipped",
+         "Provider=SQLOLEDB;Data Source=srv;;",
+         {{"PROVIDER", "SQLOLEDB"}, {"DATA SOURCE", "srv"}}},
+        {"spaces around the key go, around the value stay",
+         " data source = x ",
+         {{"DATA SOURCE", " x "}}},
+        {"braces belong to the value",
+         "Driver={SQL Server};Server=a",
+         {{"DRIVER", "{SQL Server}"}, {"SERVER", "a"}}},
+        {"first occurrence wins", "UID=a;uid=b", {{"UID", "a"}}},
+        {"further = belong to the value", "Pwd=a=b", {{"PWD", "a=b"}}},
+        {"piece without = has an empty value", "Trusted_Connection", {{"TRUSTED_CONNECTION", ""}}},
+        {"semicolon inside a value cuts it",
+         "Pwd=ab;cd;Server=s",
+         {{"PWD", "ab"}, {"CD", ""}, {"SERVER", "s"}}},
+        {"quotes do not protect a semicolon", "Pwd='a;b'", {{"PWD", "'a"}, {"B'", ""}}},
+        {"piece with an empty key is skipped", "=x; =y;A=1", {{"A", "1"}}},
+        {"only spaces are trimmed from the key", "\tKey=v", {{"\tKEY", "v"}}},
+        {"value may be empty", "Database=;UID=u", {{"DATABASE", ""}, {"UID", "u"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toVector(ParseCnStr(c.cnStr)), c.expected) << c.name;
+}
+
+struct LookupCase {
+    const char* name;
+    QString cnStr;
+    QStringList keys;
+    QString expected;
+};
+
+TEST(ConnectionString, GetCnStrValue) {
+    const std::vector<LookupCase> cases = {
+        {"order of the list decides", "server=a;data source=b", {"Data Source", "Server"}, "b"},
+        {"falls through to a later synonym", "server=a", {"Data Source", "Server"}, "a"},
+        {"key without = reads as empty", "Trusted_Connection", {"Trusted_Connection"}, ""},
+        {"absent key reads as empty", "A=1", {"B"}, ""},
+        {"present empty value ends the search", "DSN=;Data Source=x", {"DSN", "Data Source"}, ""},
+        {"lookup ignores the case of the list", "uid=sa", {"Uid"}, "sa"},
+        {"empty list", "A=1", {}, ""},
+        {"braces are returned as written", "Driver={SQL Server}", {"Driver"}, "{SQL Server}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetCnStrValue(ParseCnStr(c.cnStr), c.keys), c.expected) << c.name;
+}
+
+struct AppendCase {
+    const char* name;
+    QString cnStr;
+    QString key;
+    QString value;
+    QString expected;
+};
+
+TEST(ConnectionString, AppendCnStrPair) {
+    const std::vector<AppendCase> cases = {
+        {"empty value leaves the string", "DSN=x", "Database", "", "DSN=x"},
+        {"to an empty string", "", "UID", "sa", "UID=sa"},
+        {"after a pair", "DSN=x", "UID", "sa", "DSN=x;UID=sa"},
+        {"key case kept, value unquoted", "", "Network Library", "a;b=c", "Network Library=a;b=c"},
+        {"spaces of the value kept", "", "Pwd", " p ", "Pwd= p "},
+    };
+    for (const auto& c : cases) {
+        QString s = c.cnStr;
+        AppendCnStrPair(s, c.key, c.value);
+        EXPECT_EQ(s, c.expected) << c.name;
+    }
+}
+
+struct RewriteCase {
+    const char* name;
+    QString cnStr;
+    QString stripped;
+    QString masked;
+};
+
+TEST(ConnectionString, PasswordsStrippedAndMasked) {
+    const std::vector<RewriteCase> cases = {
+        {"no password", "DSN=x;UID=u", "DSN=x;UID=u", "DSN=x;UID=u"},
+        {"Pwd piece", "DSN=x;Pwd=secret;UID=u", "DSN=x;UID=u", "DSN=x;Pwd=****;UID=u"},
+        {"Password in any case, spaced key", "Provider=P; password =s=t", "Provider=P",
+         "Provider=P; password =****"},
+        {"every password piece", "PWD=a;Data Source=d;Password=b", "Data Source=d",
+         "PWD=****;Data Source=d;Password=****"},
+        {"empty pieces kept in place", "A=1;;Pwd=x;", "A=1;;", "A=1;;Pwd=****;"},
+        {"only a password", "Pwd=x", "", "Pwd=****"},
+        {"empty string", "", "", ""},
+        {"key merely containing pwd stays", "OldPwd=x;PwdX=y", "OldPwd=x;PwdX=y",
+         "OldPwd=x;PwdX=y"},
+        {"password key without a value", "Pwd;DSN=x", "DSN=x", "Pwd;DSN=x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StripCnStrPasswords(c.cnStr), c.stripped) << c.name;
+        EXPECT_EQ(MaskCnStrPasswords(c.cnStr), c.masked) << c.name;
+    }
+}
+
+}  // namespace
