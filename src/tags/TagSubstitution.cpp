@@ -105,25 +105,26 @@ QString TagSubstitution::RecordFieldValue(const QString& name, bool set, bool qu
 
     // The walker owns the clone, so it is released however the walk ends.
     const std::unique_ptr<TagRecordWalker> clone = records->walkField(name);
-    const QString separator = QStringLiteral(", ");
     QString list = QStringLiteral("(");
     bool first = true;
     const auto append = [&] {
-        yieldOrCancel();
         if (!first)
-            list += separator;
+            list += QLatin1String(", ");
         first = false;
         list += SqlLiteral(clone->value(), quote);
     };
     const QList<TagBookmark> selected = records->selectedBookmarks();
     if (!selected.isEmpty()) {
         for (const TagBookmark bookmark : selected) {
+            yieldOrCancel();
             clone->moveToBookmark(bookmark);
             append();
         }
     } else {
-        for (clone->moveFirst(); !clone->atEnd(); clone->moveNext())
+        for (clone->moveFirst(); !clone->atEnd(); clone->moveNext()) {
+            yieldOrCancel();
             append();
+        }
     }
     list += QLatin1Char(')');
     return list;

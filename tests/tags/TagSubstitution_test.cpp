@@ -34,13 +34,16 @@ std::ostream& operator<<(std::ostream& os, const SubstitutionCase& c) {
 // Four records; the grid's current record is the first unless a case says.
 FakeTagRecords sampleRecords() {
     FakeTagRecords records;
-    records.fields = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Code"),
-                      QStringLiteral("Flag"), QStringLiteral("Note")};
+    records.fields = {QStringLiteral("ID"),   QStringLiteral("Name"), QStringLiteral("Code"),
+                      QStringLiteral("Flag"), QStringLiteral("Note"), QStringLiteral("Blank")};
     records.rows = {
-        {42, QStringLiteral("O'Brien"), QStringLiteral("A"), true, QStringLiteral("a")},
-        {1, QStringLiteral("Ann"), QStringLiteral("B"), false, QVariant()},
-        {5, QStringLiteral("<%=ID%>"), QStringLiteral("C"), true, QStringLiteral("c")},
-        {9, QStringLiteral("it's"), QStringLiteral("D"), false, QStringLiteral("d")},
+        {42, QStringLiteral("O'Brien"), QStringLiteral("A"), true, QStringLiteral("a"),
+         QStringLiteral("")},
+        {1, QStringLiteral("Ann"), QStringLiteral("B"), false, QVariant(), QStringLiteral("")},
+        {5, QStringLiteral("<%=ID%>"), QStringLiteral("C"), true, QStringLiteral("c"),
+         QStringLiteral("")},
+        {9, QStringLiteral("it's"), QStringLiteral("D"), false, QStringLiteral("d"),
+         QStringLiteral("")},
     };
     return records;
 }
@@ -119,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         SubstitutionCase{"NullPlain", "<%=Note%>", "NULL", false, 1, 1},
         SubstitutionCase{"NullNeverQuoted", "<*=Note*>", "NULL", false, 1, 1},
         SubstitutionCase{"NullInsideASet", "{*=Note*}", "('a', NULL, 'c', 'd')", false, 1},
+        SubstitutionCase{"EmptyTextsInASet", "{%=Blank%}", "(, , )", false, 1, 0, {1, 2, 3}},
         SubstitutionCase{"BooleanTrue", "<%=Flag%>", "1", false, 1},
         SubstitutionCase{"BooleanFalseQuoted", "<*=Flag*>", "'0'", false, 1, 1},
         SubstitutionCase{"BooleanSet", "{%=Flag%}", "(1, 0, 1, 0)", false, 1},
