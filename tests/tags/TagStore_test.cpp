@@ -1,5 +1,5 @@
 #include "tags/TagStore.h"
-#include "app/AppError.h"
+#include "RaisedMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,13 @@
 
 namespace {
 
-QString raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e.description();
-    }
-    return QStringLiteral("<nothing raised>");
-}
-
 TEST(TagStore, NamesIgnoreLetterCase) {
     TagStore store;
     store.add(QStringLiteral("Customer"));
     EXPECT_TRUE(store.contains(QStringLiteral("customer")));
     EXPECT_TRUE(store.contains(QStringLiteral("CUSTOMER")));
     EXPECT_EQ(store.keys(), QStringList{QStringLiteral("CUSTOMER")});
-    EXPECT_EQ(raised([&] { store.add(QStringLiteral("cuSTomer")); }),
+    EXPECT_EQ(raisedMessage([&] { store.add(QStringLiteral("cuSTomer")); }),
               QStringLiteral("A tag named 'cuSTomer' already exists."));
     EXPECT_EQ(store.count(), 1);
 }
@@ -68,12 +59,13 @@ TEST(TagStore, RenameMovesTheValues) {
     EXPECT_EQ(store.currentValue(QStringLiteral("REGION")), QStringLiteral("7"))
         << "a change of letter case keeps the key";
 
-    EXPECT_EQ(raised([&] { store.rename(QStringLiteral("Other"), QStringLiteral("REGION")); }),
-              QStringLiteral("A tag named 'REGION' already exists."));
+    EXPECT_EQ(
+        raisedMessage([&] { store.rename(QStringLiteral("Other"), QStringLiteral("REGION")); }),
+        QStringLiteral("A tag named 'REGION' already exists."));
     EXPECT_TRUE(store.contains(QStringLiteral("Other")));
     EXPECT_EQ(store.currentValue(QStringLiteral("Region")), QStringLiteral("7"));
 
-    EXPECT_EQ(raised([&] { store.rename(QStringLiteral("Nope"), QStringLiteral("X")); }),
+    EXPECT_EQ(raisedMessage([&] { store.rename(QStringLiteral("Nope"), QStringLiteral("X")); }),
               QStringLiteral("Undefined tag: 'Nope'"));
 }
 
@@ -84,9 +76,9 @@ TEST(TagStore, RemoveForgetsTheTag) {
     store.remove(QStringLiteral("a"));
     EXPECT_EQ(store.keys(), QStringList{QStringLiteral("B")});
     EXPECT_EQ(store.find(QStringLiteral("A")), nullptr);
-    EXPECT_EQ(raised([&] { store.remove(QStringLiteral("a")); }),
+    EXPECT_EQ(raisedMessage([&] { store.remove(QStringLiteral("a")); }),
               QStringLiteral("Undefined tag: 'a'"));
-    EXPECT_EQ(raised([&] { store.giveValue(QStringLiteral("a"), QStringLiteral("1")); }),
+    EXPECT_EQ(raisedMessage([&] { store.giveValue(QStringLiteral("a"), QStringLiteral("1")); }),
               QStringLiteral("Undefined tag: 'a'"));
 }
 

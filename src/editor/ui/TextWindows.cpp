@@ -1,6 +1,51 @@
 #include "editor/ui/TextWindows.h"
 
-// Placeholder until the Text window and the text prompt exist.
-bool ShowText(int, QString&, const QString&, double, double, bool, bool) { return false; }
+#include "app/AppError.h"
+#include "app/MessageBoxes.h"
+#include "app/Prompter.h"
+#include "editor/ui/dlgText.h"
+#include "editor/ui/frmText.h"
 
-bool GetText(int, const QString&, QString&) { return false; }
+#include <QApplication>
+
+#include <exception>
+
+namespace {
+
+// Runs one showing; an error on the way is reported and the call gives false.
+template <class Fn>
+bool reportingErrors(Fn&& show) {
+    try {
+        return show();
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Critical);
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()), MsgStyle::Critical);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ShowText(int helpContext, QString& text, const QString& filter, double width, double height,
+              bool editable, bool wordWrap) {
+    return reportingErrors([&] {
+        frmText window(QApplication::activeWindow());
+        window.prepare(helpContext, text, filter, width, height, editable, wordWrap);
+        window.exec();
+        if (window.confirmed())
+            text = window.text();
+        return window.confirmed();
+    });
+}
+
+bool GetText(int helpContext, const QString& prompt, QString& text) {
+    return reportingErrors([&] {
+        dlgText window(QApplication::activeWindow());
+        window.prepare(helpContext, prompt, text);
+        window.exec();
+        if (window.confirmed())
+            text = window.text();
+        return window.confirmed();
+    });
+}

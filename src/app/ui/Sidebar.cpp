@@ -1,0 +1,131 @@
+#include "app/ui/Sidebar.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+int px(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+QRect pxRect(const SidebarLayout::Rect& r) {
+    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+}
+
+// The tag buttons' pictures: a plus and a minus drawn in the button's text colour.
+QIcon signIcon(const QWidget* w, bool plus) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(w->palette().color(QPalette::ButtonText), 2));
+    p.drawLine(2, 6, 10, 6);
+    if (plus)
+        p.drawLine(6, 2, 6, 10);
+    return QIcon(pixmap);
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tip, bool plus) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setIcon(signIcon(b, plus));
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("box"));
+    setAccessibleName(QStringLiteral("Sidebar"));
+    setMouseTracking(true);
+
+    cmdCloseBox = new QToolButton(this);
+    cmdCloseBox->setObjectName(QStringLiteral("cmdCloseBox"));
+    cmdCloseBox->setText(QStringLiteral("X"));
+    cmdCloseBox->setToolTip(QStringLiteral("Close Sidebar"));
+    cmdCloseBox->setAccessibleName(QStringLiteral("Close Sidebar"));
+
+    fraTags = new QFrame(this);
+    fraTags->setObjectName(QStringLiteral("fraTags"));
+    fraTags->setAccessibleName(QStringLiteral("Tags"));
+    fraTags->setFrameShape(QFrame::NoFrame);
+
+    cmdAddTag = pictureButton(fraTags, "cmdAddTag", QStringLiteral("Add tag (Ins)"), true);
+    cmdRemoveTag =
+        pictureButton(fraTags, "cmdRemoveTag", QStringLiteral("Remove tag (Del)"), false);
+
+    lsvTags = new QTreeWidget(fraTags);
+    lsvTags->setObjectName(QStringLiteral("lsvTags"));
+    lsvTags->setAccessibleName(QStringLiteral("Tags list"));
+    lsvTags->setHeaderLabels({QStringLiteral("Tag"), QStringLiteral("Value")});
+    lsvTags->setRootIsDecorated(false);
+    lsvTags->setItemsExpandable(false);
+    lsvTags->setUniformRowHeights(true);
+    lsvTags->header()->setStretchLastSection(false);
+    lsvTags->header()->resizeSection(0, px(960));
+
+    cboTagValue = new QComboBox(fraTags);
+    cboTagValue->setObjectName(QStringLiteral("cboTagValue"));
+    cboTagValue->setEditable(true);
+    cboTagValue->setToolTip(QStringLiteral("Selected tag value"));
+    cboTagValue->setAccessibleName(QStringLiteral("Selected tag value"));
+
+    trvBrowser = new QTreeWidget(this);
+    trvBrowser->setObjectName(QStringLiteral("trvBrowser"));
+    trvBrowser->setAccessibleName(QStringLiteral("Schema browser"));
+    trvBrowser->setHeaderHidden(true);
+
+    // Design-time geometry; resizing lays it out from here. The close button's
+    // row (255 twips) sits above the tags frame, and frame, gap and tree take
+    // the rest of the height exactly.
+    mLayout.closeBox = {2565, 0, 255, 255};
+    mLayout.tags = {150, 255, 2580, 1800};
+    mLayout.tagsList = {0, 300, 2580, 1080};
+    mLayout.tagValue = {0, 1425, 2580, 315};
+    mLayout.browser = {150, 2280, 2580, 4200};
+    mLayout.valueColumnWidth = 1560;
+    cmdAddTag->setGeometry(0, 0, px(255), px(255));
+    cmdRemoveTag->setGeometry(px(300), 0, px(255), px(255));
+    resize(px(2880), px(6960));
+    applyLayout();
+}
+
+void Sidebar::mouseMoveEvent(QMouseEvent* event) {
+    const double x = event->position().x() * kTwipsPerPixel;
+    const bool left = event->buttons() & Qt::LeftButton;
+    if (const auto newWidth = mSplitter.mouseMove(x, width() * kTwipsPerPixel, left)) {
+        emit widthRequested(px(*newWidth));
+        return;
+    }
+    setCursor(mSplitter.sizing() ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void Sidebar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (window()->isMinimized())
+        return;
+    mLayout.apply(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    applyLayout();
+}
+
+void Sidebar::applyLayout() {
+    cmdCloseBox->setGeometry(pxRect(mLayout.closeBox));
+    fraTags->setGeometry(pxRect(mLayout.tags));
+    lsvTags->setGeometry(pxRect(mLayout.tagsList));
+    cboTagValue->setGeometry(pxRect(mLayout.tagValue));
+    trvBrowser->setGeometry(pxRect(mLayout.browser));
+    lsvTags->header()->resizeSection(1, std::max(0, px(mLayout.valueColumnWidth)));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/SidebarLayout.h"
+#include "app/SidebarSplitter.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QToolButton;
+class QTreeWidget;
+
+// The frame's sidebar `box`: the tags list with its value combo and buttons
+// above the schema browser tree. Its right edge is the splitter; the frame
+// gives it the width it asks for. The controls are public so that the tags
+// sidebar and the schema browser can fill and wire them.
+class Sidebar : public QWidget {
+    Q_OBJECT
+public:
+    explicit Sidebar(QWidget* parent = nullptr);
+
+    QToolButton* cmdCloseBox = nullptr;
+    QFrame* fraTags = nullptr;
+    QTreeWidget* lsvTags = nullptr;
+    QComboBox* cboTagValue = nullptr;
+    QToolButton* cmdAddTag = nullptr;
+    QToolButton* cmdRemoveTag = nullptr;
+    QTreeWidget* trvBrowser = nullptr;
+
+    // The controls' geometry in twips as last laid out.
+    const SidebarLayout& layoutTwips() const { return mLayout; }
+
+signals:
+    // Dragging the splitter asks for a new width in pixels.
+    void widthRequested(int width);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyLayout();
+
+    SidebarLayout mLayout;
+    SidebarSplitter mSplitter;
+};

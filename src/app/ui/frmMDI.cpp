@@ -1,0 +1,326 @@
+#include "app/ui/frmMDI.h"
+
+#include "app/AppError.h"
+#include "app/AppGlobals.h"
+#include "app/HelpText.h"
+#include "app/MessageBoxes.h"
+#include "app/Prompter.h"
+#include "app/ui/Sidebar.h"
+#include "app/ui/dlgAbout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+frmMDI* gFrame = nullptr;
+
+QMenu* addMenu(QMenuBar* bar, QWidget* owner, const char* name, const QString& caption) {
+    auto* menu = bar ? bar->addMenu(caption) : new QMenu(caption, owner);
+    menu->setObjectName(QLatin1String(name));
+    menu->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return menu;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = {}, bool enabled = true) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    item->setEnabled(enabled);
+    return item;
+}
+
+}  // namespace
+
+frmMDI* MDI() {
+    return gFrame;
+}
+
+frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
+    gFrame = this;
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(AppTitle());
+    setAccessibleName(AppTitle());
+
+    // The sidebar and the child window area share the client area; the
+    // sidebar keeps its own width and the area takes the rest, like a picture
+    // box aligned to the frame's left edge.
+    mClient = new QWidget(this);
+    mClient->setObjectName(QStringLiteral("client"));
+    mClient->installEventFilter(this);
+    setCentralWidget(mClient);
+
+    box = new Sidebar(mClient);
+    mBoxWidth = box->width();
+    connect(box, &Sidebar::widthRequested, this, &frmMDI::setBoxWidth);
+    connect(box->cmdCloseBox, &QToolButton::clicked, this, &frmMDI::cmdCloseBox_Click);
+
+    mMdiArea = new QMdiArea(mClient);
+    mMdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mMdiArea->setAccessibleName(QStringLiteral("Windows"));
+
+    createMenus();
+    resize(1000, 700);
+
+    // Frame load: the SQL window is hosted through setSqlWindow and the
+    // Connect command runs from here once both exist.
+}
+
+frmMDI::~frmMDI() {
+    if (gFrame == this)
+        gFrame = nullptr;
+}
+
+void frmMDI::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+
+    menuFile = addMenu(bar, this, "menuFile", QStringLiteral("&File"));
+    mnuFileNew = addItem(menuFile, "mnuFileNew", QStringLiteral("&New"),
+                         QKeySequence(Qt::CTRL | Qt::Key_N), false);
+    mnuFileOpen = addItem(menuFile, "mnuFileOpen", QStringLiteral("&Open..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_O), false);
+    mnuFileSave = addItem(menuFile, "mnuFileSave", QStringLiteral("&Save"),
+                          QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuFileSaveAs = addItem(menuFile, "mnuFileSaveAs", QStringLiteral("Save &As..."), {}, false);
+    menuFile->addSeparator();
+    mnuFileExit = addItem(menuFile, "mnuFileExit", QStringLiteral("E&xit"));
+    connect(mnuFileExit, &QAction::triggered, this, &frmMDI::mnuFileExit_Click);
+
+    menuDatabase = addMenu(bar, this, "menuDatabase", QStringLiteral("&Database"));
+    mnuDatabaseExecute = addItem(menuDatabase, "mnuDatabaseExecute", QStringLiteral("&Execute SQL"),
+                                 QKeySequence(Qt::Key_F5), false);
+    mnuDatabasePreview = addItem(menuDatabase, "mnuDatabasePreview", QStringLiteral("&Preview SQL"),
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F5), false);
+    menuDatabase->addSeparator();
+    mnuDatabaseConnect =
+        addItem(menuDatabase, "mnuDatabaseConnect", QStringLiteral("&Connect..."), {}, false);
+
+    menuEdit = addMenu(bar, this, "menuEdit", QStringLiteral("&Edit"));
+    mnuEditWordWrap = addItem(menuEdit, "mnuEditWordWrap", QStringLiteral("&Word Wrap"),
+                              QKeySequence(Qt::CTRL | Qt::Key_W), false);
+    mnuEditWordWrap->setCheckable(true);
+    menuEdit->addSeparator();
+    mnuEditVocabulary =
+        addItem(menuEdit, "mnuEditVocabulary", QStringLiteral("&Vocabulary..."), {}, false);
+
+    menuWindow = addMenu(bar, this, "menuWindow", QStringLiteral("&Window"));
+    mnuNewInstance = addItem(menuWindow, "mnuNewInstance", QStringLiteral("&New Instance"));
+    mnuWindowSidebar = addItem(menuWindow, "mnuWindowSidebar", QStringLiteral("&Sidebar"),
+                               QKeySequence(Qt::Key_F8));
+    mnuWindowSidebar->setCheckable(true);
+    mnuWindowSidebar->setChecked(true);
+    menuWindow->addSeparator();
+    mnuWindowTileHoriz =
+        addItem(menuWindow, "mnuWindowTileHoriz", QStringLiteral("Tile &Horizontally"));
+    mnuWindowTileVert =
+        addItem(menuWindow, "mnuWindowTileVert", QStringLiteral("Tile &Vertically"));
+    mWindowListSeparator = menuWindow->addSeparator();
+    mWindowListSeparator->setVisible(false);
+    connect(menuWindow, &QMenu::aboutToShow, this, &frmMDI::menuWindow_AboutToShow);
+    connect(mnuNewInstance, &QAction::triggered, this, &frmMDI::mnuNewInstance_Click);
+    connect(mnuWindowSidebar, &QAction::triggered, this, &frmMDI::mnuWindowSidebar_Click);
+    connect(mnuWindowTileHoriz, &QAction::triggered, this, &frmMDI::mnuWindowTileHoriz_Click);
+    connect(mnuWindowTileVert, &QAction::triggered, this, &frmMDI::mnuWindowTileVert_Click);
+
+    menuHelp = addMenu(bar, this, "menuHelp", QStringLiteral("&Help"));
+    // The help viewer is not part of the program yet: both stay disabled.
+    mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"), {}, false);
+    mnuHelpIndex = addItem(menuHelp, "mnuHelpIndex", QStringLiteral("&Index"), {}, false);
+    menuHelp->addSeparator();
+    mnuHelpShortcuts = addItem(menuHelp, "mnuHelpShortcuts", QStringLiteral("&Keyboard Shortcuts"));
+    menuHelp->addSeparator();
+    mnuHelpAbout = addItem(menuHelp, "mnuHelpAbout", QStringLiteral("&About Dorvex"));
+    connect(mnuHelpContents, &QAction::triggered, this, &frmMDI::mnuHelpContents_Click);
+    connect(mnuHelpIndex, &QAction::triggered, this, &frmMDI::mnuHelpIndex_Click);
+    connect(mnuHelpShortcuts, &QAction::triggered, this, &frmMDI::mnuHelpShortcuts_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMDI::mnuHelpAbout_Click);
+
+    menuPopupDatabase = addMenu(nullptr, this, "menuPopupDatabase", QStringLiteral("Database"));
+    menuPopupTable = addMenu(nullptr, this, "menuPopupTable", QStringLiteral("Table"));
+    menuPopupField = addMenu(nullptr, this, "menuPopupField", QStringLiteral("Field"));
+    menuPopupTags = addMenu(nullptr, this, "menuPopupTags", QStringLiteral("Tags"));
+}
+
+int frmMDI::GetNextID() {
+    return ++mNextID;
+}
+
+QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
+    mSqlWindow = window;
+    QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
+    window->show();
+    return sub;
+}
+
+void frmMDI::focusSqlWindow() {
+    if (!mSqlWindow)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(mSqlWindow->parentWidget()))
+        mMdiArea->setActiveSubWindow(sub);
+    mSqlWindow->setFocus();
+}
+
+bool frmMDI::boxVisible() const {
+    return !box->isHidden();
+}
+
+void frmMDI::setBoxVisible(bool visible) {
+    box->setVisible(visible);
+    mnuWindowSidebar->setChecked(visible);
+    layoutClient();
+}
+
+void frmMDI::setBoxWidth(int width) {
+    mBoxWidth = std::max(0, width);
+    layoutClient();
+}
+
+void frmMDI::layoutClient() {
+    const QRect client = mClient->rect();
+    int left = 0;
+    if (boxVisible()) {
+        box->setGeometry(0, 0, mBoxWidth, client.height());
+        left = mBoxWidth;
+    }
+    mMdiArea->setGeometry(left, 0, std::max(0, client.width() - left), client.height());
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mClient && event->type() == QEvent::Resize)
+        layoutClient();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString frmMDI::newInstancePath() const {
+    if (!mNewInstancePath.isEmpty())
+        return mNewInstancePath;
+    return globals().appFolder + QLatin1Char('/') +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+void frmMDI::mnuNewInstance_Click() {
+    const QString path = newInstancePath();
+    QProcess process;
+    process.setProgram(path);
+    if (process.startDetached())
+        return;
+    MsgBox(QStringLiteral("Error executing ") + path + QStringLiteral(": ") +
+               process.errorString() +
+               QStringLiteral("\r\nPlease try starting another instance of Dorvex yourself."),
+           MsgStyle::Critical);
+}
+
+void frmMDI::mnuWindowSidebar_Click() {
+    setBoxVisible(!boxVisible());
+}
+
+void frmMDI::cmdCloseBox_Click() {
+    focusSqlWindow();
+    setBoxVisible(false);
+}
+
+void frmMDI::mnuWindowTileHoriz_Click() {
+    tile(TileDirection::Horizontal);
+}
+
+void frmMDI::mnuWindowTileVert_Click() {
+    tile(TileDirection::Vertical);
+}
+
+void frmMDI::tile(TileDirection direction) {
+    // The topmost window takes the first place, as the platform's tiling does;
+    // minimized windows stay where they are.
+    QList<QMdiSubWindow*> windows;
+    const auto stacking = mMdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        if (!(*it)->isHidden() && !(*it)->isMinimized())
+            windows.append(*it);
+    }
+    const QList<QRect> rects = tileRects(mMdiArea->viewport()->rect(), windows.size(), direction);
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(rects[i]);
+    }
+}
+
+void frmMDI::menuWindow_AboutToShow() {
+    mnuWindowSidebar->setChecked(boxVisible());
+    // The list of the open child windows below the items.
+    qDeleteAll(mWindowList);
+    mWindowList.clear();
+    int number = 0;
+    for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isHidden())
+            continue;
+        ++number;
+        const QString caption =
+            QString(sub->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
+                                         : QStringLiteral("%1 %2").arg(number).arg(caption);
+        QAction* item = menuWindow->addAction(text);
+        item->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
+        item->setCheckable(true);
+        item->setChecked(sub == mMdiArea->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
+            if (target)
+                mMdiArea->setActiveSubWindow(target);
+        });
+        mWindowList.append(item);
+    }
+    mWindowListSeparator->setVisible(number > 0);
+}
+
+void frmMDI::mnuHelpContents_Click() {
+    // Opens the help's contents once the help viewer is part of the program.
+}
+
+void frmMDI::mnuHelpIndex_Click() {
+    // Opens the help's index once the help viewer is part of the program.
+}
+
+void frmMDI::mnuHelpShortcuts_Click() {
+    try {
+        QString text = LoadHelpText(101);
+        prompter().showText(0, text, QString(), 9600, 6300, false, false);
+    } catch (const AppError& e) {
+        WarningBox(e.description(), MsgStyle::Critical);
+    }
+}
+
+void frmMDI::mnuHelpAbout_Click() {
+    dlgAbout about(this);
+    about.exec();
+}
+
+void frmMDI::mnuFileExit_Click() {
+    close();
+}
+
+void frmMDI::closeEvent(QCloseEvent* event) {
+    // The child windows close first, in the order they were loaded; the SQL
+    // window may refuse while it holds unsaved text, and the frame stays.
+    for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    // The progress dialog unloads here, through the unload hook.
+    if (mUnloadHook)
+        mUnloadHook();
+    event->accept();
+}

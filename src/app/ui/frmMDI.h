@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/TileLayout.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class Sidebar;
+
+// The program's one top-level window: the menu bar, the sidebar along its
+// left edge and the area of the child windows (the SQL window and one
+// Database window per connection). Database windows call its public
+// operations, so their own Window and Help menus behave like the frame's.
+class frmMDI : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMDI(QWidget* parent = nullptr);
+    ~frmMDI() override;
+
+    // Identifiers of the Database windows: 1, 2, 3 ... per run, never reused.
+    int GetNextID();
+
+    // The number of open Database windows; each one adds 1 when it loads and
+    // subtracts 1 when it unloads.
+    int DBWindowCount() const { return mDBWindowCount; }
+    void setDBWindowCount(int count) { mDBWindowCount = count; }
+
+    QMdiArea* mdiArea() const { return mMdiArea; }
+
+    // The one SQL window, hosted as the first child window. The frame keeps a
+    // pointer only; the child window owns it.
+    QMdiSubWindow* setSqlWindow(QWidget* window);
+    QWidget* sqlWindow() const { return mSqlWindow; }
+    // Gives the focus to the SQL window, when there is one.
+    void focusSqlWindow();
+
+    // The sidebar.
+    Sidebar* box = nullptr;
+    bool boxVisible() const;
+    void setBoxVisible(bool visible);
+    // The sidebar's width in pixels; the splitter changes it.
+    int boxWidth() const { return mBoxWidth; }
+    void setBoxWidth(int width);
+
+    // Called once when the frame unloads, after every child window closed.
+    void setUnloadHook(std::function<void()> hook) { mUnloadHook = std::move(hook); }
+
+    // The program New Instance starts: the executable next to the program's
+    // files. Tests point it elsewhere.
+    QString newInstancePath() const;
+    void setNewInstancePath(const QString& path) { mNewInstancePath = path; }
+
+    // Menus of the bar.
+    QMenu* menuFile = nullptr;
+    QMenu* menuDatabase = nullptr;
+    QMenu* menuEdit = nullptr;
+    QMenu* menuWindow = nullptr;
+    QMenu* menuHelp = nullptr;
+    // Context menus, never shown in the bar: the browser's database, table and
+    // field nodes, and the tags list.
+    QMenu* menuPopupDatabase = nullptr;
+    QMenu* menuPopupTable = nullptr;
+    QMenu* menuPopupField = nullptr;
+    QMenu* menuPopupTags = nullptr;
+
+    // Menu items. Those whose command belongs to another window are disabled
+    // until that window connects them.
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuDatabaseExecute = nullptr;
+    QAction* mnuDatabasePreview = nullptr;
+    QAction* mnuDatabaseConnect = nullptr;
+    QAction* mnuEditWordWrap = nullptr;
+    QAction* mnuEditVocabulary = nullptr;
+    QAction* mnuNewInstance = nullptr;
+    QAction* mnuWindowSidebar = nullptr;
+    QAction* mnuWindowTileHoriz = nullptr;
+    QAction* mnuWindowTileVert = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpIndex = nullptr;
+    QAction* mnuHelpShortcuts = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+public slots:
+    void mnuNewInstance_Click();
+    void mnuWindowSidebar_Click();
+    void mnuWindowTileHoriz_Click();
+    void mnuWindowTileVert_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpIndex_Click();
+    void mnuHelpShortcuts_Click();
+    void mnuHelpAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void mnuFileExit_Click();
+    void menuWindow_AboutToShow();
+    void cmdCloseBox_Click();
+
+private:
+    void createMenus();
+    void layoutClient();
+    void tile(TileDirection direction);
+
+    QWidget* mClient = nullptr;
+    QMdiArea* mMdiArea = nullptr;
+    QWidget* mSqlWindow = nullptr;
+    int mBoxWidth = 0;
+    int mDBWindowCount = 0;
+    int mNextID = 0;
+    QString mNewInstancePath;
+    std::function<void()> mUnloadHook;
+    QAction* mWindowListSeparator = nullptr;
+    QList<QAction*> mWindowList;
+};
+
+// The program's frame, or nullptr before it loads and after it unloads.
+frmMDI* MDI();

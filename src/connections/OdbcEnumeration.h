@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+// The data sources (user and system) and the installed drivers the ODBC driver
+// manager knows, in its order. Failures leave the lists empty or partial.
+struct OdbcEnumeration {
+    QStringList dataSources;
+    QStringList drivers;
+
+    static OdbcEnumeration list();
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/Prompter.h"
+#include "editor/LineEndKeeper.h"
+
+#include <QDialog>
+
+class QKeyEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// The Text window: a long text in a fixed-pitch box, read-only or editable,
+// that the user can save, copy, insert into the SQL window and, when editable,
+// replace from a file and confirm with OK.
+class frmText : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmText(QWidget* parent = nullptr);
+
+    // Sets the window up for one showing; width and height are its outer size
+    // in twips.
+    void prepare(int helpContext, const QString& text, const QString& filter, double width,
+                 double height, bool editable, bool wordWrap);
+
+    // OK was pressed in this showing.
+    bool confirmed() const { return mConfirmed; }
+    // The text box's text, with the line ends the text came with.
+    QString text() const;
+    int helpContext() const { return mHelpContext; }
+    bool editable() const { return mEditable; }
+    const FileDialogSpec& fileDialog() const { return mDialog; }
+
+    // The fixed-pitch font of the text box.
+    static QFont textFont();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void cmdCopy_Click();
+    void cmdCopyToSQLWindow_Click();
+    void chkWordWrap_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    bool handleKey(QKeyEvent* event);
+    void setText(const QString& text);
+    QSize frameExtra() const;
+    void applyMinimumSize();
+    void arrange();
+
+    QToolButton* mOpen = nullptr;
+    QToolButton* mSave = nullptr;
+    QToolButton* mCopy = nullptr;
+    QToolButton* mCopyToSql = nullptr;
+    QToolButton* mWordWrap = nullptr;
+    QPlainTextEdit* mText = nullptr;
+    QPushButton* mOK = nullptr;
+    QPushButton* mCancel = nullptr;
+
+    FileDialogSpec mDialog;
+    LineEndKeeper mKeeper;
+    int mHelpContext = 0;
+    bool mEditable = true;
+    bool mConfirmed = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TagRecordSource;
+class TagStore;
+
+// Where a substitution takes its values from. Everything may be left empty:
+// no records source means no records are shown, no store means the
+// program-wide one, no yield means the run is never cancelled, and the
+// clipboard and the sidebar's value commit fall back to the registered hooks
+// (TagHooks.h).
+struct TagContext {
+    const TagRecordSource* records = nullptr;
+    const TagStore* store = nullptr;
+    // The progress dialog's Yield: false when the user pressed Cancel.
+    std::function<bool()> yield;
+    std::function<QString()> clipboardText;
+    // Commits a value typed for the tag with this key but not yet confirmed.
+    std::function<void(const QString& key)> confirmTagValue;
+};

@@ -1,0 +1,73 @@
+#include "app/HelpText.h"
+#include "app/AppError.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kShortcutLines[] = {
+    "SQL Window",
+    "----------",
+    "F5        Execute SQL (selected text only)",
+    "",
+    "Ctrl+F    Complete field name",
+    "Ctrl+T    Complete table name",
+    "Ctrl+.    Complete from vocabulary",
+    "Modifiers for the above:-",
+    "(none)    Complete abbreviation",
+    "Shift     Expand acronym based on capitals",
+    "Alt       Expand acronym based on underscores/spaces",
+    "",
+    "Ctrl+'    Quote selected string",
+    "",
+    "",
+    "Database Window",
+    "---------------",
+    "F2        Inline edit",
+    "F3        BIG view",
+    "F4        BIG edit",
+    "Ctrl+S/R  Accept/Reject changes",
+    "",
+    "F5        Re-query",
+    "Alt+<-/-> Back/Forward",
+    "",
+    "Ctrl+L    Toggle Lock",
+    "",
+    "",
+    "Browser",
+    "-------",
+    "Enter     Copy object name to SQL window",
+    "",
+    "",
+    "",
+    "Shift     (with any SQL executing command) Preview SQL before execution",
+    "",
+    "F6        Toggle focus between SQL and Database windows",
+    "F7        Toggle focus between SQL window and Browser",
+};
+
+}  // namespace
+
+TEST(LoadHelpText, ShortcutListHasItsThirtyEightLinesEachEndingInCrLf) {
+    const QString text = LoadHelpText(101);
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
+    ASSERT_EQ(lines.size(), 38);
+    for (int i = 0; i < 38; ++i)
+        EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
+    // No lone line feeds or carriage returns hide inside a line.
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 38);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 38);
+}
+
+TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {
+    try {
+        LoadHelpText(102);
+        FAIL() << "no error for a missing resource";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), kAppErrorNumber);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("102")));
+    }
+}

@@ -1,0 +1,224 @@
+#include "connections/SettingsFile.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+QString path(const QString& name) {
+    return testFolder() + QLatin1Char('/') + name;
+}
+QString settingsPath() {
+    return path(QStringLiteral("Dorvex.ini.xml"));
+}
+QString legacyPath() {
+    return path(QStringLiteral("Dorvex.ini"));
+}
+
+void writeFile(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+SavedConnection entry(const QString& caption, const QString& cnStr,
+                      std::uint32_t back = SavedConnection::kDefaultBackColor,
+                      std::uint32_t fore = SavedConnection::kDefaultForeColor) {
+    return SavedConnection{caption, cnStr, back, fore};
+}
+
+TEST(SettingsFile, ColourText) {
+    struct Case {
+        QString text;
+        bool ok;
+        std::uint32_t colour;
+    };
+    const std::vector<Case> cases = {
+        {"80000005", true, 0x80000005},
+        {"ff", true, 0xFF},
+        {"0", true, 0},
+        {"FfFfFfFf", true, 0xFFFFFFFF},
+        {"000000FF", true, 0xFF},
+        {"", false, 0},
+        {"123456789", false, 0},
+        {"12G4", false, 0},
+        {"0x12", false, 0},
+        {" 12", false, 0},
+        {"-1", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t colour = 0xDEADBEEF;
+        EXPECT_EQ(SettingsFile::textToColor(c.text, colour), c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(colour, c.colour) << c.text.toStdString();
+        }
+    }
+    EXPECT_EQ(SettingsFile::colorToText(0x80000005), "80000005");
+    EXPECT_EQ(SettingsFile::colorToText(0xFF), "000000FF");
+    EXPECT_EQ(SettingsFile::colorToText(0xABCDEF), "00ABCDEF");
+    EXPECT_EQ(SettingsFile::colorToText(0), "00000000");
+}
+
+TEST(SettingsFile, NewFileIsWrittenInTheFormatByteForByte) {
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    EXPECT_TRUE(s.connections().isEmpty());
+    ASSERT_TRUE(s.canSave());
+    ASSERT_TRUE(s.save({entry("Sales", "DSN=x;Pwd=secret;UID=u", 0xFF, 0x80000008),
+                        entry("", "Provider=SQLite;Data Source=/a b/c.db")}));
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Dorvex>\n"
+        "  <Connections>\n"
+        "    <Connection connectionString=\"DSN=x;UID=u\" caption=\"Sales\" "
+        "backColor=\"000000FF\" foreColor=\"80000008\"/>\n"
+        "    <Connection connectionString=\"Provider=SQLite;Data Source=/a b/c.db\" caption=\"\" "
+        "backColor=\"80000005\" foreColor=\"80000008\"/>\n"
+        "  </Connections>\n"
+        "</Dorvex>\n";
+    EXPECT_EQ(readFile(settingsPath()), expected);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files), QStringList{"Dorvex.ini.xml"});
+}
+
+TEST(SettingsFile, RoundTripKeepsTextsAndEverythingOutsideConnections) {
+    writeFile(settingsPath(),
+              "<?xml version=\"1.0\"?>\n"
+              "<Settings version=\"2\">\n"
+              "  <Other a=\"1\">kept<![CDATA[ <raw> ]]></Other>\n  <More><b>text</b></More>\n"
+              "  <Connections><Junk/>\n"
+              "    <Connection connectionString=\"A=1\" caption=\"x\" backColor=\"ff\" "
+              "foreColor=\"0\"/>\n"
+              "  </Connections>\n"
+              "  <!-- a comment -->\n"
+              "  <Connections><Connection connectionString=\"second\" caption=\"\" "
+              "backColor=\"0\" foreColor=\"0\"/></Connections>\n"
+              "</Settings>\n");
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    ASSERT_EQ(s.connections(), QList<SavedConnection>{entry("x", "A=1", 0xFF, 0)});
+    const QString odd = QStringLiteral("a\"b'c<d>e&f \u00e9\u4e2d ;=\tx\ny");
+    ASSERT_TRUE(s.save({entry(odd, odd + ";Password=p", 0x123456, 0x8000000F)}));
+
+    const QByteArray bytes = readFile(settingsPath());
+    EXPECT_TRUE(bytes.contains("<Other a=\"1\">kept<![CDATA[ <raw> ]]></Other>")) << bytes.data();
+    EXPECT_TRUE(bytes.contains("<More>\n    <b>text</b>\n  </More>")) << bytes.data();
+    EXPECT_TRUE(bytes.contains("<!-- a comment -->"));
+    EXPECT_TRUE(bytes.contains("<Settings version=\"2\">"));
+    EXPECT_TRUE(bytes.contains("connectionString=\"second\"")) << "second Connections kept";
+    EXPECT_FALSE(bytes.contains("Junk"));
+    EXPECT_FALSE(bytes.contains("Password"));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(bytes.contains("\xc3\xa9\xe4\xb8\xad")) << "written as UTF-8";
+
+    SettingsFile again;
+    again.load(settingsPath(), legacyPath());
+    EXPECT_EQ(again.connections(), QList<SavedConnection>{entry(odd, odd, 0x123456, 0x8000000F)});
+}
+
+TEST(SettingsFile, DamagedFilesAreNeverRewritten) {
+    const std::vector<QByteArray> damaged = {
+        "<Dorvex><Connections><Connection",
+        "not xml at all",
+        "<Dorvex><Other/></Dorvex>",                       // no Connections under the root
+        "<Dorvex><Other><Connections/></Other></Dorvex>",  // not a child of the root
+        "",
+    };
+    for (const QByteArray& bytes : damaged) {
+        writeFile(settingsPath(), bytes);
+        SettingsFile s;
+        s.load(settingsPath(), legacyPath());
+        EXPECT_TRUE(s.connections().isEmpty()) << bytes.data();
+        EXPECT_FALSE(s.canSave()) << bytes.data();
+        EXPECT_FALSE(s.save({entry("a", "b")}));
+        EXPECT_EQ(readFile(settingsPath()), bytes);
+    }
+}
+
+TEST(SettingsFile, AnUnreadableEntryEndsTheReadAndIsKeptOnRewrite) {
+    const QByteArray good1 =
+        "<Connection connectionString=\"one\" caption=\"1\" backColor=\"1\" foreColor=\"2\"/>";
+    const QByteArray good2 =
+        "<Connection connectionString=\"three\" caption=\"3\" backColor=\"1\" foreColor=\"2\"/>";
+    const std::vector<QByteArray> bad = {
+        "<Connection id=\"bad\" connectionString=\"two\" caption=\"2\" backColor=\"red\" "
+        "foreColor=\"2\"/>",
+        "<Connection id=\"bad\" connectionString=\"two\" caption=\"2\" backColor=\"1\" "
+        "foreColor=\"123456789\"/>",
+        "<Connection id=\"bad\" connectionString=\"two;Pwd=p\" caption=\"2\" backColor=\"1\"/>",
+        "<Connection id=\"bad\" caption=\"2\" backColor=\"1\" foreColor=\"2\"/>",
+        "<Connection id=\"bad\" connectionString=\"two\" backColor=\"1\" foreColor=\"2\"/>",
+        "<Connection id=\"bad\" connectionString=\"two\" caption=\"2\" backColor=\"\" "
+        "foreColor=\"2\"/>",
+    };
+    for (const QByteArray& b : bad) {
+        writeFile(settingsPath(),
+                  "<Dorvex><Connections>" + good1 + b + good2 + "</Connections></Dorvex>");
+        SettingsFile s;
+        s.load(settingsPath(), legacyPath());
+        EXPECT_EQ(s.connections(), QList<SavedConnection>{entry("1", "one", 1, 2)}) << b.data();
+        ASSERT_TRUE(s.save({entry("new", "fresh")}));
+        const QByteArray bytes = readFile(settingsPath());
+        EXPECT_FALSE(bytes.contains("\"one\"")) << bytes.data();
+        EXPECT_TRUE(bytes.contains("id=\"bad\"")) << bytes.data();
+        EXPECT_TRUE(bytes.contains("\"three\"")) << bytes.data();
+        EXPECT_FALSE(bytes.contains("Pwd")) << bytes.data();
+        EXPECT_LT(bytes.indexOf("fresh"), bytes.indexOf("id=\"bad\""));
+        SettingsFile again;
+        again.load(settingsPath(), legacyPath());
+        EXPECT_EQ(again.connections(), QList<SavedConnection>{entry("new", "fresh")}) << b.data();
+    }
+}
+
+TEST(SettingsFile, LegacyFileIsImportedOnlyWithoutTheXmlFile) {
+    const QByteArray legacy = "  DSN=a;UID=u  \r\n\r\n   \nProvider=SQLite;Data Source=x.db\n";
+    writeFile(legacyPath(), legacy);
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    EXPECT_EQ(s.connections(),
+              (QList<SavedConnection>{entry("", "DSN=a;UID=u"),
+                                      entry("", "Provider=SQLite;Data Source=x.db")}));
+    ASSERT_TRUE(s.save(s.connections()));
+    EXPECT_EQ(readFile(legacyPath()), legacy);
+
+    writeFile(legacyPath(), "DSN=other\n");
+    SettingsFile again;
+    again.load(settingsPath(), legacyPath());
+    EXPECT_EQ(again.connections().size(), 2);
+    EXPECT_EQ(again.connections().front().connectionString, "DSN=a;UID=u");
+}
+
+TEST(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
+    const QByteArray bytes = "<Dorvex><Connections/></Dorvex>";
+    writeFile(settingsPath(), bytes);
+    QFile::setPermissions(settingsPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    ASSERT_TRUE(s.canSave());
+    EXPECT_FALSE(s.save({entry("a", "b")}));
+    EXPECT_EQ(readFile(settingsPath()), bytes);
+}
+
+TEST(SettingsFile, WriteFailureLeavesTheOldFile) {
+    writeFile(settingsPath(), "<Dorvex><Connections/></Dorvex>");
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    ASSERT_TRUE(s.canSave());
+    // A folder in place of the file: the write cannot replace it.
+    QFile::remove(settingsPath());
+    QDir(testFolder()).mkdir(QStringLiteral("Dorvex.ini.xml"));
+    EXPECT_FALSE(s.save({entry("a", "b")}));
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+}
+
+}  // namespace
