@@ -1,18 +1,23 @@
 #include "app/ui/Startup.h"
 
 #include "app/AppGlobals.h"
+#include "app/HelpFile.h"
+#include "app/JetProvider.h"
 #include "app/ui/FirstPaintProbe.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
+#include "tags/TagStore.h"
 
 #include <QApplication>
 
 void Main() {
     // Settings, legacy settings, vocabulary and help files sit next to the executable.
     setAppFolder(QCoreApplication::applicationDirPath());
-    // The Jet provider and the help file come next.
+    DetectJetProvider();
+    InitHelpFile();
     setPrompter(std::make_unique<QtPrompter>());
-    // The vocabulary is loaded and the empty tag store created here.
+    // The vocabulary is loaded here, before the tag store.
+    CreateTagStore();
 
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);

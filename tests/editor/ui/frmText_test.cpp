@@ -197,6 +197,10 @@ TEST_F(TextWindow, ReadOnlyWindowIgnoresCtrlOAndTyping) {
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::OpenFile).empty());
     EXPECT_EQ(w->text(), QStringLiteral("fixed"));
     EXPECT_TRUE(w->isVisible());
+    // The keys still select, for the text box's own copy.
+    t->moveCursor(QTextCursor::Start);
+    pressKey(t, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(t->textCursor().selectedText(), QStringLiteral("fixed"));
 }
 
 TEST_F(TextWindow, ReadOnlyWindowStillSaves) {
