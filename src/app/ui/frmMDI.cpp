@@ -74,8 +74,9 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     resize(1000, 700);
 
-    // Frame load: the SQL window is hosted through setSqlWindow and the
-    // Connect command runs from here once both exist.
+    // Frame load: the SQL window is hosted here through setSqlWindow. The
+    // Connect command that follows must be queued until the frame is shown,
+    // so the Connect dialog opens over a painted frame.
 }
 
 frmMDI::~frmMDI() {
