@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
+#include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/TextFile.h"
@@ -37,17 +38,6 @@ QRect pxRect(const QRect& twips) {
 const QString& ownFilter() {
     static const QString f = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     return f;
-}
-
-bool showOpenDialog(FileDialogSpec& dialog) {
-    dialog.flags = FileFlags::FileMustExist | FileFlags::HideReadOnly;
-    return prompter().openFile(dialog);
-}
-
-bool showSaveDialog(FileDialogSpec& dialog) {
-    dialog.flags = FileFlags::NoReadOnlyReturn | FileFlags::PathMustExist |
-                   FileFlags::HideReadOnly | FileFlags::OverwritePrompt;
-    return prompter().saveFile(dialog);
 }
 
 void reportError(const QString& description) {
@@ -155,6 +145,8 @@ void frmText::prepare(int helpContext, const QString& text, const QString& filte
     mHelpContext = helpContext;
     mEditable = editable;
     mText->setReadOnly(!editable);
+    if (!editable)  // still a caret to select and scroll with the keys
+        mText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mOpen->setVisible(editable);
     mOK->setVisible(editable);
     mCancel->setVisible(editable);
@@ -283,7 +275,7 @@ void frmText::cmdOpen_Click() {
     if (!mEditable)
         return;
     try {
-        if (!showOpenDialog(mDialog))
+        if (!ShowOpenDialog(mDialog, true))
             return;
         setText(ReadTextFile(mDialog.fileName));
     } catch (const AppError& e) {
@@ -293,7 +285,7 @@ void frmText::cmdOpen_Click() {
 
 void frmText::cmdSave_Click() {
     try {
-        if (!showSaveDialog(mDialog))
+        if (!ShowSaveDialog(mDialog, true))
             return;
         WriteTextFile(mDialog.fileName, text());
     } catch (const AppError& e) {

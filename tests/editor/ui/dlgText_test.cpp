@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "WidgetDriver.h"
+#include "app/ui/QtPrompter.h"
 #include "editor/ui/TextWindows.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,12 @@ TEST(TextPrompt, CancelEscAndTheCloseBoxKeepTheText) {
         [](dlgText* w) { child<QPushButton>(w, "cmdCancel")->click(); },
         [](dlgText* w) { pressKey(box(w), Qt::Key_Escape); },
         [](dlgText* w) { w->close(); },
+        // Enter on the focused Cancel button presses Cancel, not the default.
+        [](dlgText* w) {
+            QPushButton* cancel = child<QPushButton>(w, "cmdCancel");
+            cancel->setFocus();
+            pressKey(cancel, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        },
     };
     for (const auto& closeIt : ways) {
         QString text = QStringLiteral("Customers");
@@ -87,6 +94,20 @@ TEST(TextPrompt, EmptySuggestionStartsEmpty) {
     });
     EXPECT_TRUE(GetText(0, QStringLiteral("Name:"), text));
     EXPECT_EQ(text, QStringLiteral("x"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextPrompt, TheProgramsPrompterShowsIt) {
+    QString text = QStringLiteral("t");
+    whenModal<dlgText>([](dlgText* w) {
+        box(w)->setText(QStringLiteral("Orders"));
+        child<QPushButton>(w, "cmdOK")->click();
+    });
+    EXPECT_TRUE(QtPrompter().getText(8704, QStringLiteral("Table name:-"), text));
+    EXPECT_EQ(text, QStringLiteral("Orders"));
 }
 
 }  // namespace

@@ -1,0 +1,579 @@
+#include "query/db/PostgresClient.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <thread>
+
+namespace db {
+
+namespace {
+
+// libpq keywords a connection string may carry as they are.
+const char* const kPassThrough[] = {
+    "sslmode",     "sslrootcert",     "sslcert",          "sslkey",     "sslcrl",
+    "sslpassword", "gssencmode",      "application_name", "options",    "target_session_attrs",
+    "keepalives",  "keepalives_idle", "channel_binding",  "requiressl", "krbsrvname",
+};
+
+QString trimmedValue(const QString& v) {
+    return v.trimmed();
+}
+
+// The first of keys present in the pairs (upper-cased keys), else nullopt.
+std::optional<QString> pick(const QHash<QString, QString>& pairs, const QStringList& keys) {
+    for (const QString& k : keys) {
+        auto it = pairs.constFind(k);
+        if (it != pairs.constEnd())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+QString oneLine(QString s) {
+    s = s.trimmed();
+    // libpq ends its messages with a line end and indents hints with a tab.
+    s.replace(QLatin1String("\n\t"), QLatin1String(" "));
+    return s;
+}
+
+QByteArray oidList(const std::vector<unsigned int>& oids) {
+    QByteArray s = "{";
+    for (size_t i = 0; i < oids.size(); ++i) {
+        if (i)
+            s += ',';
+        s += QByteArray::number(oids[i]);
+    }
+    return s + '}';
+}
+
+std::vector<PgColumn> describe(const PGresult* r) {
+    const int n = PQnfields(r);
+    std::vector<PgColumn> cols(size_t(std::max(n, 0)));
+    for (int c = 0; c < n; ++c) {
+        PgColumn& col = cols[size_t(c)];
+        col.name = PQfname(r, c);
+        col.typeOid = PQftype(r, c);
+        col.typmod = PQfmod(r, c);
+        col.tableOid = PQftable(r, c);
+        col.tableColumn = PQftablecol(r, c);
+        col.type = pgTypeInfo(col.typeOid, col.typmod);
+    }
+    return cols;
+}
+
+}  // namespace
+
+QStringList PgConnectParams::knownKeys() {
+    QStringList keys{QStringLiteral("Provider"),
+                     QStringLiteral("Host"),
+                     QStringLiteral("Server"),
+                     QStringLiteral("Data Source"),
+                     QStringLiteral("Port"),
+                     QStringLiteral("Database"),
+                     QStringLiteral("Initial Catalog"),
+                     QStringLiteral("User ID"),
+                     QStringLiteral("UID"),
+                     QStringLiteral("Password"),
+                     QStringLiteral("PWD"),
+                     QStringLiteral("Connect Timeout")};
+    for (const char* k : kPassThrough)
+        keys << QString::fromLatin1(k);
+    return keys;
+}
+
+PgConnectParams PgConnectParams::fromConnectionString(const QString& cnStr, const QString& user,
+                                                      const QString& password) {
+    QHash<QString, QString> pairs;
+    for (const QString& piece : cnStr.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = piece.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = piece.left(eq).trimmed().toUpper();
+        if (!pairs.contains(key))
+            pairs.insert(key, piece.mid(eq + 1));
+    }
+    PgConnectParams p;
+    if (auto h = pick(pairs, {QStringLiteral("HOST"), QStringLiteral("SERVER"),
+                              QStringLiteral("DATA SOURCE"), QStringLiteral("ADDRESS")}))
+        p.host = trimmedValue(*h);
+    if (auto v = pick(pairs, {QStringLiteral("PORT")}))
+        p.port = trimmedValue(*v);
+    // "host,port" as SQL Server strings write it, when no Port key says otherwise.
+    const int comma = p.host.lastIndexOf(QLatin1Char(','));
+    if (comma > 0 && p.port.isEmpty()) {
+        bool ok = false;
+        p.host.mid(comma + 1).trimmed().toInt(&ok);
+        if (ok) {
+            p.port = p.host.mid(comma + 1).trimmed();
+            p.host = p.host.left(comma).trimmed();
+        }
+    }
+    if (p.host.isEmpty())
+        p.host = QStringLiteral("localhost");
+    if (auto v = pick(pairs, {QStringLiteral("DATABASE"), QStringLiteral("INITIAL CATALOG"),
+                              QStringLiteral("DBNAME")}))
+        p.database = trimmedValue(*v);
+    if (auto v =
+            pick(pairs, {QStringLiteral("USER ID"), QStringLiteral("UID"), QStringLiteral("USER")}))
+        p.user = trimmedValue(*v);
+    if (auto v = pick(pairs, {QStringLiteral("PASSWORD"), QStringLiteral("PWD")}))
+        p.password = *v;  // passwords may start or end with blanks
+    if (auto v = pick(pairs, {QStringLiteral("CONNECT TIMEOUT"), QStringLiteral("TIMEOUT"),
+                              QStringLiteral("CONNECT_TIMEOUT")})) {
+        bool ok = false;
+        const int t = v->trimmed().toInt(&ok);
+        if (ok && t >= 0)
+            p.timeoutSeconds = t;
+    }
+    for (const char* k : kPassThrough) {
+        if (auto v = pick(pairs, {QString::fromLatin1(k).toUpper()}))
+            p.extra.emplace_back(QByteArray(k), v->trimmed().toUtf8());
+    }
+    if (!user.isEmpty())
+        p.user = user;
+    if (!password.isEmpty())
+        p.password = password;
+    return p;
+}
+
+PostgresClient::PostgresClient() = default;
+
+PostgresClient::~PostgresClient() {
+    close();
+}
+
+PgMessage PostgresClient::connectionError(pg_conn* conn) const {
+    PgMessage m;
+    m.severity = QStringLiteral("FATAL");
+    m.sqlState = QStringLiteral("08001");
+    m.text = conn ? oneLine(QString::fromUtf8(PQerrorMessage(conn)))
+                  : QStringLiteral("out of memory while connecting");
+    return m;
+}
+
+bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
+    mCancel = false;
+    std::vector<QByteArray> keys{"host",     "dbname",          "user",
+                                 "password", "client_encoding", "fallback_application_name"};
+    std::vector<QByteArray> values{params.host.toUtf8(),
+                                   params.database.toUtf8(),
+                                   params.user.toUtf8(),
+                                   params.password.toUtf8(),
+                                   "UTF8",
+                                   "Dorvex"};
+    if (!params.port.isEmpty()) {
+        keys.emplace_back("port");
+        values.push_back(params.port.toUtf8());
+    }
+    for (const auto& [k, v] : params.extra) {
+        keys.push_back(k);
+        values.push_back(v);
+    }
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        // An empty value means "libpq's default" (the user name, the database
+        // named like the user): leave the keyword out then.
+        if (values[i].isEmpty())
+            continue;
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+
+    pg_conn* conn = PQconnectStartParams(k.data(), v.data(), 0);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD) {
+        if (error)
+            *error = connectionError(conn);
+        PQfinish(conn);
+        return false;
+    }
+    // Poll in short slices so that cancel() and the timeout are seen.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limitMs = params.timeoutSeconds > 0 ? qint64(params.timeoutSeconds) * 1000 : -1;
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        if (mCancel) {
+            PQfinish(conn);
+            if (error)
+                *error = {QString(), QStringLiteral("57014"),
+                          QStringLiteral("The connection attempt was cancelled."), false};
+            return false;
+        }
+        if (limitMs >= 0 && clock.elapsed() > limitMs) {
+            PQfinish(conn);
+            if (error)
+                *error = {QStringLiteral("FATAL"), QStringLiteral("08001"),
+                          QStringLiteral("Timeout expired connecting to %1 (after %2 s).")
+                              .arg(params.host)
+                              .arg(params.timeoutSeconds),
+                          false};
+            return false;
+        }
+        pollfd pfd{PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = pfd.fd >= 0 ? ::poll(&pfd, 1, 50) : 1;
+        if (ready != 0)
+            st = PQconnectPoll(conn);
+    }
+    if (st == PGRES_POLLING_FAILED || PQstatus(conn) != CONNECTION_OK) {
+        if (error)
+            *error = connectionError(conn);
+        PQfinish(conn);
+        return false;
+    }
+
+    // The text forms the decoders read, whatever the server's defaults.
+    PGresult* r = PQexec(conn, "SET DateStyle TO ISO; SET bytea_output TO hex");
+    PQclear(r);
+
+    close();
+    mConn = conn;
+    mParams = params;
+    PQsetNoticeReceiver(mConn, &PostgresClient::noticeReceiver, this);
+    {
+        std::lock_guard lock(mCancelMutex);
+        mCancelHandle.reset(PQgetCancel(mConn), &PQfreeCancel);
+    }
+    mTables.clear();
+    return true;
+}
+
+void PostgresClient::close() {
+    {
+        std::lock_guard lock(mCancelMutex);
+        mCancelHandle.reset();
+    }
+    if (mConn) {
+        PQfinish(mConn);
+        mConn = nullptr;
+    }
+    mTables.clear();
+}
+
+void PostgresClient::cancel() {
+    mCancel = true;
+    std::shared_ptr<pg_cancel> handle;
+    {
+        std::lock_guard lock(mCancelMutex);
+        handle = mCancelHandle;
+    }
+    if (!handle)
+        return;
+    // PQcancel opens a connection of its own: send it from a short-lived
+    // thread so a slow network never holds up the caller.
+    std::thread([handle] {
+        char buf[256];
+        PQcancel(handle.get(), buf, int(sizeof buf));
+    }).detach();
+}
+
+void PostgresClient::noticeReceiver(void* arg, const pg_result* res) {
+    auto* self = static_cast<PostgresClient*>(arg);
+    PgMessage m = messageFromResult(res, true);
+    std::lock_guard lock(self->mNoticeMutex);
+    self->mNotices.push_back(std::move(m));
+}
+
+std::vector<PgMessage> PostgresClient::takeNotices() {
+    std::lock_guard lock(mNoticeMutex);
+    std::vector<PgMessage> out;
+    out.swap(mNotices);
+    return out;
+}
+
+PgMessage PostgresClient::messageFromResult(const pg_result* res, bool notice) {
+    PgMessage m;
+    m.isNotice = notice;
+    auto field = [res](int code) {
+        const char* f = PQresultErrorField(res, code);
+        return f ? QString::fromUtf8(f) : QString();
+    };
+    m.severity = field(PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (m.severity.isEmpty())
+        m.severity = field(PG_DIAG_SEVERITY);
+    m.sqlState = field(PG_DIAG_SQLSTATE);
+    m.text = field(PG_DIAG_MESSAGE_PRIMARY);
+    const QString detail = field(PG_DIAG_MESSAGE_DETAIL);
+    const QString hint = field(PG_DIAG_MESSAGE_HINT);
+    const QString pos = field(PG_DIAG_STATEMENT_POSITION);
+    if (m.text.isEmpty())
+        m.text = oneLine(QString::fromUtf8(PQresultErrorMessage(res)));
+    if (!pos.isEmpty())
+        m.text += QStringLiteral(" (at character %1)").arg(pos);
+    if (!detail.isEmpty())
+        m.text += QStringLiteral("\r\n") + detail;
+    if (!hint.isEmpty())
+        m.text += QStringLiteral("\r\nHint: ") + hint;
+    return m;
+}
+
+bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResult* result,
+                             PgMessage* error) {
+    PgExecResult res;
+    if (!mConn) {
+        if (error)
+            *error = {QString(), QStringLiteral("08003"),
+                      QStringLiteral("The connection is closed."), false};
+        return false;
+    }
+    mCancel = false;
+    if (!PQsendQuery(mConn, sql.constData())) {
+        if (error)
+            *error = {QStringLiteral("ERROR"), QString(),
+                      oneLine(QString::fromUtf8(PQerrorMessage(mConn))), false};
+        return false;
+    }
+    PQsetSingleRowMode(mConn);
+
+    bool ok = true;
+    bool sinking = false;  // rows of the current statement go to the sink
+    bool taking = true;    // the sink still wants rows
+    bool sawRows = false;
+    std::optional<PgMessage> failure;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    while (PGresult* r = PQgetResult(mConn)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_SINGLE_TUPLE) {
+            if (!sawRows) {
+                // First row of the first statement with rows: describe it.
+                sawRows = true;
+                sinking = sink != nullptr;
+                res.hasRows = true;
+                const std::vector<PgColumn> cols = describe(r);
+                values.resize(cols.size());
+                lengths.resize(cols.size());
+                if (sinking)
+                    sink->columns(cols);
+            }
+            if (sinking && taking && !mCancel) {
+                const int n = int(values.size());
+                for (int c = 0; c < n; ++c) {
+                    if (PQgetisnull(r, 0, c)) {
+                        values[size_t(c)] = nullptr;
+                        lengths[size_t(c)] = 0;
+                    } else {
+                        values[size_t(c)] = PQgetvalue(r, 0, c);
+                        lengths[size_t(c)] = PQgetlength(r, 0, c);
+                    }
+                }
+                taking = sink->row(values.data(), lengths.data());
+            }
+        } else if (st == PGRES_TUPLES_OK) {
+            // End of a statement's rows (or a statement that returned none).
+            if (!sawRows) {
+                sawRows = true;
+                res.hasRows = true;
+                if (sink)
+                    sink->columns(describe(r));
+            }
+            sinking = false;
+            res.commandTag = QString::fromUtf8(PQcmdStatus(r));
+        } else if (st == PGRES_COMMAND_OK) {
+            res.commandTag = QString::fromUtf8(PQcmdStatus(r));
+            const char* n = PQcmdTuples(r);
+            if (n && *n) {
+                res.rowsAffected = std::max(res.rowsAffected, 0LL) + QByteArray(n).toLongLong();
+            }
+        } else if (st == PGRES_EMPTY_QUERY) {
+            // Nothing to run: not an error.
+        } else if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
+            PQclear(r);
+            if (!failure)
+                failure = PgMessage{QStringLiteral("ERROR"), QStringLiteral("0A000"),
+                                    QStringLiteral("COPY from or to the client is not supported "
+                                                   "here."),
+                                    false};
+            // Leave copy mode so the connection stays usable.
+            if (st == PGRES_COPY_IN)
+                PQputCopyEnd(mConn, "not supported");
+            else
+                while (true) {
+                    char* buf = nullptr;
+                    const int got = PQgetCopyData(mConn, &buf, 0);
+                    if (buf)
+                        PQfreemem(buf);
+                    if (got < 0)
+                        break;
+                }
+            continue;
+        } else {
+            PgMessage m = messageFromResult(r, false);
+            if (m.sqlState == QLatin1String("57014") && mCancel)
+                res.cancelled = true;
+            else if (!failure)
+                failure = m;
+            sinking = false;
+        }
+        PQclear(r);
+    }
+    if (mCancel)
+        res.cancelled = true;
+    if (failure && !res.cancelled) {
+        ok = false;
+        if (error)
+            *error = *failure;
+    }
+    // Definitions may have changed: column names and keys are read again.
+    if (!res.commandTag.startsWith(QLatin1String("SELECT")))
+        mTables.clear();
+    if (result)
+        *result = res;
+    return ok;
+}
+
+pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params,
+                                     PgMessage* error) {
+    if (!mConn) {
+        if (error)
+            *error = {QString(), QStringLiteral("08003"),
+                      QStringLiteral("The connection is closed."), false};
+        return nullptr;
+    }
+    std::vector<const char*> vals;
+    std::vector<int> lens;
+    for (const auto& p : params) {
+        vals.push_back(p ? p->constData() : nullptr);
+        lens.push_back(p ? int(p->size()) : 0);
+    }
+    PGresult* r = PQexecParams(mConn, sql.constData(), int(vals.size()), nullptr, vals.data(),
+                               lens.data(), nullptr, 0);
+    const ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+        if (error)
+            *error = r ? messageFromResult(r, false)
+                       : PgMessage{QStringLiteral("ERROR"), QString(),
+                                   oneLine(QString::fromUtf8(PQerrorMessage(mConn))), false};
+        PQclear(r);
+        return nullptr;
+    }
+    return r;
+}
+
+bool PostgresClient::query(const QByteArray& sql, const Params& params, Rows* rows,
+                           PgMessage* error) {
+    PGresult* r = runParams(sql, params, error);
+    if (!r)
+        return false;
+    if (rows) {
+        rows->clear();
+        const int n = PQntuples(r), m = PQnfields(r);
+        rows->reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            std::vector<std::optional<QByteArray>> row(static_cast<size_t>(m));
+            for (int c = 0; c < m; ++c)
+                if (!PQgetisnull(r, i, c))
+                    row[static_cast<size_t>(c)] =
+                        QByteArray(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            rows->push_back(std::move(row));
+        }
+    }
+    PQclear(r);
+    return true;
+}
+
+bool PostgresClient::execParams(const QByteArray& sql, const Params& params,
+                                long long* rowsAffected, PgMessage* error) {
+    PGresult* r = runParams(sql, params, error);
+    if (!r)
+        return false;
+    if (rowsAffected)
+        *rowsAffected = QByteArray(PQcmdTuples(r)).toLongLong();
+    PQclear(r);
+    return true;
+}
+
+QString PostgresClient::currentDatabase() const {
+    return mConn ? QString::fromUtf8(PQdb(mConn)) : QString();
+}
+
+QString PostgresClient::serverVersion() const {
+    return parameterStatus("server_version");
+}
+
+QString PostgresClient::parameterStatus(const char* name) const {
+    if (!mConn)
+        return {};
+    const char* v = PQparameterStatus(mConn, name);
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+QByteArray PostgresClient::quoteIdentifier(const QString& name) {
+    QByteArray s = name.toUtf8();
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+const PostgresClient::TableInfo* PostgresClient::tableInfo(unsigned int tableOid) {
+    if (tableOid == 0)
+        return nullptr;
+    auto it = mTables.constFind(tableOid);
+    if (it == mTables.constEnd()) {
+        prefetchTables({tableOid});
+        it = mTables.constFind(tableOid);
+        if (it == mTables.constEnd())
+            return nullptr;
+    }
+    return &*it;
+}
+
+void PostgresClient::prefetchTables(const std::vector<unsigned int>& oids) {
+    std::vector<unsigned int> missing;
+    for (unsigned int oid : oids)
+        if (oid != 0 && !mTables.contains(oid) &&
+            std::find(missing.begin(), missing.end(), oid) == missing.end())
+            missing.push_back(oid);
+    if (missing.empty() || !mConn)
+        return;
+    const QByteArray list = oidList(missing);
+    Rows rows;
+    if (!query("SELECT c.oid, n.nspname, c.relname FROM pg_catalog.pg_class c"
+               " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+               " WHERE c.oid = ANY($1::oid[])",
+               {list}, &rows, nullptr))
+        return;
+    for (const auto& r : rows) {
+        TableInfo t;
+        t.schema = QString::fromUtf8(r[1].value_or(QByteArray()));
+        t.name = QString::fromUtf8(r[2].value_or(QByteArray()));
+        mTables.insert(r[0].value_or("0").toUInt(), t);
+    }
+    if (query("SELECT attrelid, attnum, attname FROM pg_catalog.pg_attribute"
+              " WHERE attrelid = ANY($1::oid[]) AND attnum > 0 AND NOT attisdropped",
+              {list}, &rows, nullptr)) {
+        for (const auto& r : rows) {
+            auto it = mTables.find(r[0].value_or("0").toUInt());
+            if (it != mTables.end())
+                it->columns.insert(r[1].value_or("0").toInt(),
+                                   QString::fromUtf8(r[2].value_or(QByteArray())));
+        }
+    }
+    // The primary key, else the first unique index whose columns are all
+    // NOT NULL and plain columns (no expressions, no partial index).
+    if (query("SELECT i.indrelid, array_to_string(k.cols, ' ') FROM pg_catalog.pg_index i"
+              " CROSS JOIN LATERAL (SELECT (i.indkey::int2[])[0:i.indnkeyatts - 1] AS cols) k"
+              " WHERE i.indrelid = ANY($1::oid[]) AND i.indisunique AND i.indisvalid"
+              " AND i.indpred IS NULL AND i.indexprs IS NULL"
+              " AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a"
+              "   WHERE a.attrelid = i.indrelid AND a.attnum = ANY(k.cols) AND NOT a.attnotnull)"
+              " ORDER BY i.indrelid, i.indisprimary DESC, i.indnatts, i.indexrelid",
+              {list}, &rows, nullptr)) {
+        for (const auto& r : rows) {
+            auto it = mTables.find(r[0].value_or("0").toUInt());
+            if (it == mTables.end() || !it->keyColumns.isEmpty())
+                continue;
+            for (const QByteArray& num : r[1].value_or(QByteArray()).split(' ')) {
+                const QString col = it->columns.value(num.toInt());
+                if (!col.isEmpty())
+                    it->keyColumns << col;
+            }
+        }
+    }
+}
+
+}  // namespace db

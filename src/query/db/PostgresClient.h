@@ -1,0 +1,151 @@
+#pragma once
+
+#include "query/db/PostgresTypes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+struct pg_cancel;
+
+namespace db {
+
+// What to connect to, from a connection string plus the user and password
+// given to open (those win over the string's own).
+struct PgConnectParams {
+    QString host = QStringLiteral("localhost");
+    QString port;
+    QString database;
+    QString user;
+    QString password;
+    int timeoutSeconds = 15;
+    // libpq keywords passed through as written (sslmode, application_name, ...).
+    std::vector<std::pair<QByteArray, QByteArray>> extra;
+
+    static PgConnectParams fromConnectionString(const QString& cnStr, const QString& user,
+                                                const QString& password);
+    // Keys of the connection string this driver understands.
+    static QStringList knownKeys();
+};
+
+// One error or notice of the server or of libpq.
+struct PgMessage {
+    QString severity;  // ERROR, FATAL, WARNING, NOTICE, INFO...; empty for client-side failures
+    QString sqlState;  // five characters; empty when unknown
+    QString text;      // what failed, in one or a few lines
+    bool isNotice = false;
+};
+
+// One result column.
+struct PgColumn {
+    QByteArray name;
+    unsigned int typeOid = 0;
+    int typmod = -1;
+    unsigned int tableOid = 0;  // 0 when not a plain column of a table
+    int tableColumn = 0;        // attribute number in that table
+    PgTypeInfo type;
+};
+
+// Receives a statement's rows while they arrive. values[i] is null for SQL NULL.
+class PgRowSink {
+public:
+    virtual ~PgRowSink() = default;
+    // Once per statement that returns rows, before its first row.
+    virtual void columns(const std::vector<PgColumn>& columns) = 0;
+    // Return false to stop taking rows (the rest are drained and dropped).
+    virtual bool row(const char* const* values, const int* lengths) = 0;
+};
+
+struct PgExecResult {
+    bool hasRows = false;         // the first statement that returned rows went to the sink
+    long long rowsAffected = -1;  // of the statements without rows; -1 when none said
+    QString commandTag;           // of the last statement
+    bool cancelled = false;       // cancel() stopped it
+};
+
+// A libpq connection used from one worker thread; cancel() may be called from
+// any thread.
+class PostgresClient {
+public:
+    PostgresClient();
+    ~PostgresClient();
+    PostgresClient(const PostgresClient&) = delete;
+    PostgresClient& operator=(const PostgresClient&) = delete;
+
+    // Blocks until connected, failed, timed out or cancelled. On failure the
+    // client keeps its previous connection, if any.
+    bool connect(const PgConnectParams& params, PgMessage* error);
+    void close();
+    bool isOpen() const { return mConn != nullptr; }
+    const PgConnectParams& params() const { return mParams; }
+
+    // Runs SQL text; rows of the first statement with rows go to sink.
+    bool execute(const QByteArray& sql, PgRowSink* sink, PgExecResult* result, PgMessage* error);
+
+    // A statement with parameters (text form; nullopt is NULL), for writing
+    // rows back and for the driver's own catalog queries.
+    using Params = std::vector<std::optional<QByteArray>>;
+    bool execParams(const QByteArray& sql, const Params& params, long long* rowsAffected,
+                    PgMessage* error);
+    // As execParams, returning every row as text (nullopt for NULL).
+    using Rows = std::vector<std::vector<std::optional<QByteArray>>>;
+    bool query(const QByteArray& sql, const Params& params, Rows* rows, PgMessage* error);
+
+    // Asks the server to stop the running statement (or stops a connect in
+    // progress). Never blocks the caller on the network.
+    void cancel();
+
+    // Notices and warnings received since the last call.
+    std::vector<PgMessage> takeNotices();
+
+    QString currentDatabase() const;
+    QString serverVersion() const;
+    QString parameterStatus(const char* name) const;
+
+    // Base table and column names behind result columns and the key columns
+    // of tables, resolved with catalog queries and kept per connection.
+    struct TableInfo {
+        QString schema;
+        QString name;
+        QHash<int, QString> columns;  // attribute number -> name
+        QStringList keyColumns;       // primary key, else a unique key of non-null columns
+    };
+    const TableInfo* tableInfo(unsigned int tableOid);
+    // Reads the tables not known yet in one go.
+    void prefetchTables(const std::vector<unsigned int>& tableOids);
+    void forgetTables() { mTables.clear(); }
+
+    // Quotes an identifier the way the server wants it ("a""b").
+    static QByteArray quoteIdentifier(const QString& name);
+
+private:
+    pg_result* runParams(const QByteArray& sql, const Params& params, PgMessage* error);
+    static void noticeReceiver(void* arg, const pg_result* res);
+    static PgMessage messageFromResult(const pg_result* res, bool notice);
+    PgMessage connectionError(pg_conn* conn) const;
+
+    pg_conn* mConn = nullptr;
+    PgConnectParams mParams;
+    std::atomic<bool> mCancel{false};
+
+    // The cancel handle is shared with the thread that sends a cancel request,
+    // so closing the connection never frees it under that thread.
+    std::mutex mCancelMutex;
+    std::shared_ptr<pg_cancel> mCancelHandle;
+
+    std::mutex mNoticeMutex;
+    std::vector<PgMessage> mNotices;
+
+    QHash<unsigned int, TableInfo> mTables;
+};
+
+}  // namespace db

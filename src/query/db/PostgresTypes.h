@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cstdint>
+#include <optional>
+
+namespace db {
+
+// What a PostgreSQL column's values become on our side.
+enum class PgValueKind {
+    Boolean,
+    Int16,
+    Int32,
+    Int64,
+    Float32,
+    Float64,
+    Decimal,  // numeric and money: kept as exact decimal text
+    Date,
+    Time,
+    Timestamp,    // without time zone
+    TimestampTz,  // with time zone, shown in the session's zone
+    Bytes,        // bytea
+    Text,         // everything else, in PostgreSQL's text form
+};
+
+struct PgTypeInfo {
+    PgValueKind kind = PgValueKind::Text;
+    int adoType = 0;       // the ADO type number the field reports
+    int definedSize = -1;  // characters or bytes; -1 when unbounded
+    int precision = 0;     // numeric digits, or timestamp fraction digits
+    int scale = 0;
+};
+
+// Type of a result column from its type OID and modifier (PQftype, PQfmod).
+PgTypeInfo pgTypeInfo(unsigned int oid, int typmod);
+
+// The PostgreSQL type a write-back parameter of this kind is cast to; null for
+// texts, whose type the server infers from the column.
+const char* pgCastForKind(PgValueKind kind);
+
+// Parsers of PostgreSQL's text output (DateStyle ISO, bytea_output hex).
+std::optional<bool> pgParseBool(const char* s, int len);
+std::optional<int64_t> pgParseInt(const char* s, int len);
+std::optional<double> pgParseFloat(const char* s, int len);
+std::optional<QDate> pgParseDate(const char* s, int len);
+std::optional<QTime> pgParseTime(const char* s, int len);
+// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]]"; a zone moves the value to UTC.
+std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone);
+// "\x" followed by hex digit pairs (also the older escape form).
+std::optional<QByteArray> pgParseBytea(const char* s, int len);
+
+// Text forms for parameters, locale-independent.
+QByteArray pgFormatDate(const QDate& d);
+QByteArray pgFormatTime(const QTime& t);
+QByteArray pgFormatTimestamp(const QDateTime& dt, bool withZone);
+QByteArray pgFormatFloat(double v);
+
+}  // namespace db
