@@ -42,7 +42,6 @@ dlgText::dlgText(QWidget* parent) : QDialog(parent) {
     mCancel->setObjectName(QStringLiteral("cmdCancel"));
     mCancel->setAccessibleName(QStringLiteral("Cancel"));
     mCancel->setGeometry(pxRect(2040, 960, 975, 345));
-    mCancel->setAutoDefault(false);
 
     connect(mOK, &QPushButton::clicked, this, &dlgText::cmdOK_Click);
     connect(mCancel, &QPushButton::clicked, this, &dlgText::cmdCancel_Click);

@@ -64,6 +64,12 @@ TEST(TextPrompt, CancelEscAndTheCloseBoxKeepTheText) {
         [](dlgText* w) { child<QPushButton>(w, "cmdCancel")->click(); },
         [](dlgText* w) { pressKey(box(w), Qt::Key_Escape); },
         [](dlgText* w) { w->close(); },
+        // Enter on the focused Cancel button presses Cancel, not the default.
+        [](dlgText* w) {
+            QPushButton* cancel = child<QPushButton>(w, "cmdCancel");
+            cancel->setFocus();
+            pressKey(cancel, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        },
     };
     for (const auto& closeIt : ways) {
         QString text = QStringLiteral("Customers");

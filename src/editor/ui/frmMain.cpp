@@ -1,0 +1,427 @@
+#include "editor/ui/frmMain.h"
+
+#include "app/AppError.h"
+#include "app/FileUtils.h"
+#include "app/MessageBoxes.h"
+#include "app/TextUtils.h"
+#include "app/ui/IsKeyDown.h"
+#include "editor/SqlText.h"
+#include "editor/SqlWindowLink.h"
+#include "editor/TextFile.h"
+#include "editor/ui/SqlHighlighter.h"
+#include "tags/TagText.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+// Geometry of the window's controls, in twips (15 to a pixel).
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+constexpr int kButtonTop = 15;
+constexpr int kButtonSize = 315;
+constexpr int kEditorLeft = 120;
+constexpr int kEditorTop = 360;
+constexpr int kEditorWidthMargin = 240;
+constexpr int kEditorHeightMargin = 450;
+constexpr int kMinWidth = 2100;
+constexpr int kMinHeight = 1200;
+
+const QString& queryFileFilter() {
+    static const QString filter =
+        QStringLiteral("Query Files (*.sql, *.txt)|*.sql;*.txt|All Files (*.*)|*.*");
+    return filter;
+}
+
+QFont editorFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9.75);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(9.75);
+    }
+    return font;
+}
+
+// The word-wrap picture: three lines, the last one bent back.
+QIcon wrapIcon(const QColor& ink) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.5));
+    p.drawLine(2, 3, 14, 3);
+    p.drawLine(2, 7, 12, 7);
+    p.drawArc(8, 7, 6, 6, 90 * 16, -180 * 16);
+    p.drawLine(11, 13, 6, 13);
+    p.drawLine(6, 13, 8, 11);
+    p.drawLine(6, 13, 8, 15);
+    p.drawLine(2, 13, 3, 13);
+    return QIcon(pm);
+}
+
+// The outer window of the SQL window: its sub-window inside the frame, or itself.
+QWidget* outerWindow(QWidget* self) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(self->parentWidget()))
+        return sub;
+    return self;
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAccessibleName(QStringLiteral("SQL"));
+
+    mCmdExecute = makeButton("cmdExecute", QStringLiteral("Execute SQL (F5)"), 120);
+    mCmdExecute->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    mCmdNew = makeButton("cmdNew", QStringLiteral("New (Ctrl+N)"), 840);
+    mCmdNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    mCmdOpen = makeButton("cmdOpen", QStringLiteral("Open... (Ctrl+O)"), 1200);
+    mCmdOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    mCmdSave = makeButton("cmdSave", QStringLiteral("Save (Ctrl+S)"), 1560);
+    mCmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    mChkWordWrap = makeButton("chkWordWrap", QStringLiteral("Word Wrap (Ctrl+W)"), 2280);
+    mChkWordWrap->setIcon(wrapIcon(palette().color(QPalette::ButtonText)));
+    mChkWordWrap->setCheckable(true);
+    mChkWordWrap->setChecked(false);
+
+    mTxtQuery = new QPlainTextEdit(this);
+    mTxtQuery->setObjectName(QStringLiteral("txtQuery"));
+    mTxtQuery->setAccessibleName(QStringLiteral("SQL text"));
+    mTxtQuery->setFont(editorFont());
+    mTxtQuery->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mTxtQuery->move(px(kEditorLeft), px(kEditorTop));
+    mTxtQuery->installEventFilter(this);
+    mHighlighter = new SqlHighlighter(mTxtQuery->document());
+
+    mLstOptions = new QListWidget(this);
+    mLstOptions->setObjectName(QStringLiteral("lstOptions"));
+    mLstOptions->setAccessibleName(QStringLiteral("Completion list"));
+    mLstOptions->setGeometry(px(240), px(480), px(2415), px(1395));
+    mLstOptions->hide();
+    mLstOptions->installEventFilter(this);
+
+    connect(mCmdExecute, &QToolButton::clicked, this, &frmMain::cmdExecute_Click);
+    connect(mCmdNew, &QToolButton::clicked, this, &frmMain::cmdNew_Click);
+    connect(mCmdOpen, &QToolButton::clicked, this, &frmMain::cmdOpen_Click);
+    connect(mCmdSave, &QToolButton::clicked, this, &frmMain::cmdSave_Click);
+    connect(mChkWordWrap, &QToolButton::toggled, this, &frmMain::chkWordWrap_Click);
+    // contentsChange, not textChanged: re-colouring the text signals textChanged
+    // too, and must not count as a change.
+    connect(mTxtQuery->document(), &QTextDocument::contentsChange, this, &frmMain::txtQuery_Change);
+
+    mDlgCommon.filter = queryFileFilter();
+    mDlgCommon.defaultExt = QStringLiteral("sql");
+
+    resize(px(9000), px(6000));
+    setFocusProxy(mTxtQuery);
+    SetSqlWindowInserter([this](const QString& text) { InsertText(text); });
+
+    // Form_Load
+    SetFile(QString(), QString());
+}
+
+frmMain::~frmMain() {
+    SetSqlWindowInserter(nullptr);
+    // The highlighter clears its formats when it goes, which the document
+    // reports as a change; this window must not hear it half destroyed.
+    disconnect(mTxtQuery->document(), nullptr, this, nullptr);
+}
+
+QToolButton* frmMain::makeButton(const char* name, const QString& tooltip, int leftTwips) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setGeometry(px(leftTwips), px(kButtonTop), px(kButtonSize), px(kButtonSize));
+    b->installEventFilter(this);
+    return b;
+}
+
+void frmMain::UpdateCaption() {
+    QString caption = QStringLiteral("SQL [");
+    caption += mFileTitle.isEmpty() ? QStringLiteral("untitled") : mFileTitle;
+    if (mModified)
+        caption += QStringLiteral(" *");
+    caption += u']';
+    setWindowTitle(caption);
+}
+
+void frmMain::SetFile(const QString& path, const QString& title) {
+    mFilePath = path;
+    mFileTitle = title;
+    mModified = false;
+    UpdateCaption();
+}
+
+void frmMain::txtQuery_Change(int, int charsRemoved, int charsAdded) {
+    if (charsRemoved == 0 && charsAdded == 0)
+        return;
+    if (!mModified) {
+        mModified = true;
+        mCleanText.clear();
+        UpdateCaption();
+    }
+}
+
+void frmMain::SetEditorText(const QString& text) {
+    mTxtQuery->setPlainText(text);
+    // A change even when the new text is empty like the old one, as New is.
+    txtQuery_Change(0, 0, 1);
+}
+
+QString frmMain::Text() const {
+    if (!mModified)
+        return mCleanText;
+    return WithLineEnds(mTxtQuery->document()->toRawText(), mLineEnd);
+}
+
+QString frmMain::SelectedText() const {
+    return WithLineEnds(mTxtQuery->textCursor().selectedText(), mLineEnd);
+}
+
+bool frmMain::CancelQueryFileUnload() {
+    if (!mModified)
+        return false;
+    const QString prompt =
+        QStringLiteral("Save changes to") +
+        (mFileTitle.isEmpty() ? QStringLiteral(" SQL") : QStringLiteral(": ") + mFileTitle) + u'?';
+    switch (QuestionBox(prompt, MsgStyle::YesNoCancel | MsgStyle::Exclamation)) {
+        case MsgResult::Yes:
+            cmdSave_Click();
+            return mModified;
+        case MsgResult::No:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void frmMain::cmdNew_Click() {
+    FocusEditor();
+    if (CancelQueryFileUnload())
+        return;
+    SetEditorText(QString());
+    mLineEnd = QStringLiteral("\n");
+    SetFile(QString(), QString());
+    mCleanText.clear();
+}
+
+void frmMain::cmdOpen_Click() {
+    FocusEditor();
+    if (CancelQueryFileUnload())
+        return;
+    mDlgCommon.fileName = mFilePath;
+    if (!ShowOpenDialog(mDlgCommon, true))
+        return;
+    QString text;
+    try {
+        text = ReadTextFile(mDlgCommon.fileName);
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Critical);
+        return;
+    }
+    SetEditorText(text);
+    mLineEnd = DetectLineEnd(text);
+    SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+    mCleanText = text;
+}
+
+void frmMain::cmdSave_Click() {
+    FocusEditor();
+    if (mFilePath.isEmpty()) {
+        cmdSaveAs_Click();
+        return;
+    }
+    const QString text = Text();
+    if (SaveToFile(mFilePath)) {
+        mModified = false;
+        mCleanText = text;
+        UpdateCaption();
+    }
+}
+
+void frmMain::cmdSaveAs_Click() {
+    FocusEditor();
+    mDlgCommon.fileName = mFilePath;
+    if (!ShowSaveDialog(mDlgCommon, true))
+        return;
+    const QString text = Text();
+    if (SaveToFile(mDlgCommon.fileName)) {
+        SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+        mCleanText = text;
+    }
+}
+
+bool frmMain::SaveToFile(const QString& path) {
+    try {
+        WriteTextFile(path, Text());
+        return true;
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Critical);
+        return false;
+    }
+}
+
+void frmMain::InsertText(const QString& text) {
+    QTextCursor c = mTxtQuery->textCursor();
+    c.setPosition(c.selectionEnd());
+    c.insertText(text);
+    mTxtQuery->setTextCursor(c);
+}
+
+void frmMain::cmdExecute_Click() {
+    emit executeRequested(IsKeyDown(VirtualKey::Shift));
+    FocusEditor();
+}
+
+int frmMain::WordWrapValue() const {
+    return mChkWordWrap->isChecked() ? 1 : 0;
+}
+
+void frmMain::SetWordWrapValue(int value) {
+    mChkWordWrap->setChecked(value != 0);
+}
+
+void frmMain::chkWordWrap_Click() {
+    // Wrapping at the editor's width, or lines too long to ever wrap.
+    mTxtQuery->setLineWrapMode(WordWrapValue() != 0 ? QPlainTextEdit::WidgetWidth
+                                                    : QPlainTextEdit::NoWrap);
+    if (isVisible())
+        FocusEditor();
+}
+
+void frmMain::FocusEditor() {
+    mTxtQuery->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::SetCompletionHook(CompletionHook hook) {
+    mCompletion = std::move(hook);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The window sees every key first, whichever control has the focus.
+        Form_KeyDown(key);
+        if (watched == mTxtQuery) {
+            // Shift+Enter would put a line separator into the text, which no
+            // file line end stands for: make it an ordinary line break.
+            if (key->matches(QKeySequence::InsertLineSeparator)) {
+                QTextCursor c = mTxtQuery->textCursor();
+                c.insertBlock();
+                mTxtQuery->setTextCursor(c);
+                return true;
+            }
+            txtQuery_KeyDown(key);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::Form_KeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods != Qt::NoModifier)
+        return;
+    if (event->key() == Qt::Key_F6)
+        emit focusDatabaseWindowRequested();
+    else if (event->key() == Qt::Key_F7)
+        emit focusBrowserRequested();
+}
+
+void frmMain::txtQuery_KeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (!(mods & Qt::ControlModifier))
+        return;
+    const bool shift = mods & Qt::ShiftModifier;
+    // With Shift held the layout may report the shifted character of the key.
+    switch (event->key()) {
+        case Qt::Key_T:
+            if (mCompletion)
+                mCompletion(QStringLiteral("_Tables"), mods);
+            break;
+        case Qt::Key_F:
+            if (mCompletion)
+                mCompletion(QStringLiteral("_Fields"), mods);
+            break;
+        case Qt::Key_Period:
+        case Qt::Key_Greater:
+            if (mCompletion)
+                mCompletion(QStringLiteral("_Custom"), mods);
+            break;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl: {
+            QTextCursor c = mTxtQuery->textCursor();
+            c.insertText(QuoteSQLString(c.selectedText()));
+            c.movePosition(QTextCursor::PreviousCharacter);
+            mTxtQuery->setTextCursor(c);
+            break;
+        }
+        case Qt::Key_6:
+        case Qt::Key_AsciiCircum: {
+            QTextCursor c = mTxtQuery->textCursor();
+            c.insertText(TagText(QString(), shift ? 0 : TagFormQuoted, u'^'));
+            mTxtQuery->setTextCursor(c);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+    QWidget* outer = outerWindow(this);
+    if (outer->isMinimized() || window()->isMinimized())
+        return;
+    const int minWidth = px(kMinWidth);
+    const int minHeight = px(kMinHeight);
+    if (outer->width() < minWidth || outer->height() < minHeight) {
+        // The resize comes back here with the new size.
+        outer->resize(std::max(outer->width(), minWidth), std::max(outer->height(), minHeight));
+        if (outer == this)
+            return;
+    }
+    mTxtQuery->resize(std::max(0, width() - px(kEditorWidthMargin)),
+                      std::max(0, height() - px(kEditorHeightMargin)));
+}
+
+bool frmMain::Form_QueryUnload(UnloadMode mode) {
+    if (mode == UnloadMode::User)
+        return true;
+    return CancelQueryFileUnload();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // A close that reaches the window itself comes from its close box or system
+    // menu; the frame asks Form_QueryUnload with UnloadMode::Frame instead.
+    if (Form_QueryUnload(UnloadMode::User))
+        event->ignore();
+    else
+        event->accept();
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/Prompter.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QKeyEvent;
+class QListWidget;
+class QPlainTextEdit;
+class QToolButton;
+class SqlHighlighter;
+
+// The SQL window: the one editor of SQL text, with its file commands, word
+// wrap, quoting and tag keys. It lives from the frame's start to its end; the
+// user cannot close it on its own.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    // Why the window is asked to close.
+    enum class UnloadMode {
+        User,   // its close box or system menu
+        Frame,  // the frame closes or the program ends
+    };
+
+    // Ctrl+T, Ctrl+F and Ctrl+. hand the list name ("_Tables", "_Fields",
+    // "_Custom") and the modifiers held to the completion, once it is plugged in.
+    using CompletionHook = std::function<void(const QString& listName, Qt::KeyboardModifiers)>;
+
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // True when the caller must not go on: the user cancelled the question to
+    // save the changed text, or the save failed or was cancelled.
+    bool CancelQueryFileUnload();
+
+    // Inserts text behind the current selection, which stays in place; the caret
+    // ends behind the inserted text. The focus does not move.
+    void InsertText(const QString& text);
+
+    // True refuses the close. The user's own close is always refused; closing
+    // with the frame is refused exactly when CancelQueryFileUnload is.
+    bool Form_QueryUnload(UnloadMode mode);
+
+    // The editor's selected text, line breaks written as the text's line end.
+    QString SelectedText() const;
+    // The whole text as it would be saved.
+    QString Text() const;
+
+    // The word-wrap toggle: 0 off, 1 on. Setting a new value applies the wrap.
+    int WordWrapValue() const;
+    void SetWordWrapValue(int value);
+
+    void FocusEditor();
+    void SetCompletionHook(CompletionHook hook);
+
+    bool IsModified() const { return mModified; }
+    const QString& FilePath() const { return mFilePath; }
+    const QString& FileTitle() const { return mFileTitle; }
+
+    QPlainTextEdit* txtQuery() const { return mTxtQuery; }
+    QListWidget* lstOptions() const { return mLstOptions; }
+
+public slots:
+    void cmdExecute_Click();
+    void cmdNew_Click();
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void cmdSaveAs_Click();
+
+signals:
+    // Execute: the frame runs the selected SQL, previewing it first when set.
+    void executeRequested(bool preview);
+    // F6: the focus goes to the first Database window, if any.
+    void focusDatabaseWindowRequested();
+    // F7: the focus goes to the schema browser, if the sidebar is shown.
+    void focusBrowserRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void chkWordWrap_Click();
+    void txtQuery_Change(int position, int charsRemoved, int charsAdded);
+    void txtQuery_KeyDown(QKeyEvent* event);
+    void Form_KeyDown(QKeyEvent* event);
+    void Form_Resize();
+
+    void UpdateCaption();
+    void SetFile(const QString& path, const QString& title);
+    bool SaveToFile(const QString& path);
+    void SetEditorText(const QString& text);
+    QToolButton* makeButton(const char* name, const QString& tooltip, int leftTwips);
+
+    QToolButton* mCmdExecute = nullptr;
+    QToolButton* mCmdNew = nullptr;
+    QToolButton* mCmdOpen = nullptr;
+    QToolButton* mCmdSave = nullptr;
+    QToolButton* mChkWordWrap = nullptr;
+    QPlainTextEdit* mTxtQuery = nullptr;
+    QListWidget* mLstOptions = nullptr;
+    SqlHighlighter* mHighlighter = nullptr;
+    FileDialogSpec mDlgCommon;
+    CompletionHook mCompletion;
+
+    bool mModified = false;
+    QString mFilePath;
+    QString mFileTitle;
+    // The line end the text is saved with: the one of the file it came from.
+    QString mLineEnd = QStringLiteral("\n");
+    // The exact text last read or written; the editor shows it while unmodified,
+    // so saving an unchanged file gives back its bytes, whatever line ends it mixes.
+    QString mCleanText;
+};
