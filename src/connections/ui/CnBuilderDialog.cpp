@@ -1,0 +1,138 @@
+#include "connections/ui/CnBuilderDialog.h"
+
+#include "app/ColorValue.h"
+#include "app/ui/ColorPalette.h"
+#include "connections/CnStrBuilder.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString plainCaption(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
+CnBuilderDialog::CnBuilderDialog(CnStrBuilder& builder, const QString& title, QWidget* owner)
+    : QDialog(owner), mBuilder(builder) {
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setModal(true);
+    auto* top = new QVBoxLayout(this);
+    mForm = new QGridLayout;
+    top->addLayout(mForm);
+    top->addStretch();
+
+    mOK = new QPushButton(tr("O&K"), this);
+    mOK->setObjectName("cmdOK");
+    mOK->setAccessibleName(tr("OK"));
+    mOK->setDefault(true);
+    mOK->setAutoDefault(true);
+    mCancel = new QPushButton(tr("&Cancel"), this);
+    mCancel->setObjectName("cmdCancel");
+    mCancel->setAccessibleName(tr("Cancel"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(mOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(mCancel, QDialogButtonBox::RejectRole);
+    top->addWidget(buttons);
+    // The buttons decide for themselves: an invalid OK must leave the dialog open.
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(mOK, &QPushButton::clicked, this, &CnBuilderDialog::cmdOK_Click);
+    connect(mCancel, &QPushButton::clicked, this, &CnBuilderDialog::cmdCancel_Click);
+}
+
+QString CnBuilderDialog::cnStr() const {
+    return mBuilder.cnStr();
+}
+
+QLabel* CnBuilderDialog::addRow(const QString& caption, QWidget* field, int indent) {
+    const int row = mForm->rowCount();
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lbl") + field->objectName().mid(3));
+    label->setBuddy(field);
+    field->setAccessibleName(plainCaption(caption));
+    mForm->addWidget(label, row, indent);
+    mForm->addWidget(field, row, indent + 1, 1, 2 - indent);
+    return label;
+}
+
+QLineEdit* CnBuilderDialog::newLineEdit(const QString& name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent ? parent : this);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QComboBox* CnBuilderDialog::newComboBox(const QString& name, const QStringList& items,
+                                        QWidget* parent) {
+    auto* combo = new QComboBox(parent ? parent : this);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+void CnBuilderDialog::setFieldEnabled(QWidget* field, bool enabled) {
+    field->setEnabled(enabled);
+    const QColor background = ToQColor(FieldBackColor(enabled));
+    QPalette palette = field->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, background);
+    field->setPalette(palette);
+}
+
+void CnBuilderDialog::load(const QString& cnStr) {
+    mBuilder.begin(cnStr);
+    loadFields();
+    updateFields();
+}
+
+QString CnBuilderDialog::run(const QString& cnStr) {
+    load(cnStr);
+    exec();
+    return mBuilder.cnStr();
+}
+
+void CnBuilderDialog::loadFields() {
+    const auto& fields = mBuilder.fields();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        QWidget* w = findChild<QWidget*>(it.key());
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(it.value());
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            combo->setCurrentText(it.value());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setChecked(it.value() == QLatin1String("1"));
+    }
+}
+
+void CnBuilderDialog::storeFields() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && name.startsWith("txt"))
+            mBuilder.setField(name, edit->text());
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            mBuilder.setField(name, combo->currentText());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+            mBuilder.setFlag(name, button->isChecked());
+    }
+}
+
+void CnBuilderDialog::cmdOK_Click() {
+    storeFields();
+    if (mBuilder.accept())
+        accept();
+}
+
+void CnBuilderDialog::cmdCancel_Click() {
+    reject();
+}
