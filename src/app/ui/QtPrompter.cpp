@@ -1,74 +1,113 @@
 #include "app/ui/QtPrompter.h"
 
+#include "app/FileDialogRules.h"
+#include "app/ui/ColorPalette.h"
+#include "app/ui/MessageDialog.h"
 #include "editor/ui/TextWindows.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QFileInfo>
 
 namespace {
 
-QWidget* ownerWindow() { return QApplication::activeWindow(); }
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
 
 }  // namespace
 
 int QtPrompter::messageBox(const QString& prompt, int style, const QString& title,
-                           const QString& /*helpFile*/, int /*helpContext*/) {
-    QMessageBox box(ownerWindow());
-    box.setWindowTitle(title);
-    box.setText(prompt);
-    switch (style & 0x70) {
-    case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgStyle::Information: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    QMessageBox::StandardButtons buttons;
-    switch (style & 0x7) {
-    case MsgStyle::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgStyle::YesNoCancel:
-        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        break;
-    case MsgStyle::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    default: buttons = QMessageBox::Ok; break;
-    }
-    box.setStandardButtons(buttons);
-    switch (box.exec()) {
-    case QMessageBox::Ok: return MsgResult::Ok;
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    default: return MsgResult::Cancel;
-    }
+                           const QString& helpFile, int helpContext) {
+    MessageDialog box(prompt, style, title, helpFile, helpContext, ownerWindow());
+    return box.run();
 }
 
 bool QtPrompter::openFile(FileDialogSpec& dialog) {
-    const QString path = QFileDialog::getOpenFileName(ownerWindow(), dialog.dialogTitle,
-                                                      dialog.fileName);
-    if (path.isEmpty())
-        return false;
-    dialog.fileName = path;
-    dialog.fileTitle = QFileInfo(path).fileName();
-    return true;
+    return fileDialog(dialog, false);
 }
 
 bool QtPrompter::saveFile(FileDialogSpec& dialog) {
-    const QString path = QFileDialog::getSaveFileName(ownerWindow(), dialog.dialogTitle,
-                                                      dialog.fileName);
-    if (path.isEmpty())
-        return false;
+    return fileDialog(dialog, true);
+}
+
+bool QtPrompter::fileDialog(FileDialogSpec& dialog, bool save) {
+    const QString title =
+        !dialog.dialogTitle.isEmpty() ? dialog.dialogTitle : (save ? "Save As" : "Open");
+    QFileDialog fd(ownerWindow(), title);
+    fd.setObjectName(save ? QStringLiteral("dlgSaveFile") : QStringLiteral("dlgOpenFile"));
+    fd.setAccessibleName(title);
+    fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The checks of the flags are made below, so they ask through this prompter.
+    fd.setFileMode(QFileDialog::AnyFile);
+    fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+
+    const QStringList filters = QtNameFilters(dialog.filter);
+    if (!filters.isEmpty()) {
+        fd.setNameFilters(filters);
+        const int index = dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size()
+                              ? dialog.filterIndex
+                              : 1;
+        fd.selectNameFilter(filters[index - 1]);
+    }
+
+    // A file name with a folder opens in that folder, else in the initial folder.
+    QString preset = dialog.fileName;
+    preset.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo presetInfo(preset);
+    const bool presetHasFolder = preset.contains(QLatin1Char('/'));
+    QString folder = presetHasFolder ? presetInfo.path() : dialog.initDir;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::currentPath();
+    fd.setDirectory(folder);
+    if (!presetInfo.fileName().isEmpty())
+        fd.selectFile(presetInfo.fileName());
+
+    QString path;
+    for (;;) {
+        if (fd.exec() != QDialog::Accepted)
+            return false;
+        const QStringList chosen = fd.selectedFiles();
+        if (chosen.isEmpty() || chosen.front().isEmpty())
+            return false;
+        path = WithDefaultExtension(chosen.front(), dialog.defaultExt);
+        const FileChoiceProblem problem = CheckFileChoice(path, dialog.flags);
+        if (problem == FileChoiceProblem::None)
+            break;
+        const QString message = FileChoiceMessage(problem, path);
+        if (problem == FileChoiceProblem::AskOverwrite) {
+            if (messageBox(message, MsgStyle::YesNo | MsgStyle::Exclamation, title, {}, 0) ==
+                MsgResult::Yes)
+                break;
+        } else {
+            messageBox(message, MsgStyle::OkOnly | MsgStyle::Exclamation, title, {}, 0);
+        }
+        // Back to the dialog, with the rejected name still typed in.
+        fd.selectFile(QFileInfo(path).fileName());
+    }
+
     dialog.fileName = path;
     dialog.fileTitle = QFileInfo(path).fileName();
+    const qsizetype chosenFilter = filters.indexOf(fd.selectedNameFilter());
+    if (chosenFilter >= 0)
+        dialog.filterIndex = int(chosenFilter) + 1;
+    if (!(dialog.flags & FileFlags::NoChangeDir))
+        QDir::setCurrent(QFileInfo(path).absolutePath());
     return true;
 }
 
 bool QtPrompter::chooseColor(std::uint32_t& colour) {
-    const QColor c = QColorDialog::getColor(QColor(), ownerWindow());
-    if (!c.isValid())
+    QColorDialog dialog(ToQColor(colour), ownerWindow());
+    dialog.setObjectName(QStringLiteral("dlgColor"));
+    dialog.setWindowTitle(QStringLiteral("Color"));
+    dialog.setAccessibleName(dialog.windowTitle());
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    colour = std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
-             (std::uint32_t(c.blue()) << 16);
+    colour = FromQColor(dialog.selectedColor());
     return true;
 }
 

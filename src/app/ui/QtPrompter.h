@@ -2,8 +2,8 @@
 
 #include "app/Prompter.h"
 
-// The program's prompter: Qt's message boxes and dialogs, and the program's
-// own text window and text prompt.
+// The program's prompter: its own message box, Qt's file and colour dialogs,
+// and the program's text window and text prompt.
 class QtPrompter : public Prompter {
 public:
     int messageBox(const QString& prompt, int style, const QString& title, const QString& helpFile,
@@ -14,4 +14,7 @@ public:
     bool getText(int helpContext, const QString& prompt, QString& text) override;
     bool showText(int helpContext, QString& text, const QString& filter, double width,
                   double height, bool editable, bool wordWrap) override;
+
+private:
+    bool fileDialog(FileDialogSpec& dialog, bool save);
 };

@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "WidgetDriver.h"
+#include "app/ui/QtPrompter.h"
 #include "editor/ui/TextWindows.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,20 @@ TEST(TextPrompt, EmptySuggestionStartsEmpty) {
     });
     EXPECT_TRUE(GetText(0, QStringLiteral("Name:"), text));
     EXPECT_EQ(text, QStringLiteral("x"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextPrompt, TheProgramsPrompterShowsIt) {
+    QString text = QStringLiteral("t");
+    whenModal<dlgText>([](dlgText* w) {
+        box(w)->setText(QStringLiteral("Orders"));
+        child<QPushButton>(w, "cmdOK")->click();
+    });
+    EXPECT_TRUE(QtPrompter().getText(8704, QStringLiteral("Table name:-"), text));
+    EXPECT_EQ(text, QStringLiteral("Orders"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
+#include "app/ui/QtPrompter.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/TextWindows.h"
 
@@ -448,6 +449,21 @@ TEST_F(TextWindow, CopyToSqlWindowWithoutAnSqlWindowDoesNothing) {
     child<QToolButton>(w.get(), "cmdCopyToSQLWindow")->click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(scripted().prompts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextWindowPrompter, TheProgramsPrompterShowsIt) {
+    QString text = QStringLiteral("a");
+    whenModal<frmText>([](frmText* w) {
+        EXPECT_EQ(w->helpContext(), 8405);
+        box(w)->setPlainText(QStringLiteral("b"));
+        child<QPushButton>(w, "cmdOK")->click();
+    });
+    EXPECT_TRUE(QtPrompter().showText(8405, text, QString(), 9000, 6000, true, false));
+    EXPECT_EQ(text, QStringLiteral("b"));
 }
 
 }  // namespace
