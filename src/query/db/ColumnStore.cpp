@@ -1,0 +1,336 @@
+#include "query/db/ColumnStore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+#include <cstring>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
+constexpr qint64 kMsecsPerDay = 86400000;
+
+QString timeText(qint64 msecs) {
+    const QTime t = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs));
+    return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+}
+
+qint64 floorDiv(qint64 a, qint64 b) {
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+}  // namespace
+
+ColumnStore::ColumnStore(int columnCount) : mColumns(static_cast<size_t>(columnCount)) {}
+
+void ColumnStore::reserve(qint64 rows) {
+    for (auto& c : mColumns)
+        c.nulls.reserve(static_cast<size_t>(rows / 64 + 1));
+}
+
+void ColumnStore::growNulls(Column& c) {
+    if ((c.size & 63) == 0)
+        c.nulls.push_back(0);
+}
+
+void ColumnStore::setNullBit(Column& c, qint64 row) {
+    c.nulls[static_cast<size_t>(row >> 6)] |= quint64(1) << (row & 63);
+}
+
+void ColumnStore::makeMixed(Column& c) {
+    const size_t n = static_cast<size_t>(c.size);
+    c.tags.assign(n, static_cast<quint8>(c.kind));
+    if (isBlobKind(c.kind))
+        c.nums.assign(n, 0);
+    else
+        c.ends.assign(n, static_cast<quint64>(c.arena.size()));
+    c.kind = Kind::Mixed;
+}
+
+bool ColumnStore::prepare(Column& c, Kind kind) {
+    if (c.kind == Kind::Empty) {
+        // Backfill the nulls seen so far in the arrays of the new kind.
+        if (isBlobKind(kind))
+            c.ends.assign(static_cast<size_t>(c.size), 0);
+        else
+            c.nums.assign(static_cast<size_t>(c.size), 0);
+        c.kind = kind;
+        return true;
+    }
+    if (c.kind == kind)
+        return true;
+    if (c.kind != Kind::Mixed)
+        makeMixed(c);
+    return false;
+}
+
+void ColumnStore::appendNumber(int col, Kind kind, qint64 v) {
+    Column& c = mColumns[static_cast<size_t>(col)];
+    growNulls(c);
+    if (c.kind == kind || prepare(c, kind)) {
+        c.nums.push_back(v);
+    } else {
+        c.tags.push_back(static_cast<quint8>(kind));
+        c.nums.push_back(v);
+        c.ends.push_back(static_cast<quint64>(c.arena.size()));
+    }
+    ++c.size;
+}
+
+void ColumnStore::appendDouble(int col, double v) {
+    qint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    appendNumber(col, Kind::Double, bits);
+}
+
+void ColumnStore::appendBlob(int col, Kind kind, const char* data, qsizetype len) {
+    Column& c = mColumns[static_cast<size_t>(col)];
+    growNulls(c);
+    const bool same = c.kind == kind || prepare(c, kind);
+    if (len > 0)
+        c.arena.insert(c.arena.end(), data, data + len);
+    c.ends.push_back(static_cast<quint64>(c.arena.size()));
+    if (!same) {
+        c.tags.push_back(static_cast<quint8>(kind));
+        c.nums.push_back(0);
+    }
+    ++c.size;
+}
+
+void ColumnStore::appendNull(int col) {
+    Column& c = mColumns[static_cast<size_t>(col)];
+    growNulls(c);
+    setNullBit(c, c.size);
+    switch (c.kind) {
+        case Kind::Empty:
+            break;
+        case Kind::Mixed:
+            c.tags.push_back(static_cast<quint8>(Kind::Empty));
+            c.nums.push_back(0);
+            c.ends.push_back(static_cast<quint64>(c.arena.size()));
+            break;
+        case Kind::Decimal:
+        case Kind::Text:
+        case Kind::Bytes:
+            c.ends.push_back(static_cast<quint64>(c.arena.size()));
+            break;
+        default:
+            c.nums.push_back(0);
+            break;
+    }
+    ++c.size;
+}
+
+void ColumnStore::appendVariant(int col, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        appendNull(col);
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            appendBool(col, v.toBool());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+            appendInt64(col, v.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong: {
+            const qulonglong u = v.toULongLong();
+            if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
+                const QByteArray t = QByteArray::number(u);
+                appendDecimal(col, t.constData(), t.size());
+            } else {
+                appendInt64(col, static_cast<qint64>(u));
+            }
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            appendDouble(col, v.toDouble());
+            break;
+        case QMetaType::QDate:
+            appendDate(col, v.toDate().toJulianDay() - kJulianDayOfEpoch);
+            break;
+        case QMetaType::QTime:
+            appendTime(col, v.toTime().msecsSinceStartOfDay());
+            break;
+        case QMetaType::QDateTime: {
+            QDateTime dt = v.toDateTime();
+            // Wall time as written, whatever the zone it carries.
+            const qint64 ms = (dt.date().toJulianDay() - kJulianDayOfEpoch) * kMsecsPerDay +
+                              dt.time().msecsSinceStartOfDay();
+            appendDateTime(col, ms);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            appendBytes(col, b.constData(), b.size());
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            appendText(col, t.constData(), t.size());
+            break;
+        }
+    }
+}
+
+qint64 ColumnStore::appendNullRow() {
+    for (int c = 0; c < columnCount(); ++c)
+        appendNull(c);
+    finishRow();
+    return mRows - 1;
+}
+
+ColumnStore::Kind ColumnStore::cellKind(qint64 row, int col) const {
+    const Column& c = mColumns[static_cast<size_t>(col)];
+    if (c.kind == Kind::Mixed)
+        return static_cast<Kind>(c.tags[static_cast<size_t>(row)]);
+    return c.kind;
+}
+
+qint64 ColumnStore::int64At(qint64 row, int col) const {
+    const Column& c = mColumns[static_cast<size_t>(col)];
+    if (c.kind == Kind::Empty)
+        return 0;
+    if (cellKind(row, col) == Kind::Double) {
+        double d;
+        std::memcpy(&d, &c.nums[static_cast<size_t>(row)], sizeof d);
+        return static_cast<qint64>(d);
+    }
+    return isBlobKind(cellKind(row, col)) ? 0 : c.nums[static_cast<size_t>(row)];
+}
+
+double ColumnStore::doubleAt(qint64 row, int col) const {
+    const Column& c = mColumns[static_cast<size_t>(col)];
+    const Kind k = cellKind(row, col);
+    if (k == Kind::Double) {
+        double d;
+        std::memcpy(&d, &c.nums[static_cast<size_t>(row)], sizeof d);
+        return d;
+    }
+    if (k == Kind::Empty || isBlobKind(k))
+        return 0;
+    return static_cast<double>(c.nums[static_cast<size_t>(row)]);
+}
+
+QByteArrayView ColumnStore::bytesAt(qint64 row, int col) const {
+    const Column& c = mColumns[static_cast<size_t>(col)];
+    if (!isBlobKind(cellKind(row, col)))
+        return {};
+    const size_t r = static_cast<size_t>(row);
+    const quint64 begin = r == 0 ? 0 : c.ends[r - 1];
+    const quint64 end = c.ends[r];
+    return QByteArrayView(c.arena.data() + begin, static_cast<qsizetype>(end - begin));
+}
+
+QString ColumnStore::text(qint64 row, int col) const {
+    if (isNull(row, col))
+        return {};
+    switch (cellKind(row, col)) {
+        case Kind::Empty:
+            return {};
+        case Kind::Int64:
+            return QString::number(int64At(row, col));
+        case Kind::Double:
+            return QString::number(doubleAt(row, col), 'g', QLocale::FloatingPointShortest);
+        case Kind::Bool:
+            return int64At(row, col) ? QStringLiteral("True") : QStringLiteral("False");
+        case Kind::Date:
+            return QDate::fromJulianDay(int64At(row, col) + kJulianDayOfEpoch)
+                .toString(Qt::ISODate);
+        case Kind::Time:
+            return timeText(int64At(row, col));
+        case Kind::DateTime: {
+            const qint64 ms = int64At(row, col);
+            const qint64 day = floorDiv(ms, kMsecsPerDay);
+            return QDate::fromJulianDay(day + kJulianDayOfEpoch).toString(Qt::ISODate) +
+                   QLatin1Char(' ') + timeText(ms - day * kMsecsPerDay);
+        }
+        case Kind::Decimal:
+        case Kind::Text:
+            return QString::fromUtf8(bytesAt(row, col));
+        case Kind::Bytes:
+        case Kind::Mixed:
+            return {};
+    }
+    return {};
+}
+
+qint64 ColumnStore::byteSize(qint64 row, int col) const {
+    if (isNull(row, col))
+        return 0;
+    switch (cellKind(row, col)) {
+        case Kind::Empty:
+            return 0;
+        case Kind::Bool:
+            return 1;
+        case Kind::Decimal:
+        case Kind::Text:
+        case Kind::Bytes:
+            return bytesAt(row, col).size();
+        default:
+            return 8;
+    }
+}
+
+QVariant ColumnStore::value(qint64 row, int col) const {
+    if (isNull(row, col))
+        return {};
+    switch (cellKind(row, col)) {
+        case Kind::Empty:
+        case Kind::Mixed:
+            return {};
+        case Kind::Int64:
+            return QVariant(static_cast<qlonglong>(int64At(row, col)));
+        case Kind::Double:
+            return QVariant(doubleAt(row, col));
+        case Kind::Bool:
+            return QVariant(int64At(row, col) != 0);
+        case Kind::Date:
+            return QVariant(QDate::fromJulianDay(int64At(row, col) + kJulianDayOfEpoch));
+        case Kind::Time:
+            return QVariant(QTime::fromMSecsSinceStartOfDay(static_cast<int>(int64At(row, col))));
+        case Kind::DateTime: {
+            const qint64 ms = int64At(row, col);
+            const qint64 day = floorDiv(ms, kMsecsPerDay);
+            return QVariant(QDateTime(
+                QDate::fromJulianDay(day + kJulianDayOfEpoch),
+                QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - day * kMsecsPerDay)),
+                Qt::UTC));
+        }
+        case Kind::Decimal:
+        case Kind::Text:
+            return QVariant(QString::fromUtf8(bytesAt(row, col)));
+        case Kind::Bytes:
+            return QVariant(bytesAt(row, col).toByteArray());
+    }
+    return {};
+}
+
+qint64 ColumnStore::memoryUsed() const {
+    qint64 total = 0;
+    for (const auto& c : mColumns) {
+        total += static_cast<qint64>(c.nums.capacity() * sizeof(qint64) +
+                                     c.ends.capacity() * sizeof(quint64) + c.arena.capacity() +
+                                     c.tags.capacity() + c.nulls.capacity() * sizeof(quint64));
+    }
+    return total;
+}
+
+}  // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "query/db/Driver.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+// What a connection shares with its worker thread: the driver session, the
+// lock that serialises driver calls, the cancel flag and the worker itself.
+struct ConnectionCore {
+    ConnectionCore();
+    ~ConnectionCore();
+
+    // Runs fn on the worker thread (started on first use), after what is queued.
+    void post(std::function<void()> fn);
+    // Asks the running driver call to stop; safe from any thread.
+    void cancel();
+    // Replaces the session (the old one is closed); takes both locks.
+    void replaceSession(std::unique_ptr<DriverSession> session);
+
+    std::unique_ptr<DriverSession> session;  // used under sessionLock
+    QRecursiveMutex sessionLock;             // held for the length of a driver call
+    QMutex cancelLock;                       // guards the session pointer against cancel
+    std::atomic<bool> cancelRequested{false};
+    quint64 nextGeneration = 0;  // UI thread only
+
+private:
+    QThread* mThread = nullptr;
+    QObject* mContext = nullptr;  // lives on mThread
+};
+
+}  // namespace db

@@ -1,0 +1,595 @@
+#include "query/db/Recordset.h"
+
+#include "query/db/Connection.h"
+#include "query/db/ConnectionCore.h"
+#include "query/db/JobSink.h"
+#include "query/db/Outcome.h"
+#include "query/db/RecordData.h"
+#include "query/db/RecordSorter.h"
+#include "query/db/RowWriter.h"
+
+namespace db {
+
+namespace {
+
+const QString kSource = QStringLiteral("Dorvex");
+
+[[noreturn]] void raise(const QString& text) {
+    raiseDbError(kSource, text);
+}
+
+// Values as callers see them: the small integer types as int.
+QVariant present(const FieldInfo& f, QVariant v) {
+    if (v.typeId() == QMetaType::LongLong &&
+        (f.type == adInteger || f.type == adSmallInt || f.type == adTinyInt)) {
+        const qlonglong n = v.toLongLong();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return QVariant(static_cast<int>(n));
+    }
+    return v;
+}
+
+}  // namespace
+
+Recordset::Recordset(QObject* parent) : QObject(parent) {}
+
+Recordset::~Recordset() {
+    if ((mState & (adStateExecuting | adStateFetching)) && mConnection)
+        mConnection->cancel();
+}
+
+void Recordset::setActiveConnection(Connection* cn) {
+    mConnection = cn;
+}
+
+// ---------------------------------------------------------------- opening
+
+void Recordset::open(int options, int cursorType, int lockType) {
+    if (mState != adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is open."));
+    if (!mConnection)
+        raise(QStringLiteral("The recordset has no active connection."));
+    if (cursorType != adOpenUnspecified)
+        mCursorType = cursorType;
+    if (lockType != adLockUnspecified)
+        mLockType = lockType;
+    Connection* cn = mConnection;
+    cn->requireOpen();
+    cn->requireIdle();
+    resetToClosed();
+
+    const quint64 gen = cn->beginRun(adStateExecuting);
+    mGeneration = gen;
+    mState = adStateExecuting;
+    ConnectionCore* core = cn->mCore.get();
+    const QString sql = mSource;
+
+    if (options & (adAsyncExecute | adAsyncFetch)) {
+        QPointer<Recordset> self(this);
+        core->post([core, cn, self, gen, sql]() {
+            JobSink sink(
+                *core,
+                [cn, self, gen](const std::shared_ptr<RecordData>& data) {
+                    QMetaObject::invokeMethod(
+                        cn,
+                        [cn, self, gen, data]() {
+                            if (gen == cn->mRunGeneration)
+                                cn->mRunning = Connection::adStateFetching;
+                            if (!self || self->mGeneration != gen)
+                                return;
+                            self->attachResult(data, gen);
+                            emit cn->executeComplete(-1, nullptr, Connection::adStatusOK, self);
+                        },
+                        Qt::QueuedConnection);
+                },
+                [cn, self, gen](qint64 n) {
+                    QMetaObject::invokeMethod(
+                        cn,
+                        [self, gen, n]() {
+                            if (self && self->mGeneration == gen)
+                                emit self->fetchProgress(n);
+                        },
+                        Qt::QueuedConnection);
+                });
+            Outcome o = runGuarded(
+                *core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
+            std::shared_ptr<RecordData> data = sink.data();
+            QMetaObject::invokeMethod(
+                cn,
+                [cn, self, gen, o, data]() {
+                    if (cn->endRun(gen))
+                        cn->mErrors = o.diagnostics;
+                    if (!self || self->mGeneration != gen)
+                        return;
+                    if (data) {
+                        self->finishFetch(gen, o.reportedError(), o.status());
+                    } else {
+                        self->resetToClosed();
+                        emit cn->executeComplete(o.result.recordsAffected, o.reportedError(),
+                                                 o.status(), self);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+
+    // Synchronous: the same events, emitted during the call.
+    JobSink sink(
+        *core,
+        [this, cn, gen](const std::shared_ptr<RecordData>& data) {
+            cn->mRunning = Connection::adStateFetching;
+            attachResult(data, gen);
+            emit cn->executeComplete(-1, nullptr, Connection::adStatusOK, this);
+        },
+        [this](qint64 n) { emit fetchProgress(n); });
+    Outcome o =
+        runGuarded(*core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
+    cn->endRun(gen);
+    cn->mErrors = o.diagnostics;
+    if (sink.data()) {
+        finishFetch(gen, o.reportedError(), o.status());
+    } else {
+        resetToClosed();
+        emit cn->executeComplete(o.result.recordsAffected, o.reportedError(), o.status(), this);
+    }
+    o.raiseIfFailed();
+}
+
+void Recordset::attachResult(std::shared_ptr<RecordData> data, quint64 generation) {
+    mGeneration = generation;
+    mData = std::move(data);
+    mOrder.reset();
+    mOrderVersion = 0;
+    mState = adStateOpen | adStateFetching;
+    mProperties.clear();
+    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
+}
+
+void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int status) {
+    if (generation != mGeneration || !mData)
+        return;
+    mData->fetched.store(mData->store.rowCount());
+    mState = adStateOpen;
+    if (!mSort.isEmpty())
+        rebuildOrder();
+    mAtBof = false;
+    setPosition(0);
+    emit fetchComplete(error, status);
+}
+
+void Recordset::resetToClosed() {
+    mData.reset();
+    mOrder.reset();
+    mPos = -1;
+    mAtBof = true;
+    mEditMode = adEditNone;
+    mPendingRow = -1;
+    mPending.clear();
+    mPendingSet.clear();
+    mState = adStateClosed;
+}
+
+void Recordset::cancel() {
+    if ((mState & (adStateExecuting | adStateFetching)) && mConnection)
+        mConnection->cancel();
+}
+
+void Recordset::close() {
+    if (mState == adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is closed."));
+    if ((mState & (adStateExecuting | adStateFetching)) && mConnection)
+        mConnection->cancel();
+    mGeneration = 0;  // a late answer is dropped
+    resetToClosed();
+}
+
+// ---------------------------------------------------------------- order and position
+
+void Recordset::requireOpen() const {
+    if (!(mState & adStateOpen) || !mData)
+        raise(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (mState & adStateFetching)
+        raise(QStringLiteral("Operation is not allowed while the records are being fetched."));
+}
+
+const std::vector<qint64>* Recordset::order() const {
+    if (mData && mOrder && mOrderVersion != mData->version)
+        const_cast<Recordset*>(this)->rebuildOrder();
+    if (!mOrder && mData && mData->version != 0)
+        const_cast<Recordset*>(this)->rebuildOrder();
+    return mOrder.get();
+}
+
+qint64 Recordset::orderSize() const {
+    const auto* o = order();
+    return o ? static_cast<qint64>(o->size()) : (mData ? mData->store.rowCount() : 0);
+}
+
+qint64 Recordset::rowAt(qint64 position) const {
+    const auto* o = order();
+    return o ? (*o)[static_cast<size_t>(position)] : position;
+}
+
+void Recordset::rebuildOrder() {
+    if (!mData)
+        return;
+    auto rows = std::make_shared<std::vector<qint64>>();
+    const qint64 n = mData->store.rowCount();
+    rows->reserve(static_cast<size_t>(n));
+    for (qint64 r = 0; r < n; ++r) {
+        if (!mData->isDeleted(r))
+            rows->push_back(r);
+    }
+    if (!mSort.isEmpty())
+        RecordSorter(*mData, mSort).sort(*rows);
+    mOrder = std::move(rows);
+    mInverse.clear();
+    mOrderVersion = mData->version;
+}
+
+void Recordset::setPosition(qint64 pos) {
+    const qint64 n = orderSize();
+    if (pos < 0) {
+        mPos = -1;
+        mAtBof = true;
+    } else if (pos >= n) {
+        mPos = n;
+        mAtBof = n == 0;
+    } else {
+        mPos = pos;
+        mAtBof = false;
+    }
+}
+
+bool Recordset::eof() const {
+    if (mState == adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is closed."));
+    return mPos >= orderSize() || orderSize() == 0;
+}
+
+bool Recordset::bof() const {
+    if (mState == adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is closed."));
+    return mPos < 0 || orderSize() == 0;
+}
+
+qint64 Recordset::recordCount() const {
+    if (mState == adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!mData)
+        return 0;
+    if (mState & adStateFetching)
+        return mData->fetched.load();
+    return orderSize();
+}
+
+void Recordset::commitPendingBeforeMove() {
+    if (mEditMode != adEditNone)
+        update();
+}
+
+void Recordset::moveFirst() {
+    requireOpen();
+    commitPendingBeforeMove();
+    setPosition(0);
+}
+
+void Recordset::moveLast() {
+    requireOpen();
+    commitPendingBeforeMove();
+    setPosition(orderSize() - 1);
+}
+
+void Recordset::moveNext() {
+    requireOpen();
+    if (eof())
+        raise(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    commitPendingBeforeMove();
+    setPosition(mPos + 1);
+}
+
+void Recordset::movePrevious() {
+    requireOpen();
+    if (bof())
+        raise(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    commitPendingBeforeMove();
+    setPosition(mPos - 1);
+    if (mPos < 0)
+        mAtBof = true;
+}
+
+void Recordset::setAbsolutePosition(qint64 position) {
+    requireOpen();
+    if (position < 0 || position >= orderSize())
+        raise(QStringLiteral("The position %1 is outside the records.").arg(position));
+    commitPendingBeforeMove();
+    setPosition(position);
+}
+
+qint64 Recordset::absolutePosition() const {
+    return (mPos >= 0 && mPos < orderSize()) ? mPos : -1;
+}
+
+qint64 Recordset::currentRow() const {
+    requireCurrent();
+    return rowAt(mPos);
+}
+
+void Recordset::requireCurrent() const {
+    requireOpen();
+    if (mPos < 0 || mPos >= orderSize())
+        raise(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
+Recordset::Bookmark Recordset::bookmark() const {
+    return currentRow();
+}
+
+Recordset::Bookmark Recordset::bookmarkAt(qint64 position) const {
+    requireOpen();
+    if (position < 0 || position >= orderSize())
+        raise(QStringLiteral("The position %1 is outside the records.").arg(position));
+    return rowAt(position);
+}
+
+void Recordset::setBookmark(Bookmark bookmark) {
+    requireOpen();
+    const auto* o = order();
+    qint64 pos = -1;
+    if (!o) {
+        if (bookmark >= 0 && bookmark < orderSize())
+            pos = bookmark;
+    } else {
+        if (mInverse.empty() && !o->empty()) {
+            mInverse.assign(static_cast<size_t>(mData->store.rowCount()), -1);
+            for (size_t i = 0; i < o->size(); ++i)
+                mInverse[static_cast<size_t>((*o)[i])] = static_cast<qint64>(i);
+        }
+        if (bookmark >= 0 && bookmark < static_cast<qint64>(mInverse.size()))
+            pos = mInverse[static_cast<size_t>(bookmark)];
+    }
+    if (pos < 0)
+        raise(QStringLiteral("The bookmark is not valid."));
+    commitPendingBeforeMove();
+    setPosition(pos);
+}
+
+std::unique_ptr<Recordset> Recordset::clone() const {
+    requireOpen();
+    auto c = std::make_unique<Recordset>();
+    c->mSource = mSource;
+    c->mConnection = mConnection;
+    c->mCursorType = mCursorType;
+    c->mLockType = adLockReadOnly;
+    c->mCloneOf = true;
+    c->mData = mData;
+    c->mOrder = mOrder;
+    c->mOrderVersion = mOrderVersion;
+    c->mSort = mSort;
+    c->mState = adStateOpen;
+    c->mProperties = mProperties;
+    c->setPosition(0);
+    return c;
+}
+
+void Recordset::setSort(const QString& sort) {
+    requireOpen();
+    const QString trimmed = sort.trimmed();
+    if (!trimmed.isEmpty())
+        RecordSorter(*mData, trimmed);  // raises on an unknown field
+    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    mSort = trimmed;
+    if (mSort.isEmpty() && mData->version == 0) {
+        mOrder.reset();
+        mInverse.clear();
+    } else {
+        rebuildOrder();
+    }
+    if (current >= 0) {
+        mInverse.clear();
+        setBookmark(current);
+    } else {
+        setPosition(0);
+    }
+    emit recordsChanged();
+}
+
+// ---------------------------------------------------------------- fields and values
+
+int Recordset::fieldCount() const {
+    return mData ? static_cast<int>(mData->shape.fields.size()) : 0;
+}
+
+const FieldInfo& Recordset::fieldInfo(int index) const {
+    if (!mData || index < 0 || index >= fieldCount())
+        raise(
+            QStringLiteral("Item cannot be found in the collection corresponding to the "
+                           "requested name or ordinal."));
+    return mData->shape.fields[index];
+}
+
+bool Recordset::uniqueRows() const {
+    return mData && mData->shape.uniqueRows;
+}
+
+QVariant Recordset::value(Bookmark row, int col) const {
+    if (isPendingRow(row) && mPendingSet[static_cast<size_t>(col)])
+        return present(fieldInfo(col), mPending[static_cast<size_t>(col)]);
+    return originalValue(row, col);
+}
+
+QVariant Recordset::originalValue(Bookmark row, int col) const {
+    return present(fieldInfo(col), mData->value(row, col));
+}
+
+QString Recordset::text(Bookmark row, int col) const {
+    if ((isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
+        mData->writtenValue(row, col)) {
+        const QVariant v = value(row, col);
+        if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QByteArray)
+            return {};
+        ColumnStore one(1);
+        one.appendVariant(0, v);
+        one.finishRow();
+        return one.text(0, 0);
+    }
+    return mData->store.text(row, col);
+}
+
+bool Recordset::isNull(Bookmark row, int col) const {
+    if ((isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
+        mData->writtenValue(row, col)) {
+        const QVariant v = value(row, col);
+        return !v.isValid() || v.isNull();
+    }
+    return mData->store.isNull(row, col);
+}
+
+qint64 Recordset::byteSize(Bookmark row, int col) const {
+    if ((isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
+        mData->writtenValue(row, col)) {
+        ColumnStore one(1);
+        one.appendVariant(0, value(row, col));
+        one.finishRow();
+        return one.byteSize(0, 0);
+    }
+    return mData->store.byteSize(row, col);
+}
+
+QVariant Recordset::currentValue(int col) const {
+    return value(currentRow(), col);
+}
+
+QVariant Recordset::currentOriginalValue(int col) const {
+    return originalValue(currentRow(), col);
+}
+
+void Recordset::setCurrentValue(int col, const QVariant& value) {
+    const qint64 row = currentRow();
+    fieldInfo(col);
+    if (mCloneOf || mLockType == adLockReadOnly)
+        raise(QStringLiteral("The records are read-only."));
+    if (mEditMode == adEditNone) {
+        mEditMode = adEditInProgress;
+        mPendingRow = row;
+        mPending.assign(static_cast<size_t>(fieldCount()), QVariant());
+        mPendingSet.assign(static_cast<size_t>(fieldCount()), false);
+    }
+    mPending[static_cast<size_t>(col)] = (value.isValid() && !value.isNull()) ? value : QVariant();
+    mPendingSet[static_cast<size_t>(col)] = true;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Recordset::update() {
+    if (mEditMode == adEditNone)
+        return;
+    if (!mConnection)
+        raise(QStringLiteral("The recordset has no active connection."));
+    RowWriter writer(*mConnection, *mData);
+    const bool adding = mEditMode == adEditAdd;
+    QVariant newKey;
+    if (adding)
+        newKey = writer.insertRow(mPending, mPendingSet);
+    else
+        writer.updateRow(mPendingRow, mPending, mPendingSet);
+    auto& written = mData->written[mPendingRow];
+    for (size_t c = 0; c < mPending.size(); ++c) {
+        if (mPendingSet[c])
+            written.insert(static_cast<int>(c), mPending[c]);
+    }
+    if (adding && newKey.isValid()) {
+        for (int c = 0; c < fieldCount(); ++c) {
+            const FieldInfo& f = mData->shape.fields[c];
+            if (f.autoIncrement && f.key && !mPendingSet[static_cast<size_t>(c)])
+                written.insert(c, newKey);
+        }
+    }
+    mEditMode = adEditNone;
+    mPendingRow = -1;
+    mPending.clear();
+    mPendingSet.clear();
+    emit recordsChanged();
+}
+
+void Recordset::cancelUpdate() {
+    if (mEditMode == adEditNone)
+        return;
+    const bool adding = mEditMode == adEditAdd;
+    const qint64 row = mPendingRow;
+    mEditMode = adEditNone;
+    mPendingRow = -1;
+    mPending.clear();
+    mPendingSet.clear();
+    if (adding) {
+        markDeleted(row);
+        setPosition(orderSize() - 1);
+    }
+    emit recordsChanged();
+}
+
+void Recordset::markDeleted(qint64 row) {
+    if (static_cast<qint64>(mData->deleted.size()) <= row)
+        mData->deleted.resize(static_cast<size_t>(mData->store.rowCount()), false);
+    mData->deleted[static_cast<size_t>(row)] = true;
+    mData->written.remove(row);
+    ++mData->version;
+    rebuildOrder();
+}
+
+void Recordset::addNew() {
+    requireOpen();
+    if (mCloneOf || mLockType == adLockReadOnly)
+        raise(QStringLiteral("The records are read-only."));
+    commitPendingBeforeMove();
+    const qint64 row = mData->store.appendNullRow();
+    mData->fetched.store(mData->store.rowCount());
+    ++mData->version;
+    rebuildOrder();
+    mEditMode = adEditAdd;
+    mPendingRow = row;
+    mPending.assign(static_cast<size_t>(fieldCount()), QVariant());
+    mPendingSet.assign(static_cast<size_t>(fieldCount()), false);
+    setBookmarkPosition(row);
+    emit recordsChanged();
+}
+
+void Recordset::setBookmarkPosition(qint64 row) {
+    const auto* o = order();
+    if (!o) {
+        setPosition(row);
+        return;
+    }
+    for (size_t i = 0; i < o->size(); ++i) {
+        if ((*o)[i] == row) {
+            setPosition(static_cast<qint64>(i));
+            return;
+        }
+    }
+}
+
+void Recordset::deleteCurrent() {
+    const qint64 row = currentRow();
+    if (mCloneOf || mLockType == adLockReadOnly)
+        raise(QStringLiteral("The records are read-only."));
+    if (mEditMode == adEditAdd && row == mPendingRow) {
+        cancelUpdate();
+        return;
+    }
+    if (!mConnection)
+        raise(QStringLiteral("The recordset has no active connection."));
+    RowWriter(*mConnection, *mData).deleteRow(row);
+    if (mEditMode != adEditNone && mPendingRow == row) {
+        mEditMode = adEditNone;
+        mPendingRow = -1;
+        mPending.clear();
+        mPendingSet.clear();
+    }
+    const qint64 pos = mPos;
+    markDeleted(row);
+    setPosition(pos);
+    emit recordsChanged();
+}
+
+}  // namespace db

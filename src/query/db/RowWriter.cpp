@@ -1,0 +1,172 @@
+#include "query/db/RowWriter.h"
+
+#include "query/db/Connection.h"
+#include "query/db/ConnectionCore.h"
+#include "query/db/IdentifierQuoting.h"
+#include "query/db/Outcome.h"
+#include "query/db/RecordData.h"
+
+#include <QStringList>
+
+namespace db {
+
+namespace {
+
+const QString kSource = QStringLiteral("Dorvex");
+
+bool isNullValue(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+}  // namespace
+
+struct RowWriter::Target {
+    QString table;             // quoted, qualified
+    std::vector<int> columns;  // fields of that table
+    std::vector<int> keys;     // its key fields present in the result
+    bool byKey = false;
+};
+
+RowWriter::RowWriter(Connection& cn, const RecordData& data) : mCn(cn), mData(data) {}
+
+QString RowWriter::quote(const QString& name) const {
+    return quoteIdentifier(name, mCn.quoteStyle());
+}
+
+QString RowWriter::placeholder(int index) const {
+    return mCn.mCore->session ? mCn.mCore->session->placeholder(index) : QStringLiteral("?");
+}
+
+RowWriter::Target RowWriter::target(const std::vector<bool>* edited) const {
+    const auto& fields = mData.shape.fields;
+    Target t;
+    QString catalog, schema, table;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldInfo& f = fields[i];
+        if (f.baseTable.isEmpty() || f.baseColumn.isEmpty()) {
+            if (edited && (*edited)[static_cast<size_t>(i)])
+                raiseDbError(kSource, QStringLiteral("The field '%1' cannot be updated: it is not "
+                                                     "a column of a table.")
+                                          .arg(f.name));
+            continue;
+        }
+        if (table.isEmpty()) {
+            catalog = f.baseCatalog;
+            schema = f.baseSchema;
+            table = f.baseTable;
+        } else if (f.baseTable != table || f.baseSchema != schema || f.baseCatalog != catalog) {
+            raiseDbError(kSource, QStringLiteral("The record cannot be written back: its fields "
+                                                 "come from more than one table."));
+        }
+        t.columns.push_back(i);
+        if (f.key)
+            t.keys.push_back(i);
+    }
+    if (table.isEmpty())
+        raiseDbError(kSource, QStringLiteral("The record cannot be written back: the database did "
+                                             "not tell which table its fields come from."));
+    QStringList parts;
+    if (!catalog.isEmpty())
+        parts << quote(catalog);
+    if (!schema.isEmpty())
+        parts << quote(schema);
+    parts << quote(table);
+    t.table = parts.join(QLatin1Char('.'));
+    t.byKey = mData.shape.uniqueRows && !t.keys.empty();
+    return t;
+}
+
+QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params) const {
+    QStringList terms;
+    const auto& cols = t.byKey ? t.keys : t.columns;
+    for (int c : cols) {
+        const QString name = quote(mData.shape.fields[c].baseColumn);
+        const QVariant v = mData.value(row, c);
+        if (isNullValue(v)) {
+            terms << name + QLatin1String(" IS NULL");
+        } else {
+            params << v;
+            terms << name + QLatin1String(" = ") + placeholder(static_cast<int>(params.size()));
+        }
+    }
+    return terms.join(QLatin1String(" AND "));
+}
+
+qint64 RowWriter::run(const QString& sql, const QVariantList& params, const char* what,
+                      QVariant* insertedKey) {
+    ConnectionCore& core = *mCn.mCore;
+    mCn.requireOpen();
+    qint64 changed = 0;
+    Outcome o = runGuarded(core, [&](Outcome&) {
+        DriverSession& s = *core.session;
+        s.beginTransaction();
+        try {
+            changed = s.executeWithParams(sql, params);
+            if (insertedKey)
+                *insertedKey = s.lastInsertId();
+        } catch (...) {
+            s.rollback();
+            throw;
+        }
+        if (changed != 1) {
+            s.rollback();
+            raiseDbError(kSource, QStringLiteral("The row could not be %1: %2 rows matched.")
+                                      .arg(QLatin1String(what))
+                                      .arg(changed));
+        }
+        s.commit();
+    });
+    mCn.mErrors = o.diagnostics;
+    o.raiseIfFailed();
+    return changed;
+}
+
+void RowWriter::updateRow(qint64 row, const std::vector<QVariant>& values,
+                          const std::vector<bool>& set) {
+    const Target t = target(&set);
+    QVariantList params;
+    QStringList assignments;
+    for (int c : t.columns) {
+        if (!set[static_cast<size_t>(c)])
+            continue;
+        params << values[static_cast<size_t>(c)];
+        assignments << quote(mData.shape.fields[c].baseColumn) + QLatin1String(" = ") +
+                           placeholder(static_cast<int>(params.size()));
+    }
+    if (assignments.isEmpty())
+        return;
+    const QString where = whereClause(t, row, params);
+    run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(t.table, assignments.join(QLatin1String(", ")), where),
+        params, "updated");
+}
+
+QVariant RowWriter::insertRow(const std::vector<QVariant>& values, const std::vector<bool>& set) {
+    const Target t = target(&set);
+    QVariantList params;
+    QStringList names, marks;
+    for (int c : t.columns) {
+        if (!set[static_cast<size_t>(c)])
+            continue;
+        params << values[static_cast<size_t>(c)];
+        names << quote(mData.shape.fields[c].baseColumn);
+        marks << placeholder(static_cast<int>(params.size()));
+    }
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(t.table, names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    QVariant key;
+    run(sql, params, "added", &key);
+    return key;
+}
+
+void RowWriter::deleteRow(qint64 row) {
+    const Target t = target(nullptr);
+    QVariantList params;
+    const QString where = whereClause(t, row, params);
+    run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, where), params, "deleted");
+}
+
+}  // namespace db

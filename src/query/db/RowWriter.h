@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+
+class Connection;
+struct RecordData;
+struct FieldInfo;
+
+// Writes one edited, added or deleted record back to its base table. The row
+// is named by its key columns when the result holds the whole key, else by
+// all its original values (NULL compared with IS NULL); values travel as
+// parameters, identifiers in the database's quotes. Each write runs in a
+// transaction and must change exactly one row; otherwise it is rolled back
+// and an AppError says how many rows matched.
+class RowWriter {
+public:
+    RowWriter(Connection& cn, const RecordData& data);
+
+    void updateRow(qint64 row, const std::vector<QVariant>& values, const std::vector<bool>& set);
+    // Returns the key the database gave the new row, when it tells.
+    QVariant insertRow(const std::vector<QVariant>& values, const std::vector<bool>& set);
+    void deleteRow(qint64 row);
+
+private:
+    struct Target;
+    Target target(const std::vector<bool>* edited) const;
+    QString whereClause(const Target& t, qint64 row, QVariantList& params) const;
+    qint64 run(const QString& sql, const QVariantList& params, const char* what,
+               QVariant* insertedKey = nullptr);
+    QString quote(const QString& name) const;
+    QString placeholder(int index) const;
+
+    Connection& mCn;
+    const RecordData& mData;
+};
+
+}  // namespace db
