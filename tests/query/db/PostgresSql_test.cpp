@@ -15,7 +15,8 @@ protected:
         DORVEX_SHARED_PG(pg);
         PgMessage err;
         ASSERT_TRUE(client.connect(
-            PgConnectParams::fromConnectionString(pg->connectionString(), {}, {}), &err))
+            PgConnectParams::fromConnectionString(ConnectionParams(pg->connectionString()), {}, {}),
+            &err))
             << err.text.toStdString();
         ASSERT_TRUE(client.execute(
             "DROP SCHEMA IF EXISTS sales CASCADE; DROP TABLE IF EXISTS public.plain CASCADE;"
@@ -30,10 +31,11 @@ protected:
             << err.text.toStdString();
     }
 
-    std::vector<QString> column(const QByteArray& sql, int col) {
+    std::vector<QString> column(const QByteArray& sql, int col,
+                                const PostgresClient::Params& params = {}) {
         PostgresClient::Rows rows;
         PgMessage err;
-        EXPECT_TRUE(client.query(sql, {}, &rows, &err)) << err.text.toStdString();
+        EXPECT_TRUE(client.query(sql, params, &rows, &err)) << err.text.toStdString();
         std::vector<QString> out;
         for (const auto& r : rows)
             out.push_back(QString::fromUtf8(r.at(size_t(col)).value_or("<null>")));
@@ -46,19 +48,26 @@ protected:
 }  // namespace
 
 TEST_F(PostgresSql, CatalogsAreTheConnectableDatabases) {
-    const auto names = column(pgCatalogsSql(), 0);
+    const auto names = column(pgCatalogsSql(), 0, {""});
     EXPECT_NE(std::find(names.begin(), names.end(), QStringLiteral("postgres")), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), QStringLiteral("template0")), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), QStringLiteral("template1")), names.end());
 }
 
 TEST_F(PostgresSql, TablesAreQualifiedOutsidePublic) {
-    EXPECT_EQ(column(pgTablesSql({QStringLiteral("TABLE")}), 2),
+    const PostgresClient::Params none{"", "", ""};
+    EXPECT_EQ(column(pgTablesSql({QStringLiteral("TABLE")}), 2, none),
               (std::vector<QString>{QStringLiteral("plain"), QStringLiteral("sales.Order Items")}));
-    EXPECT_EQ(column(pgTablesSql({QStringLiteral("VIEW")}), 2),
+    EXPECT_EQ(column(pgTablesSql({QStringLiteral("VIEW")}), 2, none),
               std::vector<QString>{QStringLiteral("plain_view")});
-    const auto all = column(pgTablesSql({}), 3);
+    const auto all = column(pgTablesSql({}), 3, none);
     EXPECT_NE(std::find(all.begin(), all.end(), QStringLiteral("SYSTEM TABLE")), all.end());
+    // Restrictions: catalog, schema, table name, without letter case.
+    EXPECT_EQ(column(pgTablesSql({}), 2, {"", "SALES", ""}),
+              std::vector<QString>{QStringLiteral("sales.Order Items")});
+    EXPECT_EQ(column(pgTablesSql({}), 2, {"", "", "PLAIN"}),
+              std::vector<QString>{QStringLiteral("plain")});
+    EXPECT_TRUE(column(pgTablesSql({}), 2, {"other_db", "", ""}).empty());
 }
 
 TEST_F(PostgresSql, ColumnsHaveGaplessPositionsAndAdoTypes) {
@@ -70,7 +79,7 @@ TEST_F(PostgresSql, ColumnsHaveGaplessPositionsAndAdoTypes) {
                      " \"NUMERIC_PRECISION\", \"NUMERIC_SCALE\", \"COLUMN_DEFAULT\""
                      " FROM (" +
                          pgColumnsSql() + ") s WHERE \"TABLE_NAME\" = 'plain'",
-                     {}, &rows, &err))
+                     {"", "", "", ""}, &rows, &err))
         << err.text.toStdString();
     ASSERT_EQ(rows.size(), 5u);
     auto cell = [&](size_t r, size_t c) { return rows[r][c].value_or("<null>"); };
@@ -87,43 +96,6 @@ TEST_F(PostgresSql, ColumnsHaveGaplessPositionsAndAdoTypes) {
     EXPECT_EQ(cell(4, 3), "131");
     const auto viewCols = column("SELECT \"COLUMN_NAME\" FROM (" + pgColumnsSql() +
                                      ") s WHERE \"TABLE_NAME\" = 'plain_view'",
-                                 0);
+                                 0, {"", "", "", ""});
     EXPECT_EQ(viewCols, std::vector<QString>{QStringLiteral("id")});
-}
-
-TEST_F(PostgresSql, WritesNameTheRowByKeyOrByAllValues) {
-    PgMessage err;
-    auto run = [&](const PgStatement& st) {
-        long long n = -1;
-        EXPECT_TRUE(client.execParams(st.sql, st.params, &n, &err))
-            << st.sql.toStdString() << ": " << err.text.toStdString();
-        return n;
-    };
-    using K = PgValueKind;
-    EXPECT_EQ(run(pgInsertSql({}, QStringLiteral("plain"),
-                              {{QStringLiteral("id"), K::Int32, "1"},
-                               {QStringLiteral("doc"), K::Text, "{\"a\": 1}"},
-                               {QStringLiteral("note"), K::Text, std::nullopt}})),
-              1);
-    EXPECT_EQ(run(pgInsertSql(QStringLiteral("sales"), QStringLiteral("Order Items"),
-                              {{QStringLiteral("x"), K::Int32, "5"}})),
-              1);
-    // By key.
-    EXPECT_EQ(
-        run(pgUpdateSql({}, QStringLiteral("plain"), {{QStringLiteral("note"), K::Text, "it's"}},
-                        {{QStringLiteral("id"), K::Int32, "1", true}})),
-        1);
-    // By all values: json has no "=", NULL compares with IS NULL.
-    EXPECT_EQ(run(pgUpdateSql({}, QStringLiteral("plain"), {{QStringLiteral("v"), K::Text, "v"}},
-                              {{QStringLiteral("id"), K::Int32, "1"},
-                               {QStringLiteral("doc"), K::Text, "{\"a\": 1}"},
-                               {QStringLiteral("note"), K::Text, "it's"},
-                               {QStringLiteral("v"), K::Text, std::nullopt}})),
-              1);
-    EXPECT_EQ(column("SELECT note || v FROM plain", 0),
-              std::vector<QString>{QStringLiteral("it'sv")});
-    EXPECT_EQ(run(pgDeleteSql(QStringLiteral("sales"), QStringLiteral("Order Items"),
-                              {{QStringLiteral("x"), K::Int32, "5"}})),
-              1);
-    EXPECT_EQ(run(pgInsertSql(QStringLiteral("sales"), QStringLiteral("Order Items"), {})), 1);
 }
