@@ -5,8 +5,11 @@
 #include "app/HelpText.h"
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
+#include "app/ui/Help.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/dlgAbout.h"
+#include "editor/SqlText.h"
+#include "editor/ui/frmMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,6 +22,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -74,8 +78,9 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     resize(1000, 700);
 
-    // Frame load: the SQL window is hosted through setSqlWindow and the
-    // Connect command runs from here once both exist.
+    // Frame load: the SQL window is hosted here through setSqlWindow. The
+    // Connect command that follows must be queued until the frame is shown,
+    // so the Connect dialog opens over a painted frame.
 }
 
 frmMDI::~frmMDI() {
@@ -136,9 +141,8 @@ void frmMDI::createMenus() {
     connect(mnuWindowTileVert, &QAction::triggered, this, &frmMDI::mnuWindowTileVert_Click);
 
     menuHelp = addMenu(bar, this, "menuHelp", QStringLiteral("&Help"));
-    // The help viewer is not part of the program yet: both stay disabled.
-    mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"), {}, false);
-    mnuHelpIndex = addItem(menuHelp, "mnuHelpIndex", QStringLiteral("&Index"), {}, false);
+    mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
+    mnuHelpIndex = addItem(menuHelp, "mnuHelpIndex", QStringLiteral("&Index"));
     menuHelp->addSeparator();
     mnuHelpShortcuts = addItem(menuHelp, "mnuHelpShortcuts", QStringLiteral("&Keyboard Shortcuts"));
     menuHelp->addSeparator();
@@ -161,8 +165,77 @@ int frmMDI::GetNextID() {
 QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
     mSqlWindow = window;
     QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
+    if (auto* sql = qobject_cast<frmMain*>(window)) {
+        // The SQL window's commands in the frame's menus.
+        connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);
+        connect(mnuFileOpen, &QAction::triggered, sql, &frmMain::cmdOpen_Click);
+        connect(mnuFileSave, &QAction::triggered, sql, &frmMain::cmdSave_Click);
+        connect(mnuFileSaveAs, &QAction::triggered, sql, &frmMain::cmdSaveAs_Click);
+        connect(mnuDatabaseExecute, &QAction::triggered, this, [this] { DoSQL(false); });
+        connect(mnuDatabasePreview, &QAction::triggered, this, [this] { DoSQL(true); });
+        connect(menuEdit, &QMenu::aboutToShow, this, &frmMDI::menuEdit_AboutToShow);
+        connect(mnuEditWordWrap, &QAction::triggered, this, &frmMDI::mnuEditWordWrap_Click);
+        connect(sql, &frmMain::executeRequested, this, &frmMDI::DoSQL);
+        connect(sql, &frmMain::focusDatabaseWindowRequested, this,
+                &frmMDI::focusFirstDatabaseWindow);
+        connect(sql, &frmMain::focusBrowserRequested, this, &frmMDI::focusBrowser);
+        for (QAction* item : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
+                              mnuDatabaseExecute, mnuDatabasePreview, mnuEditWordWrap})
+            item->setEnabled(true);
+    }
     window->show();
     return sub;
+}
+
+void frmMDI::Form_Load() {
+    if (!mSqlWindow)
+        setSqlWindow(new frmMain);
+    // The Connect command runs here once the Connect dialog exists.
+}
+
+void frmMDI::DoSQL(bool preview) {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    if (!sql)
+        return;
+    const QString text = SqlToExecute(sql->SelectedText());
+    if (text.isEmpty()) {
+        WarningBox(QStringLiteral("Please select the SQL to be executed."), MsgStyle::Exclamation);
+    } else {
+        // Each Database window runs the text in turn once they exist.
+        (void)preview;
+    }
+    sql->FocusEditor();
+}
+
+void frmMDI::menuEdit_AboutToShow() {
+    if (auto* sql = qobject_cast<frmMain*>(mSqlWindow))
+        mnuEditWordWrap->setChecked(sql->WordWrapValue() == 1);
+}
+
+void frmMDI::mnuEditWordWrap_Click() {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    if (!sql)
+        return;
+    sql->SetWordWrapValue(sql->WordWrapValue() == 0 ? 1 : 0);
+    mnuEditWordWrap->setChecked(sql->WordWrapValue() == 1);
+}
+
+void frmMDI::focusFirstDatabaseWindow() {
+    // Every child window besides the SQL window is a Database window; the
+    // first one loaded gets the focus.
+    for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->widget() == mSqlWindow || sub->isHidden())
+            continue;
+        mMdiArea->setActiveSubWindow(sub);
+        if (sub->widget())
+            sub->widget()->setFocus();
+        return;
+    }
+}
+
+void frmMDI::focusBrowser() {
+    if (boxVisible())
+        box->trvBrowser->setFocus();
 }
 
 void frmMDI::focusSqlWindow() {
@@ -285,11 +358,11 @@ void frmMDI::menuWindow_AboutToShow() {
 }
 
 void frmMDI::mnuHelpContents_Click() {
-    // Opens the help's contents once the help viewer is part of the program.
+    HelpContents();
 }
 
 void frmMDI::mnuHelpIndex_Click() {
-    // Opens the help's index once the help viewer is part of the program.
+    HelpIndex();
 }
 
 void frmMDI::mnuHelpShortcuts_Click() {
@@ -314,6 +387,15 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     // The child windows close first, in the order they were loaded; the SQL
     // window may refuse while it holds unsaved text, and the frame stays.
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        // The SQL window refuses its own close box; the frame asks it instead,
+        // and it goes with the frame.
+        if (auto* sql = qobject_cast<frmMain*>(sub->widget())) {
+            if (sql->Form_QueryUnload(frmMain::UnloadMode::Frame)) {
+                event->ignore();
+                return;
+            }
+            continue;
+        }
         if (!sub->close()) {
             event->ignore();
             return;
@@ -322,5 +404,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     // The progress dialog unloads here, through the unload hook.
     if (mUnloadHook)
         mUnloadHook();
+    // An open help viewer would keep the program running without its frame.
+    CloseHelp();
     event->accept();
 }
