@@ -23,6 +23,7 @@ void Main() {
     frame->setAttribute(Qt::WA_DeleteOnClose);
     if (FirstPaintProbe::requested())
         qApp->installEventFilter(new FirstPaintProbe(frame, qApp));
+    frame->Form_Load();
     frame->show();
 }
 

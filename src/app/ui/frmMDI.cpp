@@ -7,6 +7,8 @@
 #include "app/Prompter.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/dlgAbout.h"
+#include "editor/SqlText.h"
+#include "editor/ui/frmMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -161,8 +164,77 @@ int frmMDI::GetNextID() {
 QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
     mSqlWindow = window;
     QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
+    if (auto* sql = qobject_cast<frmMain*>(window)) {
+        // The SQL window's commands in the frame's menus.
+        connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);
+        connect(mnuFileOpen, &QAction::triggered, sql, &frmMain::cmdOpen_Click);
+        connect(mnuFileSave, &QAction::triggered, sql, &frmMain::cmdSave_Click);
+        connect(mnuFileSaveAs, &QAction::triggered, sql, &frmMain::cmdSaveAs_Click);
+        connect(mnuDatabaseExecute, &QAction::triggered, this, [this] { DoSQL(false); });
+        connect(mnuDatabasePreview, &QAction::triggered, this, [this] { DoSQL(true); });
+        connect(menuEdit, &QMenu::aboutToShow, this, &frmMDI::menuEdit_AboutToShow);
+        connect(mnuEditWordWrap, &QAction::triggered, this, &frmMDI::mnuEditWordWrap_Click);
+        connect(sql, &frmMain::executeRequested, this, &frmMDI::DoSQL);
+        connect(sql, &frmMain::focusDatabaseWindowRequested, this,
+                &frmMDI::focusFirstDatabaseWindow);
+        connect(sql, &frmMain::focusBrowserRequested, this, &frmMDI::focusBrowser);
+        for (QAction* item : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
+                              mnuDatabaseExecute, mnuDatabasePreview, mnuEditWordWrap})
+            item->setEnabled(true);
+    }
     window->show();
     return sub;
+}
+
+void frmMDI::Form_Load() {
+    if (!mSqlWindow)
+        setSqlWindow(new frmMain);
+    // The Connect command runs here once the Connect dialog exists.
+}
+
+void frmMDI::DoSQL(bool preview) {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    if (!sql)
+        return;
+    const QString text = SqlToExecute(sql->SelectedText());
+    if (text.isEmpty()) {
+        WarningBox(QStringLiteral("Please select the SQL to be executed."), MsgStyle::Exclamation);
+    } else {
+        // Each Database window runs the text in turn once they exist.
+        (void)preview;
+    }
+    sql->FocusEditor();
+}
+
+void frmMDI::menuEdit_AboutToShow() {
+    if (auto* sql = qobject_cast<frmMain*>(mSqlWindow))
+        mnuEditWordWrap->setChecked(sql->WordWrapValue() == 1);
+}
+
+void frmMDI::mnuEditWordWrap_Click() {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    if (!sql)
+        return;
+    sql->SetWordWrapValue(sql->WordWrapValue() == 0 ? 1 : 0);
+    mnuEditWordWrap->setChecked(sql->WordWrapValue() == 1);
+}
+
+void frmMDI::focusFirstDatabaseWindow() {
+    // Every child window besides the SQL window is a Database window; the
+    // first one loaded gets the focus.
+    for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->widget() == mSqlWindow || sub->isHidden())
+            continue;
+        mMdiArea->setActiveSubWindow(sub);
+        if (sub->widget())
+            sub->widget()->setFocus();
+        return;
+    }
+}
+
+void frmMDI::focusBrowser() {
+    if (boxVisible())
+        box->trvBrowser->setFocus();
 }
 
 void frmMDI::focusSqlWindow() {
@@ -314,6 +386,15 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     // The child windows close first, in the order they were loaded; the SQL
     // window may refuse while it holds unsaved text, and the frame stays.
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        // The SQL window refuses its own close box; the frame asks it instead,
+        // and it goes with the frame.
+        if (auto* sql = qobject_cast<frmMain*>(sub->widget())) {
+            if (sql->Form_QueryUnload(frmMain::UnloadMode::Frame)) {
+                event->ignore();
+                return;
+            }
+            continue;
+        }
         if (!sub->close()) {
             event->ignore();
             return;

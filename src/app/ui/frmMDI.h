@@ -39,6 +39,14 @@ public:
     // Gives the focus to the SQL window, when there is one.
     void focusSqlWindow();
 
+    // Frame load: shows the one SQL window as the first child window.
+    void Form_Load();
+
+    // Runs the SQL window's selected text on every Database window, previewing
+    // it first when asked; an empty selection only warns. The focus goes back
+    // to the SQL window's editor.
+    void DoSQL(bool preview);
+
     // The sidebar.
     Sidebar* box = nullptr;
     bool boxVisible() const;
@@ -107,6 +115,10 @@ private slots:
     void mnuFileExit_Click();
     void menuWindow_AboutToShow();
     void cmdCloseBox_Click();
+    void menuEdit_AboutToShow();
+    void mnuEditWordWrap_Click();
+    void focusFirstDatabaseWindow();
+    void focusBrowser();
 
 private:
     void createMenus();
