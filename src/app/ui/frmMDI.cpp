@@ -5,6 +5,7 @@
 #include "app/HelpText.h"
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
+#include "app/ui/Help.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/dlgAbout.h"
 #include "editor/SqlText.h"
@@ -77,8 +78,9 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     resize(1000, 700);
 
-    // Frame load: the SQL window is hosted through setSqlWindow and the
-    // Connect command runs from here once both exist.
+    // Frame load: the SQL window is hosted here through setSqlWindow. The
+    // Connect command that follows must be queued until the frame is shown,
+    // so the Connect dialog opens over a painted frame.
 }
 
 frmMDI::~frmMDI() {
@@ -139,9 +141,8 @@ void frmMDI::createMenus() {
     connect(mnuWindowTileVert, &QAction::triggered, this, &frmMDI::mnuWindowTileVert_Click);
 
     menuHelp = addMenu(bar, this, "menuHelp", QStringLiteral("&Help"));
-    // The help viewer is not part of the program yet: both stay disabled.
-    mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"), {}, false);
-    mnuHelpIndex = addItem(menuHelp, "mnuHelpIndex", QStringLiteral("&Index"), {}, false);
+    mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
+    mnuHelpIndex = addItem(menuHelp, "mnuHelpIndex", QStringLiteral("&Index"));
     menuHelp->addSeparator();
     mnuHelpShortcuts = addItem(menuHelp, "mnuHelpShortcuts", QStringLiteral("&Keyboard Shortcuts"));
     menuHelp->addSeparator();
@@ -357,11 +358,11 @@ void frmMDI::menuWindow_AboutToShow() {
 }
 
 void frmMDI::mnuHelpContents_Click() {
-    // Opens the help's contents once the help viewer is part of the program.
+    HelpContents();
 }
 
 void frmMDI::mnuHelpIndex_Click() {
-    // Opens the help's index once the help viewer is part of the program.
+    HelpIndex();
 }
 
 void frmMDI::mnuHelpShortcuts_Click() {
@@ -403,5 +404,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     // The progress dialog unloads here, through the unload hook.
     if (mUnloadHook)
         mUnloadHook();
+    // An open help viewer would keep the program running without its frame.
+    CloseHelp();
     event->accept();
 }

@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/HelpText.h"
+#include "app/HelpTopics.h"
+#include "app/ui/Help.h"
+#include "app/ui/HelpViewer.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/dlgAbout.h"
 
@@ -10,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -146,9 +151,10 @@ TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
           frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuDatabaseConnect,
           frame->mnuEditWordWrap, frame->mnuEditVocabulary})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    for (QAction* item : {frame->mnuFileExit, frame->mnuNewInstance, frame->mnuWindowSidebar,
-                          frame->mnuWindowTileHoriz, frame->mnuWindowTileVert,
-                          frame->mnuHelpShortcuts, frame->mnuHelpAbout})
+    for (QAction* item :
+         {frame->mnuFileExit, frame->mnuNewInstance, frame->mnuWindowSidebar,
+          frame->mnuWindowTileHoriz, frame->mnuWindowTileVert, frame->mnuHelpContents,
+          frame->mnuHelpIndex, frame->mnuHelpShortcuts, frame->mnuHelpAbout})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
 
@@ -498,4 +504,53 @@ TEST_F(FrameTest, ClosingTheFrameClosesTheChildWindowsThenUnloads) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(db->closeRequests, 1);
     EXPECT_EQ(unloads, 1);
+}
+
+namespace {
+
+// A help folder with a contents and an index page where the program looks for it.
+void writeHelpFolder() {
+    QDir().mkpath(globals().helpFile);
+    auto write = [](const QString& name, const QByteArray& text) {
+        QFile f(globals().helpFile + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("topics.txt"),
+          "- contents.html Contents\n- index.html Index\n9100 question.html Questions\n");
+    write(QStringLiteral("contents.html"), "<html><body>Contents</body></html>");
+    write(QStringLiteral("index.html"), "<html><body>Index</body></html>");
+    write(QStringLiteral("question.html"), "<html><body>Questions</body></html>");
+}
+
+}  // namespace
+
+TEST_F(FrameTest, HelpContentsAndIndexOpenTheHelpViewer) {
+    writeHelpFolder();
+    ASSERT_TRUE(frame->mnuHelpContents->isEnabled());
+    ASSERT_TRUE(frame->mnuHelpIndex->isEnabled());
+    frame->mnuHelpContents->trigger();
+    ASSERT_NE(CurrentHelpViewer(), nullptr);
+    EXPECT_TRUE(CurrentHelpViewer()->isVisible());
+    EXPECT_EQ(CurrentHelpViewer()->currentPage(), HelpTopics::contentsPage());
+    frame->mnuHelpIndex_Click();
+    EXPECT_EQ(CurrentHelpViewer()->currentPage(), HelpTopics::indexPage());
+    EXPECT_TRUE(scripted().prompts().empty());
+    CloseHelp();
+}
+
+TEST_F(FrameTest, HelpWithoutAHelpFolderShowsNothing) {
+    frame->mnuHelpContents->trigger();
+    frame->mnuHelpIndex->trigger();
+    EXPECT_TRUE(CurrentHelpViewer() == nullptr || !CurrentHelpViewer()->isVisible());
+    EXPECT_TRUE(scripted().prompts().empty());
+}
+
+TEST_F(FrameTest, UnloadingTheFrameClosesTheHelpViewer) {
+    writeHelpFolder();
+    frame->show();
+    frame->mnuHelpContents->trigger();
+    ASSERT_NE(CurrentHelpViewer(), nullptr);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(waitUntil([] { return CurrentHelpViewer() == nullptr; }));
 }

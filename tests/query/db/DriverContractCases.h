@@ -135,3 +135,306 @@ TEST_P(DriverContract, StatementErrorIsRaisedAndListed) {
     EXPECT_TRUE(cn->errors().isEmpty());
     cn->clearErrors();
 }
+
+TEST_P(DriverContract, AsyncQueryReportsExecuteThenFetchComplete) {
+    db::Recordset rs;
+    rs.setSource(fx().manyRowsQuery(25000));
+    QStringList events;
+    int stateAtExecute = -1;
+    QObject::connect(cn.get(), &db::Connection::executeComplete,
+                     [&](qint64, const db::ErrorPtr& e, int status, db::Recordset* r) {
+                         events << QStringLiteral("execute %1 %2").arg(status).arg(e ? 1 : 0);
+                         EXPECT_EQ(r, &rs);
+                         stateAtExecute = rs.state();
+                     });
+    QObject::connect(&rs, &db::Recordset::fetchComplete, [&](const db::ErrorPtr& e, int status) {
+        events << QStringLiteral("fetch %1 %2").arg(status).arg(e ? 1 : 0);
+    });
+    ASSERT_TRUE(openAsync(rs));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("execute 1 0"), QStringLiteral("fetch 1 0")}));
+    EXPECT_EQ(stateAtExecute, db::Recordset::adStateOpen | db::Recordset::adStateFetching);
+    EXPECT_EQ(rs.state(), db::Recordset::adStateOpen);
+    EXPECT_EQ(rs.recordCount(), 25000);
+    rs.moveLast();
+    EXPECT_EQ(rs.fields().item(0).value().toLongLong(), 25000);
+    EXPECT_EQ(cn->state(), db::Connection::adStateOpen);
+}
+
+TEST_P(DriverContract, AsyncStatementWithoutRecordsReportsAffectedAndStaysClosed) {
+    run(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    run(QStringLiteral("INSERT INTO t VALUES (1)"));
+    run(QStringLiteral("INSERT INTO t VALUES (2)"));
+    db::Recordset rs;
+    rs.setSource(QStringLiteral("UPDATE t SET a = a + 10"));
+    qint64 affected = -2;
+    int fetches = 0;
+    QObject::connect(cn.get(), &db::Connection::executeComplete,
+                     [&](qint64 n, const db::ErrorPtr&, int, db::Recordset*) { affected = n; });
+    QObject::connect(&rs, &db::Recordset::fetchComplete, [&] { ++fetches; });
+    ASSERT_TRUE(openAsync(rs));
+    EXPECT_EQ(affected, 2);
+    EXPECT_EQ(rs.state(), db::Recordset::adStateClosed);
+    EXPECT_EQ(fetches, 0);
+}
+
+TEST_P(DriverContract, AsyncFailureArrivesInExecuteComplete) {
+    db::Recordset rs;
+    rs.setSource(fx().badStatement());
+    db::ErrorPtr error;
+    int status = 0;
+    QObject::connect(cn.get(), &db::Connection::executeComplete,
+                     [&](qint64, const db::ErrorPtr& e, int s, db::Recordset*) {
+                         error = e;
+                         status = s;
+                     });
+    ASSERT_TRUE(openAsync(rs));
+    EXPECT_EQ(status, db::Connection::adStatusErrorsOccurred);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->description.isEmpty());
+    EXPECT_FALSE(cn->errors().isEmpty());
+}
+
+TEST_P(DriverContract, CancelStopsALongStatementAndTheConnectionStaysUsable) {
+    db::Recordset rs;
+    rs.setSource(fx().longRunningQuery());
+    int status = 0;
+    db::ErrorPtr error;
+    QObject::connect(cn.get(), &db::Connection::executeComplete,
+                     [&](qint64, const db::ErrorPtr& e, int s, db::Recordset*) {
+                         status = s;
+                         error = e;
+                     });
+    QObject::connect(&rs, &db::Recordset::fetchComplete, [&](const db::ErrorPtr& e, int s) {
+        status = s;
+        error = e;
+    });
+    rs.setActiveConnection(cn.get());
+    rs.open(49);
+    EXPECT_FALSE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 300));
+    EXPECT_NE(cn->state() & ~db::Connection::adStateOpen, 0);
+    rs.cancel();
+    // Within a second (with slack for a loaded machine).
+    ASSERT_TRUE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 2000));
+    EXPECT_FALSE(error) << error->description.toStdString();
+    EXPECT_NE(status, db::Connection::adStatusErrorsOccurred);
+    EXPECT_EQ(cn->state(), db::Connection::adStateOpen);
+    auto again = query(QStringLiteral("SELECT 7 AS seven"));
+    EXPECT_EQ(again->fields().item(0).value().toInt(), 7);
+}
+
+TEST_P(DriverContract, CancelDuringFetchKeepsTheRowsSoFar) {
+    const int total = 20000000;
+    db::Recordset rs;
+    rs.setSource(fx().manyRowsQuery(total));
+    qint64 lastProgress = 0;
+    QObject::connect(&rs, &db::Recordset::fetchProgress, [&](qint64 n) {
+        lastProgress = n;
+        rs.cancel();
+    });
+    int fetchStatus = 0;
+    QObject::connect(&rs, &db::Recordset::fetchComplete,
+                     [&](const db::ErrorPtr&, int s) { fetchStatus = s; });
+    ASSERT_TRUE(openAsync(rs, 30000));
+    EXPECT_NE(fetchStatus, db::Connection::adStatusErrorsOccurred);
+    ASSERT_EQ(rs.state(), db::Recordset::adStateOpen);
+    EXPECT_GT(lastProgress, 0);
+    EXPECT_GE(rs.recordCount(), lastProgress);
+    EXPECT_LT(rs.recordCount(), total);
+    // The rows kept are the first ones, in order.
+    rs.moveFirst();
+    EXPECT_EQ(rs.fields().item(0).value().toLongLong(), 1);
+    rs.moveLast();
+    EXPECT_EQ(rs.fields().item(0).value().toLongLong(), rs.recordCount());
+    auto again = query(QStringLiteral("SELECT 1 AS one"));
+    EXPECT_EQ(again->recordCount(), 1);
+}
+
+TEST_P(DriverContract, ALateAnswerToAClosedRecordsetIsDropped) {
+    auto rs = std::make_unique<db::Recordset>();
+    rs->setSource(fx().manyRowsQuery(200000));
+    int answers = 0;
+    QObject::connect(rs.get(), &db::Recordset::fetchComplete, [&] { ++answers; });
+    QObject::connect(rs.get(), &db::Recordset::fetchProgress, [&] { ++answers; });
+    rs->setActiveConnection(cn.get());
+    rs->open(49);
+    rs->close();
+    EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
+    // The connection answers the next request, not the dropped one.
+    auto next = std::make_unique<db::Recordset>();
+    next->setSource(QStringLiteral("SELECT 3 AS three"));
+    ASSERT_TRUE(openAsync(*next));
+    EXPECT_EQ(next->fields().item(0).value().toInt(), 3);
+    EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_P(DriverContract, SortCloneAndBookmark) {
+    run(QStringLiteral("CREATE TABLE people (id INTEGER PRIMARY KEY, name %1, grp INTEGER)")
+            .arg(fx().textType()));
+    run(
+        QStringLiteral("INSERT INTO people VALUES (1, 'carol', 2), (2, 'Alice', 1), (3, 'bob', 2), "
+                       "(4, NULL, 1), (5, 'alice', 2)"));
+    auto rs = query(QStringLiteral("SELECT id, name, grp FROM people ORDER BY id"));
+    rs->moveFirst();
+    rs->moveNext();  // id 2
+    const auto mark = rs->bookmark();
+    rs->setSort(QStringLiteral("grp DESC, [name]"));
+    // The current record stays current.
+    EXPECT_EQ(rs->fields().item(QStringLiteral("id")).value().toInt(), 2);
+    // Stable, NULL first, without letter case.
+    EXPECT_EQ(column(*rs, QStringLiteral("id")), (QStringList{"5", "3", "1", "4", "2"}));
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("NAME")).value().toString(),
+              QStringLiteral("Alice"));
+
+    auto copy = rs->clone();
+    EXPECT_EQ(copy->recordCount(), 5);
+    EXPECT_EQ(copy->fields().item(0).value().toInt(), 5);  // on its own first record
+    EXPECT_EQ(rs->fields().item(0).value().toInt(), 2);    // the original did not move
+    copy->setBookmark(mark);
+    EXPECT_EQ(copy->fields().item(0).value().toInt(), 2);
+    EXPECT_THROW(copy->fields().item(1).setValue(QStringLiteral("x")), AppError);
+
+    rs->setSort(QString());
+    EXPECT_EQ(column(*rs, QStringLiteral("id")), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_THROW(rs->setSort(QStringLiteral("nosuchfield")), AppError);
+}
+
+TEST_P(DriverContract, EditByKeyIsWrittenBack) {
+    run(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name %1, price %2)")
+            .arg(fx().textType(), fx().doubleType()));
+    run(QStringLiteral("INSERT INTO items VALUES (1, 'one', 1.5), (2, 'two', 2.5)"));
+    auto rs = query(QStringLiteral("SELECT id, name, price FROM items ORDER BY id"),
+                    db::Recordset::adLockOptimistic);
+    EXPECT_TRUE(rs->uniqueRows());
+    EXPECT_TRUE(rs->properties().value(QStringLiteral("Unique Rows")).toBool());
+    rs->moveNext();
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("it's two"));
+    rs->fields().item(QStringLiteral("price")).setValue(QVariant());
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditInProgress);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("name")).value().toString(),
+              QStringLiteral("it's two"));
+    EXPECT_EQ(rs->fields().item(QStringLiteral("name")).originalValue().toString(),
+              QStringLiteral("two"));
+    rs->update();
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditNone);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("name")).value().toString(),
+              QStringLiteral("it's two"));
+
+    auto check = query(QStringLiteral("SELECT name, price FROM items ORDER BY id"));
+    EXPECT_EQ(column(*check, QStringLiteral("name")), (QStringList{"one", "it's two"}));
+    check->moveLast();
+    EXPECT_TRUE(check->fields().item(QStringLiteral("price")).isNull());
+
+    // cancelUpdate drops a pending edit.
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("dropped"));
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->fields().item(QStringLiteral("name")).value().toString(),
+              QStringLiteral("it's two"));
+}
+
+TEST_P(DriverContract, AddAndDeleteRecords) {
+    run(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name %1)")
+            .arg(fx().textType()));
+    run(QStringLiteral("INSERT INTO items VALUES (1, 'one'), (2, 'two')"));
+    auto rs = query(QStringLiteral("SELECT id, name FROM items ORDER BY id"),
+                    db::Recordset::adLockOptimistic);
+    rs->addNew();
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditAdd);
+    EXPECT_EQ(rs->recordCount(), 3);
+    rs->fields().item(QStringLiteral("id")).setValue(10);
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("ten"));
+    rs->update();
+    rs->moveFirst();
+    rs->deleteCurrent();
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("id")).value().toInt(), 2);
+    auto check = query(QStringLiteral("SELECT id FROM items ORDER BY id"));
+    EXPECT_EQ(column(*check, QStringLiteral("id")), (QStringList{"2", "10"}));
+    // A new record given up leaves no trace.
+    rs->addNew();
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->recordCount(), 2);
+}
+
+TEST_P(DriverContract, WithoutKeyAnEditMatchingSeveralRowsFailsAndStaysPending) {
+    run(QStringLiteral("CREATE TABLE dup (name %1, n INTEGER)").arg(fx().textType()));
+    run(QStringLiteral("INSERT INTO dup VALUES ('same', 1), ('same', 1), ('other', NULL)"));
+    auto rs = query(QStringLiteral("SELECT name, n FROM dup ORDER BY name DESC"),
+                    db::Recordset::adLockOptimistic);
+    EXPECT_FALSE(rs->uniqueRows());
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("changed"));
+    try {
+        rs->update();
+        FAIL() << "an update of two rows succeeded";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("2 rows matched")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditInProgress);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("name")).value().toString(),
+              QStringLiteral("changed"));
+    // Moving on writes the edit first, fails again, and does not move.
+    EXPECT_THROW(rs->moveNext(), AppError);
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    rs->cancelUpdate();
+    auto check = query(QStringLiteral("SELECT name FROM dup WHERE name = 'same'"));
+    EXPECT_EQ(check->recordCount(), 2);
+
+    // A row that is unique by its values (NULL compared as NULL) can be written.
+    rs->moveLast();
+    EXPECT_EQ(rs->fields().item(QStringLiteral("name")).value().toString(),
+              QStringLiteral("other"));
+    rs->fields().item(QStringLiteral("n")).setValue(5);
+    rs->update();
+    auto other = query(QStringLiteral("SELECT n FROM dup WHERE name = 'other'"));
+    EXPECT_EQ(other->fields().item(0).value().toInt(), 5);
+    // Deleting one of two identical rows fails as well.
+    rs->moveFirst();
+    EXPECT_THROW(rs->deleteCurrent(), AppError);
+    EXPECT_EQ(rs->recordCount(), 3);
+}
+
+TEST_P(DriverContract, DefaultDatabaseSwitchesBetweenCatalogs) {
+    const QString second = fx().addSecondCatalog(*cn);
+    if (second.isEmpty())
+        GTEST_SKIP() << "no second catalog";
+    auto catalogs = cn->openSchema(db::SchemaKind::Catalogs);
+    EXPECT_TRUE(column(*catalogs, QStringLiteral("CATALOG_NAME")).contains(second));
+    cn->setDefaultDatabase(second);
+    EXPECT_EQ(cn->defaultDatabase(), second);
+    EXPECT_THROW(cn->setDefaultDatabase(QStringLiteral("[") + second + QStringLiteral("]x")),
+                 AppError);
+    EXPECT_EQ(cn->defaultDatabase(), second);
+    cn->setDefaultDatabase(fx().defaultCatalog());
+    EXPECT_EQ(cn->defaultDatabase(), fx().defaultCatalog());
+}
+
+TEST_P(DriverContract, SchemaListsTablesAndColumns) {
+    run(QStringLiteral("CREATE TABLE alpha (id INTEGER PRIMARY KEY, label %1 NOT NULL)")
+            .arg(fx().textType()));
+    run(QStringLiteral("CREATE TABLE beta (x INTEGER)"));
+    run(QStringLiteral("CREATE VIEW gamma AS SELECT id FROM alpha"));
+    auto tables = cn->openSchema(db::SchemaKind::Tables,
+                                 {QString(), QString(), QString(), QStringLiteral("TABLE")});
+    QStringList names = column(*tables, QStringLiteral("TABLE_NAME"));
+    names.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(names, (QStringList{"alpha", "beta"}));
+    EXPECT_EQ(column(*tables, QStringLiteral("TABLE_TYPE")).filter(QStringLiteral("TABLE")).size(),
+              2);
+    EXPECT_EQ(column(*tables, QStringLiteral("TABLE_TYPE")).size(), 2);
+
+    auto columns = cn->openSchema(db::SchemaKind::Columns);
+    columns->setSort(QStringLiteral("TABLE_NAME, ORDINAL_POSITION"));
+    QStringList pairs;
+    for (columns->moveFirst(); !columns->eof(); columns->moveNext()) {
+        auto f = columns->fields();
+        const QString table = f.item(QStringLiteral("TABLE_NAME")).value().toString();
+        if (table != QLatin1String("alpha") && table != QLatin1String("beta"))
+            continue;
+        pairs << table + QLatin1Char('.') +
+                     f.item(QStringLiteral("COLUMN_NAME")).value().toString() + QLatin1Char(':') +
+                     f.item(QStringLiteral("ORDINAL_POSITION")).value().toString();
+    }
+    EXPECT_EQ(pairs, (QStringList{"alpha.id:1", "alpha.label:2", "beta.x:1"}));
+}
