@@ -1,6 +1,7 @@
 // The SQL window inside the frame: menus, focus keys, Execute and closing.
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "app/ui/IsKeyDown.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/frmMDI.h"
@@ -13,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolButton>
@@ -23,14 +25,6 @@
 namespace {
 
 using Kind = ScriptedPrompter::Kind;
-
-void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-              const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
 
 class HostingTest : public ::testing::Test {
 protected:
@@ -84,6 +78,20 @@ TEST_F(HostingTest, LoadShowsTheOneSqlWindow) {
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
           frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(HostingTest, NoKeyOfTheSqlWindowClashesWithTheFramesMenus) {
+    QList<QKeySequence> frameKeys;
+    for (QAction* item : frame->menuBar()->findChildren<QAction*>())
+        if (!item->shortcut().isEmpty())
+            frameKeys.append(item->shortcut());
+    ASSERT_TRUE(frameKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    QList<QAction*> inside = sub->findChildren<QAction*>();
+    if (sub->systemMenu())
+        inside += sub->systemMenu()->actions();
+    for (QAction* item : inside)
+        for (const QKeySequence& key : item->shortcuts())
+            EXPECT_FALSE(frameKeys.contains(key)) << key.toString().toStdString();
 }
 
 TEST_F(HostingTest, FileMenuRunsTheSqlWindowsCommands) {
