@@ -10,6 +10,7 @@
 #include "app/ui/dlgAbout.h"
 #include "editor/SqlText.h"
 #include "editor/ui/frmMain.h"
+#include "query/ui/dlgAsync.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -182,6 +183,15 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
         for (QAction* item : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
                               mnuDatabaseExecute, mnuDatabasePreview, mnuEditWordWrap})
             item->setEnabled(true);
+        // Where the platform gives the sub-window's Close item Ctrl+W, it
+        // would take the key from Word Wrap; the SQL window never closes alone.
+        if (QMenu* system = sub->systemMenu()) {
+            for (QAction* item : system->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(mnuEditWordWrap->shortcut()) > 0)
+                    item->setShortcuts(keys);
+            }
+        }
     }
     window->show();
     return sub;
@@ -401,7 +411,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    // The progress dialog unloads here, through the unload hook.
+    dlgAsync::unloadInstance();
     if (mUnloadHook)
         mUnloadHook();
     // An open help viewer would keep the program running without its frame.
