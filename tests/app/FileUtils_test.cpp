@@ -1,35 +1,16 @@
 #include "app/FileUtils.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-void writeFile(const QString& path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write("x");
-}
-
-// Keeps the process's current folder as it was before the test.
-class CurrentFolder {
-public:
-    CurrentFolder() : mSaved(QDir::currentPath()) {}
-    ~CurrentFolder() { QDir::setCurrent(mSaved); }
-
-private:
-    QString mSaved;
-};
-
-}  // namespace
-
 TEST(FileExists, FilesCountFoldersAndHiddenFilesDoNot) {
     const QString dir = testFolder();
-    writeFile(dir + "/data.db");
-    writeFile(dir + "/.hidden.db");
+    writeTestFile(dir + "/data.db");
+    writeTestFile(dir + "/.hidden.db");
     ASSERT_TRUE(QDir(dir).mkdir("sub.db"));
 
     EXPECT_TRUE(FileExists(dir + "/data.db"));
@@ -42,8 +23,8 @@ TEST(FileExists, FilesCountFoldersAndHiddenFilesDoNot) {
 }
 
 TEST(FileExists, RelativePathsFollowTheCurrentFolder) {
-    CurrentFolder keep;
-    writeFile(testFolder() + "/here.sql");
+    CurrentFolderGuard keep;
+    writeTestFile(testFolder() + "/here.sql");
     ASSERT_TRUE(QDir::setCurrent(testFolder()));
     EXPECT_TRUE(FileExists("here.sql"));
     EXPECT_TRUE(FileExists("*.sql"));
@@ -52,9 +33,9 @@ TEST(FileExists, RelativePathsFollowTheCurrentFolder) {
 
 TEST(FileExists, WildcardsMatchAnyVisibleFile) {
     const QString dir = testFolder();
-    writeFile(dir + "/Northwind.schema.xml");
-    writeFile(dir + "/.secret.txt");
-    writeFile(dir + "/a[1].csv");
+    writeTestFile(dir + "/Northwind.schema.xml");
+    writeTestFile(dir + "/.secret.txt");
+    writeTestFile(dir + "/a[1].csv");
     ASSERT_TRUE(QDir(dir).mkdir("folder.dat"));
 
     EXPECT_TRUE(FileExists(dir + "/*.schema.xml"));
@@ -115,7 +96,7 @@ TEST(FileDialogs, CancelReturnsFalseAndKeepsTheFileName) {
 }
 
 TEST(FileDialogs, InitialFolderFollowsTheFileName) {
-    CurrentFolder keep;
+    CurrentFolderGuard keep;
     ASSERT_TRUE(QDir::setCurrent(testFolder()));
     struct Case {
         const char* fileName;

@@ -20,6 +20,8 @@ void openHelp(const QString& helpFile, Show show) {
         if (!viewer()) {
             viewer() = new HelpViewer;
             viewer()->setAttribute(Qt::WA_DeleteOnClose);
+            // The viewer has no owner; it goes with the program.
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer(), &QObject::deleteLater);
         }
         HelpViewer* v = viewer();
         if (!v->setHelpFolder(helpFile) || !show(v)) {

@@ -4,6 +4,7 @@
 #include "app/ui/Help.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -146,6 +147,14 @@ int MessageDialog::run() {
 void MessageDialog::reject() {
     if (mEscapeResult)
         done(mEscapeResult);
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent* event) {
+    if (mHelp && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        cmdHelp_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MessageDialog::cmdHelp_Click() {

@@ -11,7 +11,7 @@ class QPushButton;
 // (MsgStyle), the result as a button number (MsgResult). Escape and the close
 // box answer Cancel when there is a Cancel button and OK in an OK-only box;
 // otherwise the user must press a button. The Help button opens the help topic
-// and leaves the box open.
+// and leaves the box open; F1 does the same.
 class MessageDialog : public QDialog {
     Q_OBJECT
 
@@ -29,6 +29,9 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void cmdHelp_Click();

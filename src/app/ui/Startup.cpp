@@ -6,6 +6,7 @@
 #include "app/ui/FirstPaintProbe.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
+#include "query/ui/dlgAsync.h"
 #include "tags/TagStore.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ void Main() {
 
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setUnloadHook(&dlgAsync::unloadInstance);
     if (FirstPaintProbe::requested())
         qApp->installEventFilter(new FirstPaintProbe(frame, qApp));
     frame->Form_Load();

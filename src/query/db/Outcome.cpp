@@ -16,6 +16,10 @@ Outcome runGuarded(ConnectionCore& core, const std::function<void(Outcome&)>& fn
     QMutexLocker lock(&core.sessionLock);
     DbError caught;
     try {
+        // A request queued before close() finds no session.
+        if (!core.session)
+            raiseDbError(QStringLiteral("Dorvex"),
+                         QStringLiteral("Operation is not allowed when the object is closed."));
         fn(o);
     } catch (const AppError& e) {
         o.ok = false;

@@ -1,5 +1,6 @@
 #include "app/ui/QtPrompter.h"
 #include "ModalDriver.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/ColorValue.h"
@@ -27,21 +28,6 @@ void pressKey(QWidget* w, int key) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
-
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-class CurrentFolder {
-public:
-    CurrentFolder() : mSaved(QDir::currentPath()) {}
-    ~CurrentFolder() { QDir::setCurrent(mSaved); }
-
-private:
-    QString mSaved;
-};
 
 QString promptOf(MessageDialog* box) {
     return box->findChild<QLabel*>(QStringLiteral("lblPrompt"))->text();
@@ -163,8 +149,8 @@ TEST(QtPrompter, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
     ModalWatchdog guard;
     const QString folder = testFolder() + "/Dorvex.help";
     ASSERT_TRUE(QDir().mkpath(folder));
-    writeFile(folder + "/topics.txt", "9100 questions.html Questions\n");
-    writeFile(folder + "/questions.html", "<h1>Questions</h1><p>Answer them.</p>");
+    writeTestFile(folder + "/topics.txt", "9100 questions.html Questions\n");
+    writeTestFile(folder + "/questions.html", "<h1>Questions</h1><p>Answer them.</p>");
 
     QtPrompter p;
     bool boxOpen = false;
@@ -184,6 +170,18 @@ TEST(QtPrompter, HelpButtonOpensTheTopicAndKeepsTheBoxOpen) {
     EXPECT_EQ(page, QStringLiteral("questions.html"));
     CloseHelp();
     EXPECT_EQ(CurrentHelpViewer(), nullptr);
+
+    // F1 opens the topic too.
+    onModal<MessageDialog>([&](MessageDialog* box) {
+        pressKey(box, Qt::Key_F1);
+        boxOpen = box->isVisible();
+        viewerShown = CurrentHelpViewer() && CurrentHelpViewer()->isVisible();
+        box->button(MsgResult::Yes)->click();
+    });
+    EXPECT_EQ(p.messageBox("Go on?", 36 + 16384, "Dorvex", folder, 9100), MsgResult::Yes);
+    EXPECT_TRUE(boxOpen);
+    EXPECT_TRUE(viewerShown);
+    CloseHelp();
 }
 
 TEST(QtPrompter, HelpButtonWithoutHelpFolderDoesNothing) {
@@ -202,10 +200,10 @@ TEST(QtPrompter, HelpButtonWithoutHelpFolderDoesNothing) {
 
 TEST(QtPrompter, OpenDialogInsistsOnAnExistingFile) {
     ModalWatchdog guard;
-    CurrentFolder keep;
+    CurrentFolderGuard keep;
     const QString dir = QDir(testFolder()).canonicalPath();
     ASSERT_TRUE(QDir(dir).mkdir("sql"));
-    writeFile(dir + "/sql/query.sql");
+    writeTestFile(dir + "/sql/query.sql");
     QDir::setCurrent(dir);
 
     FileDialogSpec d;
@@ -240,10 +238,10 @@ TEST(QtPrompter, OpenDialogInsistsOnAnExistingFile) {
 
 TEST(QtPrompter, FolderStaysWithNoChangeDirAndCancelIsFalse) {
     ModalWatchdog guard;
-    CurrentFolder keep;
+    CurrentFolderGuard keep;
     const QString dir = QDir(testFolder()).canonicalPath();
     ASSERT_TRUE(QDir(dir).mkdir("in"));
-    writeFile(dir + "/in/a.xml");
+    writeTestFile(dir + "/in/a.xml");
     QDir::setCurrent(dir);
     QtPrompter p;
 
@@ -268,10 +266,10 @@ TEST(QtPrompter, FolderStaysWithNoChangeDirAndCancelIsFalse) {
 
 TEST(QtPrompter, SaveDialogAsksBeforeReplacingAndRefusesReadOnly) {
     ModalWatchdog guard;
-    CurrentFolder keep;
+    CurrentFolderGuard keep;
     const QString dir = QDir(testFolder()).canonicalPath();
-    writeFile(dir + "/old.sql");
-    writeFile(dir + "/locked.sql");
+    writeTestFile(dir + "/old.sql");
+    writeTestFile(dir + "/locked.sql");
     ASSERT_TRUE(QFile::setPermissions(dir + "/locked.sql", QFile::ReadOwner));
 
     FileDialogSpec d;
@@ -317,7 +315,7 @@ TEST(QtPrompter, SaveDialogAsksBeforeReplacingAndRefusesReadOnly) {
 
 TEST(QtPrompter, SaveDialogAddsTheDefaultExtensionAndNeedsAnExistingFolder) {
     ModalWatchdog guard;
-    CurrentFolder keep;
+    CurrentFolderGuard keep;
     const QString dir = QDir(testFolder()).canonicalPath();
     FileDialogSpec d;
     d.fileName = dir + "/x.sql";

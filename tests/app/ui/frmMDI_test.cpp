@@ -554,3 +554,26 @@ TEST_F(FrameTest, UnloadingTheFrameClosesTheHelpViewer) {
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(waitUntil([] { return CurrentHelpViewer() == nullptr; }));
 }
+
+// Qt's own entry for key presses that may be shortcuts, as its test library uses it.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int key,
+                                  Qt::KeyboardModifiers modifiers, const QString& text,
+                                  bool autorep, ushort count);
+
+TEST_F(FrameTest, F8TogglesTheSidebarFromAnyChildWindow) {
+    auto* child = new QPlainTextEdit;
+    frame->mdiArea()->addSubWindow(child)->show();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return frame->isActiveWindow(); }));
+    child->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return child->hasFocus(); }));
+    EXPECT_TRUE(
+        qt_sendShortcutOverrideEvent(child, 0, Qt::Key_F8, Qt::NoModifier, QString(), false, 1));
+    EXPECT_FALSE(frame->boxVisible());
+    EXPECT_FALSE(frame->mnuWindowSidebar->isChecked());
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(frame->centralWidget(), 0, Qt::Key_F8, Qt::NoModifier,
+                                             QString(), false, 1));
+    EXPECT_TRUE(frame->boxVisible());
+    EXPECT_TRUE(frame->mnuWindowSidebar->isChecked());
+}

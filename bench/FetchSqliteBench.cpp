@@ -1,0 +1,143 @@
+// Fetching 1M rows x 8 columns from SQLite into a recordset, against the raw
+// sqlite3_step loop reading every column of the same query, in one run.
+#include "BenchRegistry.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+
+#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kRounds = 3;
+const char* const kQuery = "SELECT id, n, name, city, price, qty, at, note FROM big";
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+long peakRssKib() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::atol(line + 6);
+    }
+    std::fclose(f);
+    return kib;
+}
+
+bool makeTable(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    const char* sql =
+        "CREATE TABLE big (id INTEGER PRIMARY KEY, n INTEGER, name TEXT, city VARCHAR(40), "
+        "price REAL, qty DOUBLE, at DATETIME, note TEXT);"
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000000) "
+        "INSERT INTO big SELECT i, i * 7919 % 100003, 'name ' || i, "
+        "'city ' || (i % 500), i * 0.25, (i % 97) / 3.0, "
+        "strftime('%Y-%m-%d %H:%M:%S', 1600000000 + i * 37, 'unixepoch'), "
+        "CASE WHEN i % 3 = 0 THEN NULL ELSE 'note ' || (i % 1000) END FROM c;";
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (err)
+        std::fprintf(stderr, "%s\n", err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// The baseline: step through the query and read every column by its type.
+double rawLoop(const QString& path, long long* checksum) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const double start = nowMs();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, kQuery, -1, &s, nullptr);
+    const int cols = sqlite3_column_count(s);
+    long long sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int i = 0; i < cols; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+                case SQLITE_INTEGER:
+                    sum += sqlite3_column_int64(s, i);
+                    break;
+                case SQLITE_FLOAT:
+                    sum += static_cast<long long>(sqlite3_column_double(s, i));
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB:
+                    sum += reinterpret_cast<const unsigned char*>(sqlite3_column_blob(s, i))[0];
+                    sum += sqlite3_column_bytes(s, i);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    sqlite3_finalize(s);
+    const double ms = nowMs() - start;
+    sqlite3_close(db);
+    *checksum = sum;
+    return ms;
+}
+
+double recordsetFetch(const QString& path, qint64* rows) {
+    db::Connection cn;
+    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + path);
+    cn.open();
+    const double start = nowMs();
+    db::Recordset rs;
+    rs.setSource(QString::fromLatin1(kQuery));
+    rs.setActiveConnection(&cn);
+    rs.open(db::Recordset::adCmdText);
+    const double ms = nowMs() - start;
+    *rows = rs.recordCount();
+    return ms;
+}
+
+}  // namespace
+
+DORVEX_BENCH(fetch_sqlite) {
+    int qargc = 1;
+    char name[] = "dorvex_bench";
+    char* qargv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(qargc, qargv);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/fetch.db");
+    if (!makeTable(path)) {
+        std::fprintf(stderr, "fetch_sqlite: cannot make the table\n");
+        return;
+    }
+    double raw = 1e300, ours = 1e300;
+    long long checksum = 0;
+    qint64 rows = 0;
+    // Warm the page cache, then alternate.
+    rawLoop(path, &checksum);
+    for (int r = 0; r < kRounds; ++r) {
+        raw = std::min(raw, rawLoop(path, &checksum));
+        ours = std::min(ours, recordsetFetch(path, &rows));
+    }
+    if (rows != kRows)
+        std::fprintf(stderr, "fetch_sqlite: fetched %lld rows\n", static_cast<long long>(rows));
+    char extra[128];
+    std::snprintf(extra, sizeof extra, "peak_mib=%ld raw_ms=%.0f recordset_ms=%.0f",
+                  peakRssKib() / 1024, raw, ours);
+    printBench("fetch_sqlite", ours / raw, 1.30, extra);
+}

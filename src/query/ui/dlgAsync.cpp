@@ -1,0 +1,388 @@
+#include "query/ui/dlgAsync.h"
+
+#include "app/ui/frmMDI.h"
+#include "query/StatusMessage.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPointer<dlgAsync>& instanceSlot() {
+    static QPointer<dlgAsync> dialog;
+    return dialog;
+}
+
+// The message on the label's second line, as process runs and database
+// operations show it.
+QString secondLine(const QString& message) {
+    return QStringLiteral("\n") + message;
+}
+
+// How long a database operation may take before the dialog appears: quick
+// statements then never flash it.
+constexpr int kShowDelayMs = 40;
+
+// Disables the main frame while events are processed, so that no other
+// command starts during a run.
+class FrameDisabled {
+public:
+    FrameDisabled() : mFrame(MDI()) {
+        if (mFrame)
+            mFrame->setEnabled(false);
+    }
+    ~FrameDisabled() {
+        if (mFrame)
+            mFrame->setEnabled(true);
+    }
+    FrameDisabled(const FrameDisabled&) = delete;
+    FrameDisabled& operator=(const FrameDisabled&) = delete;
+
+private:
+    QPointer<frmMDI> mFrame;
+};
+
+}  // namespace
+
+dlgAsync& dlgAsync::instance() {
+    QPointer<dlgAsync>& slot = instanceSlot();
+    if (!slot)
+        slot = new dlgAsync;
+    return *slot;
+}
+
+void dlgAsync::unloadInstance() {
+    QPointer<dlgAsync>& slot = instanceSlot();
+    if (!slot)
+        return;
+    slot->Unload();
+    delete slot.data();
+}
+
+dlgAsync::dlgAsync(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      mClock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+    // The dialog is a window of its own rather than a child of the frame, so
+    // that disabling the frame during a run leaves Cancel usable.
+    setObjectName(QStringLiteral("dlgAsync"));
+    setAccessibleName(QStringLiteral("Progress"));
+    setWindowTitle(QString());
+
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setAccessibleName(QStringLiteral("Progress message"));
+    lblMessage->setAlignment(Qt::AlignCenter);
+    lblMessage->setMinimumHeight(lblMessage->fontMetrics().lineSpacing() * 2 + 4);
+    lblMessage->setMinimumWidth(240);
+
+    prgProgress = new QProgressBar(this);
+    prgProgress->setObjectName(QStringLiteral("prgProgress"));
+    prgProgress->setAccessibleName(QStringLiteral("Progress"));
+    prgProgress->setMinimum(0);
+    prgProgress->setTextVisible(false);
+    prgProgress->hide();
+
+    lblTimer = new QLabel(this);
+    lblTimer->setObjectName(QStringLiteral("lblTimer"));
+    lblTimer->setAccessibleName(QStringLiteral("Elapsed time"));
+    lblTimer->setAlignment(Qt::AlignCenter);
+
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
+    cmdCancel->setDefault(true);
+    cmdCancel->setAutoDefault(true);
+    connect(cmdCancel, &QPushButton::clicked, this, &dlgAsync::cmdCancel_Click);
+
+    tmrTimer = new QTimer(this);
+    tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
+    tmrTimer->setInterval(500);
+    connect(tmrTimer, &QTimer::timeout, this, &dlgAsync::tmrTimer_Timer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblMessage);
+    layout->addWidget(prgProgress);
+    layout->addWidget(lblTimer);
+    layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+}
+
+void dlgAsync::Reset() {
+    lblMessage->clear();
+    prgProgress->hide();
+    prgProgress->setValue(0);
+    cmdCancel->setEnabled(true);
+    mCancelled = false;
+    mDone = false;
+    releaseWatched();
+    mError.reset();
+    mRecordsAffected = -2;
+    mMaximum = 1;
+    mValue = 0;
+    mYieldCount = 0;
+    mStart = mClock();
+    tmrTimer_Timer();
+    tmrTimer->start();
+}
+
+void dlgAsync::InitProcess(const QString& message) {
+    Reset();
+    lblMessage->setText(secondLine(message));
+    showModeless();
+}
+
+void dlgAsync::InitProgress(const QString& message, float maximum) {
+    Reset();
+    lblMessage->setText(message);
+    mMaximum = std::max(maximum, 1.0f);
+    prgProgress->setMaximum(int(std::ceil(mMaximum)));
+    prgProgress->show();
+    showModeless();
+}
+
+bool dlgAsync::processEvents(bool waitForEvents) {
+    FrameDisabled disabled;
+    QCoreApplication::processEvents(waitForEvents ? QEventLoop::WaitForMoreEvents
+                                                  : QEventLoop::AllEvents);
+    return !mCancelled;
+}
+
+bool dlgAsync::Yield() {
+    ++mYieldCount;
+    return processEvents(false);
+}
+
+bool dlgAsync::DoProgress(float increment) {
+    const int interval = std::clamp(int(std::ceil(mMaximum / 32.0f)), 1, 16);
+    if (int(mValue) % interval == 0)
+        Yield();
+    mValue += increment;
+    prgProgress->setValue(std::min(int(mValue), prgProgress->maximum()));
+    return !mCancelled;
+}
+
+template <typename Object>
+void dlgAsync::awaitFinalState(Object* object) {
+    QPointer<Object> watched(object);
+    while (watched && !IsFinalState(watched->state()))
+        processEvents(true);
+}
+
+bool dlgAsync::DoConnect(db::Connection* cn, const QString& user, const QString& password) {
+    std::optional<AppError> raised;
+    try {
+        Reset();
+        watch(cn, nullptr);
+        lblMessage->setText(secondLine(QStringLiteral("Connecting...")));
+        cn->openAsync(user, password);
+        showModal();
+        awaitFinalState(cn);
+    } catch (const AppError& e) {
+        raised = e;
+    }
+    releaseWatched();
+    const bool result = !mCancelled;
+    FinishOperation(raised);
+    return result;
+}
+
+bool dlgAsync::DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) {
+    std::optional<AppError> raised;
+    try {
+        Reset();
+        watch(rs->activeConnection(), rs);
+        lblMessage->setText(secondLine(QStringLiteral("Executing...")));
+        if (async) {
+            rs->open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute |
+                         db::Recordset::adAsyncFetch,
+                     db::Recordset::adOpenUnspecified, db::Recordset::adLockUnspecified);
+            showModal();
+            awaitFinalState(rs);
+        } else {
+            // A blocking execution cannot be cancelled and shows no clock.
+            tmrTimer->stop();
+            lblTimer->setText(QStringLiteral("wait..."));
+            cmdCancel->setEnabled(false);
+            showModeless();
+            Yield();
+            rs->open(db::Recordset::adCmdText, db::Recordset::adOpenUnspecified,
+                     db::Recordset::adLockUnspecified);
+        }
+    } catch (const AppError& e) {
+        raised = e;
+    }
+    releaseWatched();
+    recordsAffected = mRecordsAffected;
+    const bool result = !mCancelled;
+    FinishOperation(raised);
+    return result;
+}
+
+void dlgAsync::FinishOperation(const std::optional<AppError>& raised) {
+    const bool cancelled = mCancelled;
+    const db::ErrorPtr error = mError;
+    mError.reset();
+    Unload();
+    // A cancel wins over every error; the call's own error over the event's.
+    if (cancelled)
+        return;
+    if (raised)
+        throw *raised;
+    if (error)
+        throw error->toAppError();
+}
+
+void dlgAsync::Unload() {
+    tmrTimer->stop();
+    if (isVisible())
+        hide();
+    releaseWatched();
+    mError.reset();
+}
+
+void dlgAsync::watch(db::Connection* cn, db::Recordset* rs) {
+    mCn = cn;
+    mRs = rs;
+    if (cn) {
+        connect(cn, &db::Connection::connectComplete, this, &dlgAsync::mCn_ConnectComplete);
+        connect(cn, &db::Connection::executeComplete, this, &dlgAsync::mCn_ExecuteComplete);
+    }
+    if (rs) {
+        connect(rs, &db::Recordset::fetchProgress, this, &dlgAsync::mRs_FetchProgress);
+        connect(rs, &db::Recordset::fetchComplete, this, &dlgAsync::mRs_FetchComplete);
+    }
+}
+
+void dlgAsync::releaseWatched() {
+    if (mCn)
+        disconnect(mCn, nullptr, this, nullptr);
+    if (mRs)
+        disconnect(mRs, nullptr, this, nullptr);
+    mCn = nullptr;
+    mRs = nullptr;
+}
+
+void dlgAsync::placeOverFrame() {
+    frmMDI* frame = MDI();
+    if (!frame)
+        return;
+    if (!windowHandle())
+        create();
+    if (windowHandle() && frame->windowHandle())
+        windowHandle()->setTransientParent(frame->windowHandle());
+    const QRect area = frame->frameGeometry();
+    move(area.center() - rect().center());
+}
+
+void dlgAsync::showModeless() {
+    placeOverFrame();
+    show();
+    raise();
+}
+
+void dlgAsync::showModal() {
+    // Give a quick operation the chance to complete before the dialog appears.
+    QDeadlineTimer delay(kShowDelayMs);
+    while (!mDone && !delay.hasExpired())
+        processEvents(false);
+    if (mDone)
+        return;
+    placeOverFrame();
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+}
+
+void dlgAsync::hideForCompletion() {
+    if (isVisible())
+        hide();  // ends the modal display
+}
+
+bool dlgAsync::event(QEvent* event) {
+    // A completion that arrived just before the modal display began still ends it.
+    if (event->type() == QEvent::WindowActivate && mDone && isModal())
+        QTimer::singleShot(0, this, &dlgAsync::hideForCompletion);
+    return QDialog::event(event);
+}
+
+void dlgAsync::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (mDone && isModal())
+        QTimer::singleShot(0, this, &dlgAsync::hideForCompletion);
+    if (mShownHook)
+        mShownHook();
+}
+
+void dlgAsync::reject() {
+    // Escape asks for cancellation; the dialog closes only when the run ends.
+    if (cmdCancel->isEnabled())
+        cmdCancel_Click();
+}
+
+void dlgAsync::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void dlgAsync::cmdCancel_Click() {
+    if (mCancelled)
+        return;
+    mCancelled = true;
+    lblMessage->setText(secondLine(QStringLiteral("Cancelling...")));
+    try {
+        if (mRs)
+            mRs->cancel();
+        else if (mCn)
+            mCn->cancel();
+    } catch (...) {
+        // A failed cancel changes nothing: the run ends as it would.
+    }
+}
+
+void dlgAsync::tmrTimer_Timer() {
+    lblTimer->setText(ElapsedText(mClock() - mStart));
+}
+
+void dlgAsync::mCn_ConnectComplete(const db::ErrorPtr& error, int status) {
+    if (status == db::Connection::adStatusErrorsOccurred)
+        mError = error;
+    mDone = true;
+    hideForCompletion();
+}
+
+void dlgAsync::mCn_ExecuteComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
+                                   db::Recordset*) {
+    mRecordsAffected = recordsAffected;
+    if (status == db::Connection::adStatusErrorsOccurred) {
+        mError = error;
+        mDone = true;
+        hideForCompletion();
+    } else if (!mRs || !(mRs->state() & db::Recordset::adStateOpen)) {
+        mDone = true;
+        hideForCompletion();
+    }
+}
+
+void dlgAsync::mRs_FetchProgress(qint64 progress) {
+    if (!mCancelled)
+        lblMessage->setText(QStringLiteral("Fetching records...\n") + QString::number(progress));
+}
+
+void dlgAsync::mRs_FetchComplete(const db::ErrorPtr& error, int status) {
+    if (status == db::Connection::adStatusErrorsOccurred)
+        mError = error;
+    mDone = true;
+    hideForCompletion();
+}

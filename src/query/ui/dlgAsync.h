@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/AppError.h"
+#include "query/db/DbError.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+
+// The one progress dialog of the program. Every long piece of work runs
+// behind it, one run at a time, on the user-interface thread:
+//  - DoConnect and DoQuery start a database operation, show the dialog until
+//    its completion event arrives, and raise the operation's error;
+//  - InitProcess and InitProgress start a run the caller drives with Yield or
+//    DoProgress, stopping when either returns false; Unload ends the run.
+class dlgAsync : public QDialog {
+    Q_OBJECT
+public:
+    // The program-wide instance, created on first use.
+    static dlgAsync& instance();
+    // Ends any run of the instance (the frame calls it when it unloads).
+    static void unloadInstance();
+
+    void InitProcess(const QString& message);
+    void InitProgress(const QString& message, float maximum);
+    // Processes pending window events with the main frame disabled; false once
+    // the user pressed Cancel in this run.
+    bool Yield();
+    // Advances the progress bar, yielding once per yield interval.
+    bool DoProgress(float increment);
+    // Opens the connection (its connection string set by the caller); false
+    // when the user cancelled. Raises the database error when it failed.
+    bool DoConnect(db::Connection* cn, const QString& user, const QString& password);
+    // Opens the recordset (source, connection, cursor and lock type set by the
+    // caller), asynchronously or blocking; false when the user cancelled.
+    // recordsAffected is -2 when the database reported no count.
+    bool DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async);
+    // Ends the current run: hides the dialog, stops the timer, releases the
+    // connection and recordset it watched.
+    void Unload();
+
+    // Read by tests and by the window that shows the run.
+    QLabel* lblMessage = nullptr;
+    QProgressBar* prgProgress = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblTimer = nullptr;
+    QTimer* tmrTimer = nullptr;
+    bool cancelled() const { return mCancelled; }
+    int yieldCount() const { return mYieldCount; }
+    // The clock of the elapsed time, in milliseconds; tests replace it.
+    void setClock(std::function<qint64()> clock) { mClock = std::move(clock); }
+    // Called whenever the dialog is shown; tests use it to act during a run.
+    void setShownHook(std::function<void()> hook) { mShownHook = std::move(hook); }
+
+public slots:
+    void cmdCancel_Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void tmrTimer_Timer();
+    void mCn_ConnectComplete(const db::ErrorPtr& error, int status);
+    void mCn_ExecuteComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
+                             db::Recordset* recordset);
+    void mRs_FetchProgress(qint64 progress);
+    void mRs_FetchComplete(const db::ErrorPtr& error, int status);
+
+private:
+    explicit dlgAsync(QWidget* parent = nullptr);
+
+    void Reset();
+    void placeOverFrame();
+    void showModeless();
+    void showModal();
+    void hideForCompletion();
+    void watch(db::Connection* cn, db::Recordset* rs);
+    void releaseWatched();
+    // Waits, yielding, until the object's state is final.
+    template <typename Object>
+    void awaitFinalState(Object* object);
+    bool processEvents(bool waitForEvents);
+    void FinishOperation(const std::optional<AppError>& raised);
+    static bool IsFinalState(int state) { return state == 0 || state == 1; }
+
+    qint64 mStart = 0;
+    bool mCancelled = false;
+    bool mDone = false;
+    db::ErrorPtr mError;
+    qint64 mRecordsAffected = -2;
+    QPointer<db::Connection> mCn;
+    QPointer<db::Recordset> mRs;
+    float mMaximum = 1;
+    float mValue = 0;
+    int mYieldCount = 0;
+    std::function<qint64()> mClock;
+    std::function<void()> mShownHook;
+};

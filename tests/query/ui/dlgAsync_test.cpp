@@ -1,0 +1,206 @@
+#include "query/ui/dlgAsync.h"
+
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A query that runs for a long time on SQLite before it returns its one row.
+const char* kLongQuery =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+    "SELECT count(*) FROM (SELECT i FROM n LIMIT 400000000)";
+
+class DlgAsyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dlg = &dlgAsync::instance();
+        cn = std::make_unique<db::Connection>();
+        cn->setConnectionString(
+            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
+            QStringLiteral("/async.db"));
+        cn->open();
+        cn->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
+        cn->execute(QStringLiteral("INSERT INTO t(v) VALUES ('a'), ('b'), ('c')"));
+    }
+    void TearDown() override {
+        dlg->setShownHook(nullptr);
+        cn.reset();
+        dlgAsync::unloadInstance();
+    }
+
+    std::unique_ptr<db::Recordset> query(const QString& sql) {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->setSource(sql);
+        rs->setActiveConnection(cn.get());
+        rs->setCursorType(db::Recordset::adOpenStatic);
+        rs->setLockType(db::Recordset::adLockReadOnly);
+        return rs;
+    }
+
+    dlgAsync* dlg = nullptr;
+    std::unique_ptr<db::Connection> cn;
+};
+
+}  // namespace
+
+TEST_F(DlgAsyncTest, ProgressRunYieldsOncePerInterval) {
+    struct Case {
+        float maximum;
+        int yields;
+    };
+    // Interval = ceiling(maximum / 32), at most 16.
+    const Case cases[] = {{10, 10}, {32, 32}, {100, 25}, {481, 31}, {2000, 125}};
+    for (const Case& c : cases) {
+        dlg->InitProgress(QStringLiteral("Converting..."), c.maximum);
+        EXPECT_TRUE(dlg->prgProgress->isVisible());
+        EXPECT_EQ(dlg->lblMessage->text(), QStringLiteral("Converting..."));
+        for (int i = 0; i < int(c.maximum); ++i)
+            ASSERT_TRUE(dlg->DoProgress(1));
+        EXPECT_EQ(dlg->yieldCount(), c.yields) << c.maximum;
+        EXPECT_EQ(dlg->prgProgress->value(), int(c.maximum));
+        dlg->Unload();
+        EXPECT_FALSE(dlg->isVisible());
+    }
+}
+
+TEST_F(DlgAsyncTest, CancelSeenByTheNextDoProgressEvenWithoutYield) {
+    dlg->InitProgress(QStringLiteral("Converting..."), 100);
+    QTimer::singleShot(0, dlg->cmdCancel, &QPushButton::click);
+    EXPECT_FALSE(dlg->DoProgress(1));  // value 0 yields and sees the click
+    EXPECT_FALSE(dlg->DoProgress(1));  // value 1 does not yield
+    EXPECT_EQ(dlg->lblMessage->text(), QStringLiteral("\nCancelling..."));
+    dlg->Unload();
+}
+
+TEST_F(DlgAsyncTest, ProcessRunShowsItsMessageOnTheSecondLineAndTheClock) {
+    qint64 now = 1'000'000;
+    dlg->setClock([&now] { return now; });
+    dlg->InitProcess(QStringLiteral("Preprocessing SQL..."));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->prgProgress->isVisible());
+    EXPECT_EQ(dlg->lblMessage->text(), QStringLiteral("\nPreprocessing SQL..."));
+    EXPECT_EQ(dlg->lblTimer->text(), QStringLiteral("00:00:00"));
+    now += 67'500;
+    QMetaObject::invokeMethod(dlg, "tmrTimer_Timer");
+    EXPECT_EQ(dlg->lblTimer->text(), QStringLiteral("00:01:07"));
+    EXPECT_TRUE(dlg->Yield());
+    dlg->Unload();
+    dlg->setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+}
+
+TEST_F(DlgAsyncTest, QuickConnectNeverShowsTheDialog) {
+    int shown = 0;
+    dlg->setShownHook([&shown] { ++shown; });
+    db::Connection other;
+    other.setConnectionString(cn->connectionString());
+    EXPECT_TRUE(dlg->DoConnect(&other, QString(), QString()));
+    EXPECT_EQ(other.state(), db::Connection::adStateOpen);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(DlgAsyncTest, FailedConnectRaisesTheDatabaseError) {
+    db::Connection other;
+    other.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
+                              QStringLiteral("/missing.db"));
+    try {
+        dlg->DoConnect(&other, QString(), QString());
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("missing.db")))
+            << e.description().toStdString();
+    }
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(other.state(), db::Connection::adStateClosed);
+}
+
+TEST_F(DlgAsyncTest, StatementWithoutRecordsReportsTheCount) {
+    auto rs = query(QStringLiteral("UPDATE t SET v = v || 'x'"));
+    qint64 affected = 0;
+    EXPECT_TRUE(dlg->DoQuery(rs.get(), affected, true));
+    EXPECT_EQ(affected, 3);
+    EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
+}
+
+TEST_F(DlgAsyncTest, StatementWithRecordsShowsTheFetchCount) {
+    QStringList messages;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { messages << dlg->lblMessage->text(); });
+    poll.start(5);
+    auto rs = query(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 1500000) "
+        "SELECT i, 'row ' || i FROM n"));
+    qint64 affected = 0;
+    EXPECT_TRUE(dlg->DoQuery(rs.get(), affected, true));
+    poll.stop();
+    EXPECT_EQ(rs->state(), db::Recordset::adStateOpen);
+    EXPECT_EQ(rs->recordCount(), 1500000);
+    bool sawFetching = false;
+    for (const QString& m : messages)
+        sawFetching = sawFetching || m.startsWith(QStringLiteral("Fetching records...\n"));
+    EXPECT_TRUE(sawFetching) << messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(DlgAsyncTest, CancelDuringAnAsynchronousQueryReturnsFalseWithoutError) {
+    QString messageAfterCancel;
+    dlg->setShownHook([this, &messageAfterCancel] {
+        QTimer::singleShot(100, dlg, [this, &messageAfterCancel] {
+            dlg->cmdCancel->click();
+            dlg->cmdCancel->click();  // a second press does nothing more
+            messageAfterCancel = dlg->lblMessage->text();
+        });
+    });
+    auto rs = query(QString::fromLatin1(kLongQuery));
+    qint64 affected = 0;
+    EXPECT_FALSE(dlg->DoQuery(rs.get(), affected, true));
+    EXPECT_EQ(messageAfterCancel, QStringLiteral("\nCancelling..."));
+    EXPECT_FALSE(dlg->isVisible());
+    // The connection stays usable.
+    auto again = query(QStringLiteral("SELECT count(*) FROM t"));
+    EXPECT_TRUE(dlg->DoQuery(again.get(), affected, true));
+    EXPECT_EQ(again->fields().item(0).value().toInt(), 3);
+}
+
+TEST_F(DlgAsyncTest, SynchronousQueryShowsWaitAndCannotBeCancelled) {
+    QString timerText;
+    bool cancelEnabled = true;
+    dlg->setShownHook([&] {
+        timerText = dlg->lblTimer->text();
+        cancelEnabled = dlg->cmdCancel->isEnabled();
+    });
+    auto rs = query(QStringLiteral("SELECT * FROM t"));
+    qint64 affected = 0;
+    EXPECT_TRUE(dlg->DoQuery(rs.get(), affected, false));
+    EXPECT_EQ(timerText, QStringLiteral("wait..."));
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(DlgAsyncTest, FailedStatementRaisesItsError) {
+    for (bool async : {true, false}) {
+        auto rs = query(QStringLiteral("SELECT * FROM no_such_table"));
+        qint64 affected = 0;
+        try {
+            dlg->DoQuery(rs.get(), affected, async);
+            FAIL() << "no error raised";
+        } catch (const AppError& e) {
+            EXPECT_LT(e.number(), 0);
+            EXPECT_EQ(e.source(), QStringLiteral("SQLite"));
+            EXPECT_TRUE(e.description().contains(QStringLiteral("no such table")))
+                << e.description().toStdString();
+        }
+        EXPECT_FALSE(dlg->isVisible());
+    }
+}
