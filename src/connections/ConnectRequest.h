@@ -1,0 +1,18 @@
+#pragma once
+
+#include "connections/SavedConnection.h"
+
+#include <QString>
+#include <cstdint>
+
+// What the Connect dialog hands to a new Database window's Connect.
+struct ConnectRequest {
+    QString cnStr;
+    QString user;
+    QString password;  // kept in memory only
+    QString caption;
+    bool loadSchema = false;
+    // The colour sample: background and text of the window's records grid.
+    std::uint32_t backColor = SavedConnection::kDefaultBackColor;
+    std::uint32_t foreColor = SavedConnection::kDefaultForeColor;
+};

@@ -1,0 +1,443 @@
+#include "connections/ui/dlgConnect.h"
+
+#include "app/AppGlobals.h"
+#include "app/MessageBoxes.h"
+#include "app/Prompter.h"
+#include "app/ui/ColorPalette.h"
+#include "connections/ConnectLink.h"
+#include "connections/ui/PasswordMask.h"
+#include "connections/ui/dlgCnAccess.h"
+#include "connections/ui/dlgCnGeneric.h"
+#include "connections/ui/dlgCnODBC.h"
+#include "connections/ui/dlgCnSQLSrv.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+dlgConnect* gCurrent = nullptr;
+
+const QStringList kColumnTitles = {QStringLiteral("Caption"), QStringLiteral("Connection String")};
+
+template <typename T>
+T* named(T* widget, const char* name, const QString& accessibleName) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+QString plain(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
+dlgConnect::dlgConnect(QWidget* owner) : QDialog(owner) {
+    setObjectName("dlgConnect");
+    setWindowTitle(tr("Connect to Database"));
+    setAccessibleName(windowTitle());
+    setModal(true);
+    buildControls();
+    gCurrent = this;
+
+    // The load step: a settings file that cannot be read lists only "(new)".
+    mSettings.load(globals().settingsFile, globals().legacySettingsFile);
+    mList.reset(mSettings.connections());
+    refreshList();
+    showRow(0);
+}
+
+dlgConnect::~dlgConnect() {
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+dlgConnect* dlgConnect::current() {
+    return gCurrent;
+}
+
+void dlgConnect::Go(QWidget* owner) {
+    dlgConnect dialog(owner);
+    // The display ends when the dialog unloads, or when it hid itself to
+    // connect; after a failed connect it is shown again as it was.
+    while (dialog.isLoaded())
+        dialog.exec();
+}
+
+void dlgConnect::buildControls() {
+    auto* top = new QVBoxLayout(this);
+
+    auto* listRow = new QHBoxLayout;
+    lsvConnections = named(new QTreeWidget(this), "lsvConnections", tr("Saved connections"));
+    lsvConnections->setColumnCount(2);
+    lsvConnections->setHeaderLabels(kColumnTitles);
+    lsvConnections->setRootIsDecorated(false);
+    lsvConnections->setUniformRowHeights(true);
+    lsvConnections->setSelectionMode(QAbstractItemView::SingleSelection);
+    lsvConnections->setAllColumnsShowFocus(true);
+    lsvConnections->header()->setSectionsClickable(true);
+    lsvConnections->header()->setStretchLastSection(true);
+    lsvConnections->setColumnWidth(0, 150);
+    listRow->addWidget(lsvConnections, 1);
+
+    auto* pictures = new QVBoxLayout;
+    struct Picture {
+        QToolButton*& button;
+        const char* name;
+        QString tip;
+        QStyle::StandardPixmap icon;
+        QString text;
+    };
+    const Picture pictureButtons[] = {
+        {cmdMoveUp, "cmdMoveUp", tr("Move Up (Ctrl+Up)"), QStyle::SP_ArrowUp, tr("Up")},
+        {cmdMoveDown, "cmdMoveDown", tr("Move Down (Ctrl+Down)"), QStyle::SP_ArrowDown, tr("Down")},
+        {cmdReassign, "cmdReassign", tr("Re-assign (update entry) (Ctrl+=)"),
+         QStyle::SP_DialogApplyButton, tr("=")},
+        {cmdRemove, "cmdRemove", tr("Remove (Del)"), QStyle::SP_TrashIcon, tr("Del")},
+    };
+    for (const Picture& p : pictureButtons) {
+        p.button = named(new QToolButton(this), p.name, p.tip);
+        p.button->setToolTip(p.tip);
+        p.button->setText(p.text);
+        const QIcon icon = style()->standardIcon(p.icon);
+        p.button->setIcon(icon);
+        p.button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
+                                                   : Qt::ToolButtonIconOnly);
+        pictures->addWidget(p.button);
+    }
+    pictures->addStretch();
+    listRow->addLayout(pictures);
+    top->addLayout(listRow, 1);
+
+    auto* form = new QGridLayout;
+    const auto label = [this](const QString& caption, QWidget* buddy) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("lbl") + buddy->objectName().mid(3));
+        l->setBuddy(buddy);
+        return l;
+    };
+    txtCnStr = named(new QLineEdit(this), "txtCnStr", tr("Connection String"));
+    form->addWidget(label(tr("&Connection String"), txtCnStr), 0, 0);
+    form->addWidget(txtCnStr, 0, 1, 1, 3);
+    txtUsername = named(new QLineEdit(this), "txtUsername", tr("Username"));
+    txtPassword = named(new QLineEdit(this), "txtPassword", tr("Password"));
+    MaskWithAsterisks(txtPassword);
+    form->addWidget(label(tr("&Username"), txtUsername), 1, 0);
+    form->addWidget(txtUsername, 1, 1);
+    form->addWidget(label(tr("&Password"), txtPassword), 1, 2);
+    form->addWidget(txtPassword, 1, 3);
+    txtCaption = named(new QLineEdit(this), "txtCaption", tr("Caption"));
+    txtCaption->setToolTip(tr("Friendly name for the database"));
+    form->addWidget(label(tr("Captio&n"), txtCaption), 2, 0);
+    form->addWidget(txtCaption, 2, 1);
+    labColor = named(new QLabel(tr("Colors"), this), "labColor", tr("Colors"));
+    labColor->setToolTip(
+        tr("Left/Right-click to set background/foreground color (Alt+B/F); Hold Ctrl to reset"));
+    labColor->setAutoFillBackground(true);
+    labColor->setAlignment(Qt::AlignCenter);
+    labColor->setFrameShape(QFrame::Panel);
+    labColor->setFrameShadow(QFrame::Sunken);
+    labColor->setMinimumWidth(60);
+    form->addWidget(labColor, 2, 2);
+    chkLoadSchemaFromDB = named(new QCheckBox(tr("Load &Schema from Database"), this),
+                                "chkLoadSchemaFromDB", tr("Load Schema from Database"));
+    chkLoadSchemaFromDB->setToolTip(
+        tr("Read all table and field names, to assist in forming queries"));
+    form->addWidget(chkLoadSchemaFromDB, 3, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    top->addLayout(form);
+
+    auto* builders = new QHBoxLayout;
+    const auto button = [this](const QString& caption, const char* name) {
+        auto* b = named(new QPushButton(caption, this), name, plain(caption));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOLEDB = button(tr("OLE DB..."), "cmdOLEDB");
+    cmdODBC = button(tr("ODBC..."), "cmdODBC");
+    cmdDBAccess = button(tr("Access..."), "cmdDBAccess");
+    cmdDBSQLServer = button(tr("SQL Server..."), "cmdDBSQLServer");
+    cmdDBGeneric = button(tr("Other..."), "cmdDBGeneric");
+    // The data-link dialog arrives with the data-access layer's provider properties.
+    cmdOLEDB->setEnabled(false);
+    for (QPushButton* b : {cmdOLEDB, cmdODBC, cmdDBAccess, cmdDBSQLServer, cmdDBGeneric})
+        builders->addWidget(b);
+    top->addLayout(builders);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    cmdConnect = button(tr("Connect"), "cmdConnect");
+    cmdConnect->setDefault(true);
+    cmdConnect->setAutoDefault(true);
+    cmdCancel = button(tr("Cancel"), "cmdCancel");
+    bottom->addWidget(cmdConnect);
+    bottom->addWidget(cmdCancel);
+    top->addLayout(bottom);
+    resize(560, 400);
+
+    connect(lsvConnections, &QTreeWidget::itemSelectionChanged, this,
+            &dlgConnect::lsvConnections_ItemClick);
+    connect(lsvConnections, &QTreeWidget::itemDoubleClicked, this,
+            &dlgConnect::lsvConnections_DblClick);
+    connect(lsvConnections->header(), &QHeaderView::sectionClicked, this,
+            &dlgConnect::lsvConnections_ColumnClick);
+    connect(cmdMoveUp, &QToolButton::clicked, this, &dlgConnect::cmdMoveUp_Click);
+    connect(cmdMoveDown, &QToolButton::clicked, this, &dlgConnect::cmdMoveDown_Click);
+    connect(cmdReassign, &QToolButton::clicked, this, &dlgConnect::cmdReassign_Click);
+    connect(cmdRemove, &QToolButton::clicked, this, &dlgConnect::cmdRemove_Click);
+    connect(cmdOLEDB, &QPushButton::clicked, this, &dlgConnect::cmdOLEDB_Click);
+    connect(cmdODBC, &QPushButton::clicked, this, &dlgConnect::cmdODBC_Click);
+    connect(cmdDBAccess, &QPushButton::clicked, this, &dlgConnect::cmdDBAccess_Click);
+    connect(cmdDBSQLServer, &QPushButton::clicked, this, &dlgConnect::cmdDBSQLServer_Click);
+    connect(cmdDBGeneric, &QPushButton::clicked, this, &dlgConnect::cmdDBGeneric_Click);
+    connect(cmdConnect, &QPushButton::clicked, this, &dlgConnect::cmdConnect_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &dlgConnect::cmdCancel_Click);
+
+    // Key presses reach the dialog before its controls (Alt+B, Alt+F, the list keys).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void dlgConnect::refreshList() {
+    mRefreshing = true;
+    lsvConnections->clear();
+    for (int i = 0; i < mList.count(); ++i) {
+        auto* item = new QTreeWidgetItem(lsvConnections);
+        const QColor fore = ToQColor(mList.row(i).entry.foreColor, lsvConnections->palette());
+        for (int column = 0; column < 2; ++column) {
+            item->setText(column, mList.text(i, column));
+            item->setForeground(column, fore);
+        }
+    }
+    if (mList.selected() >= 0) {
+        QTreeWidgetItem* item = lsvConnections->topLevelItem(mList.selected());
+        lsvConnections->setCurrentItem(item);
+        lsvConnections->scrollToItem(item);
+    }
+    QHeaderView* header = lsvConnections->header();
+    header->setSortIndicatorShown(mList.sortColumn() >= 0);
+    if (mList.sortColumn() >= 0)
+        header->setSortIndicator(mList.sortColumn(),
+                                 mList.sortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    mRefreshing = false;
+}
+
+void dlgConnect::showRow(int index) {
+    if (index < 0 || index >= mList.count())
+        return;
+    const SavedConnection row = mList.shown(index);
+    txtCaption->setText(row.caption);
+    txtCnStr->setText(row.connectionString);
+    setColors(row.backColor, row.foreColor);
+}
+
+void dlgConnect::setColors(std::uint32_t back, std::uint32_t fore) {
+    mBackColor = back;
+    mForeColor = fore;
+    QPalette palette = labColor->palette();
+    palette.setColor(QPalette::Window, ToQColor(back, this->palette()));
+    palette.setColor(QPalette::WindowText, ToQColor(fore, this->palette()));
+    labColor->setPalette(palette);
+}
+
+SavedConnection dlgConnect::fields() const {
+    return SavedConnection{txtCaption->text(), txtCnStr->text(), mBackColor, mForeColor};
+}
+
+void dlgConnect::lsvConnections_ItemClick() {
+    if (mRefreshing)
+        return;
+    const QList<QTreeWidgetItem*> items = lsvConnections->selectedItems();
+    const int index = items.isEmpty() ? -1 : lsvConnections->indexOfTopLevelItem(items.front());
+    mList.select(index);
+    showRow(index);
+}
+
+void dlgConnect::lsvConnections_ColumnClick(int column) {
+    if (column < 0 || column >= kColumnTitles.size())
+        return;
+    if (mList.sortStep(column) == ConnectionList::SortStep::Ask &&
+        QuestionBox(tr("Sort list by ") + kColumnTitles[column].toLower() + QStringLiteral("?"),
+                    MsgStyle::OkCancel | MsgStyle::Question) != MsgResult::Ok)
+        return;
+    mList.applySort(column);
+    refreshList();
+}
+
+void dlgConnect::lsvConnections_DblClick() {
+    cmdConnect_Click();
+}
+
+void dlgConnect::cmdMoveUp_Click() {
+    if (mList.moveSelected(-1))
+        refreshList();
+}
+
+void dlgConnect::cmdMoveDown_Click() {
+    if (mList.moveSelected(1))
+        refreshList();
+}
+
+void dlgConnect::cmdReassign_Click() {
+    if (mList.reassignSelected(fields()))
+        refreshList();
+}
+
+void dlgConnect::cmdRemove_Click() {
+    if (!mList.removeSelected())
+        return;
+    refreshList();
+    showRow(mList.selected());
+}
+
+void dlgConnect::labColor_Click(bool background, bool ctrlHeld) {
+    std::uint32_t colour = background ? mBackColor : mForeColor;
+    if (ctrlHeld)
+        colour =
+            background ? SavedConnection::kDefaultBackColor : SavedConnection::kDefaultForeColor;
+    else if (!prompter().chooseColor(colour))
+        return;
+    if (background)
+        setColors(colour, mForeColor);
+    else
+        setColors(mBackColor, colour);
+}
+
+void dlgConnect::cmdOLEDB_Click() {}
+
+void dlgConnect::cmdODBC_Click() {
+    txtCnStr->setText(dlgCnODBC::GetCnStr(txtCnStr->text(), this));
+}
+
+void dlgConnect::cmdDBAccess_Click() {
+    txtCnStr->setText(dlgCnAccess::GetCnStr(txtCnStr->text(), this));
+}
+
+void dlgConnect::cmdDBSQLServer_Click() {
+    txtCnStr->setText(dlgCnSQLSrv::GetCnStr(txtCnStr->text(), this));
+}
+
+void dlgConnect::cmdDBGeneric_Click() {
+    txtCnStr->setText(dlgCnGeneric::GetCnStr(txtCnStr->text(), this));
+}
+
+void dlgConnect::cmdConnect_Click() {
+    const QString cnStr = txtCnStr->text();
+    const QString caption = txtCaption->text();
+    if (cnStr.isEmpty()) {
+        WarningBox(tr("Please specify a connection string."), MsgStyle::Exclamation);
+        return;
+    }
+    const ConnectionList::ConnectPlan plan = mList.planConnect(cnStr, caption);
+    if (plan.question == ConnectionList::Question::CaptionUsed &&
+        QuestionBox(tr("Note: The caption '") + caption + tr("' has already been used."),
+                    MsgStyle::OkCancel | MsgStyle::Exclamation) != MsgResult::Ok)
+        return;
+    if (plan.question == ConnectionList::Question::StringUpdated &&
+        QuestionBox(tr("The connection string for '") + caption + tr("' will be updated."),
+                    MsgStyle::OkCancel | MsgStyle::Information) != MsgResult::Ok)
+        return;
+
+    const Connector& connector = RegisteredConnector();
+    if (!connector) {
+        MsgBox(tr("No Database window is available to open the connection."), MsgStyle::Critical);
+        return;
+    }
+    const SavedConnection shown = fields();
+    ConnectRequest request;
+    request.cnStr = cnStr;
+    request.user = txtUsername->text();
+    request.password = txtPassword->text();
+    request.caption = caption;
+    request.loadSchema = chkLoadSchemaFromDB->isChecked();
+    request.backColor = mBackColor;
+    request.foreColor = mForeColor;
+
+    // Hidden but loaded while the Database window connects; Go shows it again
+    // if the connection does not open.
+    hide();
+    if (!connector(request))
+        return;
+
+    if (mSettings.canSave())
+        mSettings.save(mList.rowsToWrite(plan, shown));
+    unload();
+    FocusSqlWindow();
+}
+
+void dlgConnect::cmdCancel_Click() {
+    reject();
+}
+
+void dlgConnect::reject() {
+    mShowAgain = false;
+    QDialog::reject();
+}
+
+void dlgConnect::unload() {
+    mShowAgain = false;
+    done(QDialog::Accepted);
+}
+
+bool dlgConnect::listKey(QKeyEvent* key) {
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            if (!ctrl)
+                return false;
+            cmdReassign_Click();
+            return true;
+        case Qt::Key_Delete:
+            cmdRemove_Click();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (!ctrl)
+                return false;
+            // Moves the row, not the selection.
+            if (key->key() == Qt::Key_Up)
+                cmdMoveUp_Click();
+            else
+                cmdMoveDown_Click();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool dlgConnect::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if (alt && (key->key() == Qt::Key_B || key->key() == Qt::Key_F)) {
+            labColor_Click(key->key() == Qt::Key_B, ctrl);
+            return true;
+        }
+        if ((watched == lsvConnections || watched == lsvConnections->viewport()) && listKey(key))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == labColor) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (labColor->rect().contains(mouse->position().toPoint())) {
+            labColor_Click(mouse->button() == Qt::LeftButton,
+                           mouse->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "connections/ConnectionList.h"
+#include "connections/SettingsFile.h"
+
+#include <QDialog>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+// The Connect dialog: the saved connections of the settings file, the fields
+// of the connection to open, the builders, and Connect, which opens a new
+// Database window through the registered connector. The list is written back
+// to the settings file only after a connection has opened.
+class dlgConnect : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the dialog: reads the settings file (or prepares a new one).
+    explicit dlgConnect(QWidget* owner = nullptr);
+    ~dlgConnect() override;
+
+    // Shows the dialog modally over owner until the user has connected or
+    // cancelled. A failed connect brings it back as the user left it.
+    static void Go(QWidget* owner);
+
+    // The loaded Connect dialog, if any: a Database window that is connecting
+    // reads the colour sample from it.
+    static dlgConnect* current();
+
+    // The colour sample: background and text colour for the records grid.
+    std::uint32_t backColor() const { return mBackColor; }
+    std::uint32_t foreColor() const { return mForeColor; }
+
+    // False once the dialog has unloaded (Cancel, closing, a successful connect).
+    bool isLoaded() const { return mShowAgain; }
+
+    // The list behind lsvConnections.
+    const ConnectionList& list() const { return mList; }
+
+public slots:
+    void lsvConnections_ItemClick();
+    void lsvConnections_ColumnClick(int column);
+    void lsvConnections_DblClick();
+    void cmdMoveUp_Click();
+    void cmdMoveDown_Click();
+    void cmdReassign_Click();
+    void cmdRemove_Click();
+    // Edits the background (true) or the text colour; with Ctrl held the
+    // colour goes back to its default without asking.
+    void labColor_Click(bool background, bool ctrlHeld);
+    void cmdOLEDB_Click();
+    void cmdODBC_Click();
+    void cmdDBAccess_Click();
+    void cmdDBSQLServer_Click();
+    void cmdDBGeneric_Click();
+    void cmdConnect_Click();
+    void cmdCancel_Click();
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void refreshList();
+    void showRow(int index);
+    void setColors(std::uint32_t back, std::uint32_t fore);
+    SavedConnection fields() const;
+    bool listKey(QKeyEvent* key);
+    void unload();
+
+    ConnectionList mList;
+    SettingsFile mSettings;
+    std::uint32_t mBackColor = SavedConnection::kDefaultBackColor;
+    std::uint32_t mForeColor = SavedConnection::kDefaultForeColor;
+    bool mShowAgain = true;
+    bool mRefreshing = false;
+
+    QTreeWidget* lsvConnections = nullptr;
+    QToolButton* cmdMoveUp = nullptr;
+    QToolButton* cmdMoveDown = nullptr;
+    QToolButton* cmdReassign = nullptr;
+    QToolButton* cmdRemove = nullptr;
+    QLineEdit* txtCnStr = nullptr;
+    QLineEdit* txtUsername = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QLineEdit* txtCaption = nullptr;
+    QLabel* labColor = nullptr;
+    QCheckBox* chkLoadSchemaFromDB = nullptr;
+    QPushButton* cmdOLEDB = nullptr;
+    QPushButton* cmdODBC = nullptr;
+    QPushButton* cmdDBAccess = nullptr;
+    QPushButton* cmdDBSQLServer = nullptr;
+    QPushButton* cmdDBGeneric = nullptr;
+    QPushButton* cmdConnect = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
