@@ -95,6 +95,10 @@ MessageDialog::MessageDialog(const QString& prompt, int style, const QString& ti
         mEscapeResult = MsgResult::Cancel;
     else if (mChoices.size() == 1)
         mEscapeResult = mChoices.front().result;
+    // A box that needs an answer offers no close box.
+    if (!mEscapeResult)
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
 
     // 256 makes the second button the default, 512 the third.
     const std::size_t defaultIndex = std::size_t((style >> 8) & 0x3);

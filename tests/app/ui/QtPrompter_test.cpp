@@ -126,6 +126,10 @@ TEST(QtPrompter, YesNoBoxIgnoresEscape) {
     });
     EXPECT_EQ(p.messageBox("Replace?", 36, "Dorvex", {}, 0), MsgResult::No);
     EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(MessageDialog("Replace?", 36, "Dorvex", {}, 0).windowFlags() &
+                 Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(MessageDialog("Save?", 35, "Dorvex", {}, 0).windowFlags() &
+                Qt::WindowCloseButtonHint);
 }
 
 TEST(QtPrompter, ButtonsAndEnterAnswerTheirNumbers) {
