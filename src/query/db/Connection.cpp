@@ -10,6 +10,7 @@
 #include "query/db/SchemaRowsets.h"
 
 #include <QMutexLocker>
+#include <QTimer>
 
 namespace db {
 
@@ -138,8 +139,20 @@ void Connection::close() {
 }
 
 void Connection::cancel() {
-    if (mRunning)
-        mCore->cancel();
+    if (!mRunning)
+        return;
+    mCore->cancel();
+    if (!mCancelRepeat) {
+        mCancelRepeat = new QTimer(this);
+        mCancelRepeat->setInterval(100);
+        connect(mCancelRepeat, &QTimer::timeout, this, [this] {
+            if (mRunning && mCore->cancelRequested)
+                mCore->cancel();
+            else
+                mCancelRepeat->stop();
+        });
+    }
+    mCancelRepeat->start();
 }
 
 std::unique_ptr<Recordset> Connection::execute(const QString& sql, qint64* recordsAffected) {

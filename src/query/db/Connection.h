@@ -12,6 +12,7 @@
 #include <memory>
 
 class QThread;
+class QTimer;
 
 namespace db {
 
@@ -119,6 +120,9 @@ private:
     int mRunning = 0;                // bits of what runs on the worker
     quint64 mRunGeneration = 0;      // generation of that run
     std::shared_ptr<ConnectionCore> mCore;
+    // Repeats a cancel until the run ends: a cancel that reaches the driver
+    // just before its call starts would otherwise be lost.
+    QTimer* mCancelRepeat = nullptr;
 };
 
 }  // namespace db

@@ -31,7 +31,11 @@ namespace db {
 // library's own cancel (sqlite3_interrupt, PQcancel, SQLCancel); guard the
 // handle against a concurrent close with your own small mutex.
 //
-// Cancel. After cancel() the running call should end within a second. If it
+// Cancel. After cancel() the running call should end within a second. A
+// cancel may reach the driver just before its call starts; the connection
+// therefore repeats cancel() every 100 ms until the call has ended, so it must
+// be cheap and harmless when repeated or when nothing runs. Drivers may also
+// poll ResultSink::cancelRequested(). If it
 // ends during a fetch, keep the rows appended so far and return normally; if
 // it ends during execute, throwing is fine: once a cancel was requested the
 // connection treats any failure as the cancel and shows no error. The

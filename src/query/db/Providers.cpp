@@ -5,6 +5,9 @@
 #include "query/db/Driver.h"
 #include "query/db/DriverFactories.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace db {
 
 QStringList ProviderNames() {
@@ -13,6 +16,24 @@ QStringList ProviderNames() {
 }
 
 namespace {
+
+struct Registered {
+    QString name;
+    SessionFactory factory;
+};
+
+std::vector<Registered>& registered() {
+    static std::vector<Registered> list;
+    return list;
+}
+
+const Registered* findRegistered(const QString& provider) {
+    for (const Registered& r : registered()) {
+        if (r.name.compare(provider, Qt::CaseInsensitive) == 0)
+            return &r;
+    }
+    return nullptr;
+}
 
 bool isJetProvider(const QString& provider) {
     return provider.startsWith(QLatin1String("Microsoft.Jet.OLEDB."), Qt::CaseInsensitive) ||
@@ -26,6 +47,8 @@ DriverKind DriverFor(const ConnectionParams& params) {
     auto is = [&](const char* name) {
         return provider.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
+    if (!provider.isEmpty() && findRegistered(provider))
+        return DriverKind::Registered;
     if (is("SQLite"))
         return DriverKind::Sqlite;
     if (is("PostgreSQL"))
@@ -53,6 +76,17 @@ QString ProviderSourceName(const ConnectionParams& params) {
     return provider.isEmpty() ? QStringLiteral("MSDASQL") : provider;
 }
 
+void RegisterProvider(const QString& name, SessionFactory factory) {
+    auto& list = registered();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Registered& r) {
+                                  return r.name.compare(name, Qt::CaseInsensitive) == 0;
+                              }),
+               list.end());
+    if (factory)
+        list.push_back({name, std::move(factory)});
+}
+
 std::unique_ptr<DriverSession> CreateSession(const ConnectionParams& params) {
     std::unique_ptr<DriverSession> session;
     switch (DriverFor(params)) {
@@ -64,6 +98,9 @@ std::unique_ptr<DriverSession> CreateSession(const ConnectionParams& params) {
             break;
         case DriverKind::Odbc:
             session = CreateOdbcSession();
+            break;
+        case DriverKind::Registered:
+            session = findRegistered(params.value(QStringLiteral("Provider")).trimmed())->factory();
             break;
     }
     session->setProviderName(ProviderSourceName(params));

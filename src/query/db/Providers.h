@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -14,7 +15,14 @@ class DriverSession;
 QStringList ProviderNames();
 
 // Which driver serves a connection string.
-enum class DriverKind { Sqlite, Postgres, Odbc };
+enum class DriverKind { Sqlite, Postgres, Odbc, Registered };
+
+// Makes an unopened session.
+using SessionFactory = std::function<std::unique_ptr<DriverSession>()>;
+// Adds a provider name served by the factory, before the built-in ones (the
+// tests' scripted driver registers itself so). Replaces one of the same name;
+// an empty factory removes it.
+void RegisterProvider(const QString& name, SessionFactory factory);
 
 // The driver for the string's Provider key: "SQLite" and "PostgreSQL" the
 // native drivers; "MSDASQL", "SQLOLEDB", "Microsoft.Jet.OLEDB.x" (and no

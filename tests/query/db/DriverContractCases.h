@@ -222,6 +222,16 @@ TEST_P(DriverContract, CancelStopsALongStatementAndTheConnectionStaysUsable) {
     EXPECT_EQ(again->fields().item(0).value().toInt(), 7);
 }
 
+TEST_P(DriverContract, ACancelRightAfterTheStartIsNotLost) {
+    db::Recordset rs;
+    rs.setSource(fx().longRunningQuery());
+    rs.setActiveConnection(cn.get());
+    rs.open(49);
+    rs.cancel();
+    ASSERT_TRUE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 2000));
+    EXPECT_EQ(cn->state(), db::Connection::adStateOpen);
+}
+
 TEST_P(DriverContract, CancelDuringFetchKeepsTheRowsSoFar) {
     const int total = 20000000;
     db::Recordset rs;
