@@ -19,20 +19,6 @@ const char* const kPassThrough[] = {
     "keepalives",  "keepalives_idle", "channel_binding",  "requiressl", "krbsrvname",
 };
 
-QString trimmedValue(const QString& v) {
-    return v.trimmed();
-}
-
-// The first of keys present in the pairs (upper-cased keys), else nullopt.
-std::optional<QString> pick(const QHash<QString, QString>& pairs, const QStringList& keys) {
-    for (const QString& k : keys) {
-        auto it = pairs.constFind(k);
-        if (it != pairs.constEnd())
-            return *it;
-    }
-    return std::nullopt;
-}
-
 QString oneLine(QString s) {
     s = s.trimmed();
     // libpq ends its messages with a line end and indents hints with a tab.
@@ -85,25 +71,23 @@ QStringList PgConnectParams::knownKeys() {
     return keys;
 }
 
-PgConnectParams PgConnectParams::fromConnectionString(const QString& cnStr, const QString& user,
+PgConnectParams PgConnectParams::fromConnectionString(const ConnectionParams& pairs,
+                                                      const QString& user,
                                                       const QString& password) {
-    QHash<QString, QString> pairs;
-    for (const QString& piece : cnStr.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = piece.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = piece.left(eq).trimmed().toUpper();
-        if (!pairs.contains(key))
-            pairs.insert(key, piece.mid(eq + 1));
-    }
+    auto pick = [&pairs](const QStringList& keys) -> std::optional<QString> {
+        for (const QString& k : keys)
+            if (pairs.contains(k))
+                return pairs.value(k);
+        return std::nullopt;
+    };
     PgConnectParams p;
-    if (auto h = pick(pairs, {QStringLiteral("HOST"), QStringLiteral("SERVER"),
-                              QStringLiteral("DATA SOURCE"), QStringLiteral("ADDRESS")}))
-        p.host = trimmedValue(*h);
-    if (auto v = pick(pairs, {QStringLiteral("PORT")}))
-        p.port = trimmedValue(*v);
+    if (auto h = pick({QStringLiteral("Host"), QStringLiteral("Server"),
+                       QStringLiteral("Data Source"), QStringLiteral("Address")}))
+        p.host = h->trimmed();
+    if (auto v = pick({QStringLiteral("Port")}))
+        p.port = v->trimmed();
     // "host,port" as SQL Server strings write it, when no Port key says otherwise.
-    const int comma = p.host.lastIndexOf(QLatin1Char(','));
+    const int comma = int(p.host.lastIndexOf(QLatin1Char(',')));
     if (comma > 0 && p.port.isEmpty()) {
         bool ok = false;
         p.host.mid(comma + 1).trimmed().toInt(&ok);
@@ -114,23 +98,22 @@ PgConnectParams PgConnectParams::fromConnectionString(const QString& cnStr, cons
     }
     if (p.host.isEmpty())
         p.host = QStringLiteral("localhost");
-    if (auto v = pick(pairs, {QStringLiteral("DATABASE"), QStringLiteral("INITIAL CATALOG"),
-                              QStringLiteral("DBNAME")}))
-        p.database = trimmedValue(*v);
-    if (auto v =
-            pick(pairs, {QStringLiteral("USER ID"), QStringLiteral("UID"), QStringLiteral("USER")}))
-        p.user = trimmedValue(*v);
-    if (auto v = pick(pairs, {QStringLiteral("PASSWORD"), QStringLiteral("PWD")}))
+    if (auto v = pick({QStringLiteral("Database"), QStringLiteral("Initial Catalog"),
+                       QStringLiteral("dbname")}))
+        p.database = v->trimmed();
+    if (auto v = pick({QStringLiteral("User ID"), QStringLiteral("UID"), QStringLiteral("User")}))
+        p.user = v->trimmed();
+    if (auto v = pick({QStringLiteral("Password"), QStringLiteral("PWD")}))
         p.password = *v;  // passwords may start or end with blanks
-    if (auto v = pick(pairs, {QStringLiteral("CONNECT TIMEOUT"), QStringLiteral("TIMEOUT"),
-                              QStringLiteral("CONNECT_TIMEOUT")})) {
+    if (auto v = pick({QStringLiteral("Connect Timeout"), QStringLiteral("Timeout"),
+                       QStringLiteral("connect_timeout")})) {
         bool ok = false;
         const int t = v->trimmed().toInt(&ok);
         if (ok && t >= 0)
             p.timeoutSeconds = t;
     }
     for (const char* k : kPassThrough) {
-        if (auto v = pick(pairs, {QString::fromLatin1(k).toUpper()}))
+        if (auto v = pick({QString::fromLatin1(k)}))
             p.extra.emplace_back(QByteArray(k), v->trimmed().toUtf8());
     }
     if (!user.isEmpty())
@@ -155,14 +138,14 @@ PgMessage PostgresClient::connectionError(pg_conn* conn) const {
     return m;
 }
 
-bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
-    mCancel = false;
+pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QByteArray& password,
+                                        PgMessage* error) {
     std::vector<QByteArray> keys{"host",     "dbname",          "user",
                                  "password", "client_encoding", "fallback_application_name"};
     std::vector<QByteArray> values{params.host.toUtf8(),
                                    params.database.toUtf8(),
                                    params.user.toUtf8(),
-                                   params.password.toUtf8(),
+                                   password,
                                    "UTF8",
                                    "Dorvex"};
     if (!params.port.isEmpty()) {
@@ -190,7 +173,7 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
         if (error)
             *error = connectionError(conn);
         PQfinish(conn);
-        return false;
+        return nullptr;
     }
     // Poll in short slices so that cancel() and the timeout are seen.
     QElapsedTimer clock;
@@ -203,7 +186,7 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
             if (error)
                 *error = {QString(), QStringLiteral("57014"),
                           QStringLiteral("The connection attempt was cancelled."), false};
-            return false;
+            return nullptr;
         }
         if (limitMs >= 0 && clock.elapsed() > limitMs) {
             PQfinish(conn);
@@ -213,7 +196,7 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
                               .arg(params.host)
                               .arg(params.timeoutSeconds),
                           false};
-            return false;
+            return nullptr;
         }
         pollfd pfd{PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         const int ready = pfd.fd >= 0 ? ::poll(&pfd, 1, 50) : 1;
@@ -224,16 +207,23 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
         if (error)
             *error = connectionError(conn);
         PQfinish(conn);
-        return false;
+        return nullptr;
     }
-
     // The text forms the decoders read, whatever the server's defaults.
     PGresult* r = PQexec(conn, "SET DateStyle TO ISO; SET bytea_output TO hex");
     PQclear(r);
+    return conn;
+}
 
+bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
+    mCancel = false;
+    pg_conn* conn = openConnection(params, params.password.toUtf8(), error);
+    if (!conn)
+        return false;
     close();
     mConn = conn;
     mParams = params;
+    mParams.password.clear();
     PQsetNoticeReceiver(mConn, &PostgresClient::noticeReceiver, this);
     {
         std::lock_guard lock(mCancelMutex);
@@ -241,6 +231,44 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
     }
     mTables.clear();
     return true;
+}
+
+bool PostgresClient::reconnect(const QString& database, PgMessage* error) {
+    if (!mConn) {
+        if (error)
+            *error = {QString(), QStringLiteral("08003"),
+                      QStringLiteral("The connection is closed."), false};
+        return false;
+    }
+    PgConnectParams p = mParams;
+    p.database = database;
+    const char* pw = PQpass(mConn);
+    p.password = pw ? QString::fromUtf8(pw) : QString();
+    return connect(p, error);
+}
+
+bool PostgresClient::inTransaction() const {
+    if (!mConn)
+        return false;
+    const PGTransactionStatusType t = PQtransactionStatus(mConn);
+    return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
+}
+
+pg_conn* PostgresClient::catalogConnection() {
+    if (!mStreaming)
+        return mConn;
+    if (mCatalogConn && PQstatus(mCatalogConn) != CONNECTION_OK) {
+        PQfinish(mCatalogConn);
+        mCatalogConn = nullptr;
+    }
+    if (!mCatalogConn && mConn) {
+        PgConnectParams p = mParams;
+        p.database = QString::fromUtf8(PQdb(mConn));
+        p.timeoutSeconds = 10;
+        const char* pw = PQpass(mConn);
+        mCatalogConn = openConnection(p, QByteArray(pw ? pw : ""), nullptr);
+    }
+    return mCatalogConn;
 }
 
 void PostgresClient::close() {
@@ -251,6 +279,10 @@ void PostgresClient::close() {
     if (mConn) {
         PQfinish(mConn);
         mConn = nullptr;
+    }
+    if (mCatalogConn) {
+        PQfinish(mCatalogConn);
+        mCatalogConn = nullptr;
     }
     mTables.clear();
 }
@@ -329,6 +361,7 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
         return false;
     }
     PQsetSingleRowMode(mConn);
+    mStreaming = true;
 
     bool ok = true;
     bool sinking = false;  // rows of the current statement go to the sink
@@ -412,6 +445,7 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
         }
         PQclear(r);
     }
+    mStreaming = false;
     if (mCancel)
         res.cancelled = true;
     if (failure && !res.cancelled) {
@@ -427,9 +461,11 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
     return ok;
 }
 
-pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params,
-                                     PgMessage* error) {
-    if (!mConn) {
+pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params, PgMessage* error,
+                                     pg_conn* conn) {
+    if (!conn)
+        conn = mConn;
+    if (!conn) {
         if (error)
             *error = {QString(), QStringLiteral("08003"),
                       QStringLiteral("The connection is closed."), false};
@@ -441,14 +477,14 @@ pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params
         vals.push_back(p ? p->constData() : nullptr);
         lens.push_back(p ? int(p->size()) : 0);
     }
-    PGresult* r = PQexecParams(mConn, sql.constData(), int(vals.size()), nullptr, vals.data(),
+    PGresult* r = PQexecParams(conn, sql.constData(), int(vals.size()), nullptr, vals.data(),
                                lens.data(), nullptr, 0);
     const ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
         if (error)
             *error = r ? messageFromResult(r, false)
                        : PgMessage{QStringLiteral("ERROR"), QString(),
-                                   oneLine(QString::fromUtf8(PQerrorMessage(mConn))), false};
+                                   oneLine(QString::fromUtf8(PQerrorMessage(conn))), false};
         PQclear(r);
         return nullptr;
     }
@@ -456,8 +492,8 @@ pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params
 }
 
 bool PostgresClient::query(const QByteArray& sql, const Params& params, Rows* rows,
-                           PgMessage* error) {
-    PGresult* r = runParams(sql, params, error);
+                           PgMessage* error, pg_conn* conn) {
+    PGresult* r = runParams(sql, params, error, conn);
     if (!r)
         return false;
     if (rows) {
@@ -530,12 +566,15 @@ void PostgresClient::prefetchTables(const std::vector<unsigned int>& oids) {
             missing.push_back(oid);
     if (missing.empty() || !mConn)
         return;
+    pg_conn* conn = catalogConnection();
+    if (!conn)
+        return;
     const QByteArray list = oidList(missing);
     Rows rows;
     if (!query("SELECT c.oid, n.nspname, c.relname FROM pg_catalog.pg_class c"
                " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
                " WHERE c.oid = ANY($1::oid[])",
-               {list}, &rows, nullptr))
+               {list}, &rows, nullptr, conn))
         return;
     for (const auto& r : rows) {
         TableInfo t;
@@ -543,14 +582,23 @@ void PostgresClient::prefetchTables(const std::vector<unsigned int>& oids) {
         t.name = QString::fromUtf8(r[2].value_or(QByteArray()));
         mTables.insert(r[0].value_or("0").toUInt(), t);
     }
-    if (query("SELECT attrelid, attnum, attname FROM pg_catalog.pg_attribute"
-              " WHERE attrelid = ANY($1::oid[]) AND attnum > 0 AND NOT attisdropped",
-              {list}, &rows, nullptr)) {
+    if (query("SELECT a.attrelid, a.attnum, a.attname, a.attnotnull,"
+              " a.attidentity <> '' OR COALESCE(pg_catalog.pg_get_expr(d.adbin, d.adrelid)"
+              "   LIKE 'nextval(%', false)"
+              " FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d"
+              "   ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+              " WHERE a.attrelid = ANY($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
+              {list}, &rows, nullptr, conn)) {
         for (const auto& r : rows) {
             auto it = mTables.find(r[0].value_or("0").toUInt());
-            if (it != mTables.end())
-                it->columns.insert(r[1].value_or("0").toInt(),
-                                   QString::fromUtf8(r[2].value_or(QByteArray())));
+            if (it == mTables.end())
+                continue;
+            const int num = r[1].value_or("0").toInt();
+            it->columns.insert(num, QString::fromUtf8(r[2].value_or(QByteArray())));
+            if (r[3] == QByteArray("t"))
+                it->notNull.insert(num);
+            if (r[4] == QByteArray("t"))
+                it->autoIncrement.insert(num);
         }
     }
     // The primary key, else the first unique index whose columns are all
@@ -562,7 +610,7 @@ void PostgresClient::prefetchTables(const std::vector<unsigned int>& oids) {
               " AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a"
               "   WHERE a.attrelid = i.indrelid AND a.attnum = ANY(k.cols) AND NOT a.attnotnull)"
               " ORDER BY i.indrelid, i.indisprimary DESC, i.indnatts, i.indexrelid",
-              {list}, &rows, nullptr)) {
+              {list}, &rows, nullptr, conn)) {
         for (const auto& r : rows) {
             auto it = mTables.find(r[0].value_or("0").toUInt());
             if (it == mTables.end() || !it->keyColumns.isEmpty())

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "query/db/ConnectionParams.h"
 #include "query/db/PostgresTypes.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +33,7 @@ struct PgConnectParams {
     // libpq keywords passed through as written (sslmode, application_name, ...).
     std::vector<std::pair<QByteArray, QByteArray>> extra;
 
-    static PgConnectParams fromConnectionString(const QString& cnStr, const QString& user,
+    static PgConnectParams fromConnectionString(const ConnectionParams& cnStr, const QString& user,
                                                 const QString& password);
     // Keys of the connection string this driver understands.
     static QStringList knownKeys();
@@ -82,11 +84,18 @@ public:
     PostgresClient& operator=(const PostgresClient&) = delete;
 
     // Blocks until connected, failed, timed out or cancelled. On failure the
-    // client keeps its previous connection, if any.
+    // client keeps its previous connection, if any. The password is not kept
+    // (libpq holds it in the connection for a later reconnect).
     bool connect(const PgConnectParams& params, PgMessage* error);
+    // Connects to another database of the same server with the same
+    // credentials; on failure the current connection stays.
+    bool reconnect(const QString& database, PgMessage* error);
     void close();
     bool isOpen() const { return mConn != nullptr; }
+    // The parameters of the open connection, without the password.
     const PgConnectParams& params() const { return mParams; }
+    // Inside a transaction block (one the user began, or ours).
+    bool inTransaction() const;
 
     // Runs SQL text; rows of the first statement with rows go to sink.
     bool execute(const QByteArray& sql, PgRowSink* sink, PgExecResult* result, PgMessage* error);
@@ -98,7 +107,8 @@ public:
                     PgMessage* error);
     // As execParams, returning every row as text (nullopt for NULL).
     using Rows = std::vector<std::vector<std::optional<QByteArray>>>;
-    bool query(const QByteArray& sql, const Params& params, Rows* rows, PgMessage* error);
+    bool query(const QByteArray& sql, const Params& params, Rows* rows, PgMessage* error,
+               pg_conn* conn = nullptr);
 
     // Asks the server to stop the running statement (or stops a connect in
     // progress). Never blocks the caller on the network.
@@ -117,10 +127,13 @@ public:
         QString schema;
         QString name;
         QHash<int, QString> columns;  // attribute number -> name
+        QSet<int> notNull;            // attribute numbers of NOT NULL columns
+        QSet<int> autoIncrement;      // identity columns and serials (default nextval)
         QStringList keyColumns;       // primary key, else a unique key of non-null columns
     };
     const TableInfo* tableInfo(unsigned int tableOid);
-    // Reads the tables not known yet in one go.
+    // Reads the tables not known yet in one go. While a statement streams its
+    // rows the catalog is read through a second connection of the same user.
     void prefetchTables(const std::vector<unsigned int>& tableOids);
     void forgetTables() { mTables.clear(); }
 
@@ -128,12 +141,19 @@ public:
     static QByteArray quoteIdentifier(const QString& name);
 
 private:
-    pg_result* runParams(const QByteArray& sql, const Params& params, PgMessage* error);
+    pg_result* runParams(const QByteArray& sql, const Params& params, PgMessage* error,
+                         pg_conn* conn = nullptr);
     static void noticeReceiver(void* arg, const pg_result* res);
     static PgMessage messageFromResult(const pg_result* res, bool notice);
     PgMessage connectionError(pg_conn* conn) const;
 
+    pg_conn* openConnection(const PgConnectParams& params, const QByteArray& password,
+                            PgMessage* error);
+    pg_conn* catalogConnection();
+
     pg_conn* mConn = nullptr;
+    pg_conn* mCatalogConn = nullptr;  // opened on first need while mConn streams
+    bool mStreaming = false;
     PgConnectParams mParams;
     std::atomic<bool> mCancel{false};
 

@@ -263,6 +263,14 @@ PgTypeInfo pgTypeInfo(unsigned int oid, int typmod) {
     return t;
 }
 
+const std::vector<unsigned int>& pgKnownTypeOids() {
+    static const std::vector<unsigned int> oids{
+        kBool, kBytea, kChar,      kName,        kInt8,    kInt2,   kInt4,  kText,   kOid,
+        kXid,  kCid,   kJson,      kXml,         kFloat4,  kFloat8, kMoney, kBpchar, kVarchar,
+        kDate, kTime,  kTimestamp, kTimestampTz, kNumeric, kUuid,   kJsonb};
+    return oids;
+}
+
 const char* pgCastForKind(PgValueKind kind) {
     switch (kind) {
         case PgValueKind::Boolean:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -37,6 +38,9 @@ struct PgTypeInfo {
 
 // Type of a result column from its type OID and modifier (PQftype, PQfmod).
 PgTypeInfo pgTypeInfo(unsigned int oid, int typmod);
+
+// OIDs of the built-in types pgTypeInfo names specially.
+const std::vector<unsigned int>& pgKnownTypeOids();
 
 // The PostgreSQL type a write-back parameter of this kind is cast to; null for
 // texts, whose type the server infers from the column.

@@ -14,7 +14,8 @@ namespace {
 
 PgConnectParams paramsFor(const PgServer& pg,
                           const QString& database = QStringLiteral("postgres")) {
-    return PgConnectParams::fromConnectionString(pg.connectionString(database), {}, {});
+    return PgConnectParams::fromConnectionString(ConnectionParams(pg.connectionString(database)),
+                                                 {}, {});
 }
 
 struct CollectingSink : PgRowSink {
@@ -54,7 +55,7 @@ TEST(PostgresClient, ReadsConnectionStringKeysAndSynonyms) {
     };
     for (const Case& c : cases) {
         const PgConnectParams p = PgConnectParams::fromConnectionString(
-            QString::fromLatin1(c.cnStr), QString::fromLatin1(c.user),
+            ConnectionParams(QString::fromLatin1(c.cnStr)), QString::fromLatin1(c.user),
             QString::fromLatin1(c.password));
         EXPECT_EQ(p.host, QLatin1String(c.host)) << c.cnStr;
         EXPECT_EQ(p.port, QLatin1String(c.port)) << c.cnStr;
@@ -63,7 +64,7 @@ TEST(PostgresClient, ReadsConnectionStringKeysAndSynonyms) {
         EXPECT_EQ(p.password, QLatin1String(c.expPassword)) << c.cnStr;
     }
     const PgConnectParams ssl = PgConnectParams::fromConnectionString(
-        QStringLiteral("Host=x;SSLMode=require;Connect Timeout=3"), {}, {});
+        ConnectionParams(QStringLiteral("Host=x;SSLMode=require;Connect Timeout=3")), {}, {});
     ASSERT_EQ(ssl.extra.size(), 1u);
     EXPECT_EQ(ssl.extra[0].first, "sslmode");
     EXPECT_EQ(ssl.extra[0].second, "require");
