@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/QuoteStyle.h"
+
 namespace db {
 
-// How a database quotes identifiers.
-enum class QuoteStyle {
-    Brackets,      // [name]    SQLite, SQL Server, Access
-    DoubleQuotes,  // "name"    PostgreSQL and standard SQL
-    Backticks,     // `name`    MariaDB, MySQL
-};
+// How a database quotes identifiers: the program's own quoting styles
+// ([name] SQLite, SQL Server, Access; "name" PostgreSQL; `name` MariaDB, MySQL).
+using QuoteStyle = ::QuoteStyle;
 
 }  // namespace db
