@@ -1,11 +1,16 @@
 #include "editor/SqlTokens.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace {
 
-const QSet<QString>& keywords() {
-    static const QSet<QString> set = [] {
+bool lessNoCase(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// Sorted without letter case, so a word is looked up without copying it.
+const std::vector<QString>& keywords() {
+    static const std::vector<QString> list = [] {
         static const char* const words[] = {"ADD",          "ALL",
                                             "ALTER",        "AND",
                                             "ANY",          "AS",
@@ -82,12 +87,14 @@ const QSet<QString>& keywords() {
                                             "VARCHAR",      "VIEW",
                                             "WHEN",         "WHERE",
                                             "WHILE",        "WITH"};
-        QSet<QString> s;
+        std::vector<QString> v;
         for (const char* w : words)
-            s.insert(QString::fromLatin1(w));
-        return s;
+            v.push_back(QString::fromLatin1(w));
+        std::sort(v.begin(), v.end(),
+                  [](const QString& a, const QString& b) { return lessNoCase(a, b); });
+        return v;
     }();
-    return set;
+    return list;
 }
 
 bool isWordStart(QChar c) {
@@ -163,7 +170,11 @@ qsizetype scanNumber(QStringView line, qsizetype pos) {
 bool IsSqlKeyword(QStringView word) {
     if (word.isEmpty() || word.size() > 32)
         return false;
-    return keywords().contains(word.toString().toUpper());
+    const std::vector<QString>& list = keywords();
+    const auto it =
+        std::lower_bound(list.begin(), list.end(), word,
+                         [](const QString& entry, QStringView w) { return lessNoCase(entry, w); });
+    return it != list.end() && it->compare(word, Qt::CaseInsensitive) == 0;
 }
 
 SqlLineTokens TokenizeSqlLine(QStringView line, SqlLineState startState) {

@@ -7,7 +7,6 @@
 #include "app/ui/IsKeyDown.h"
 #include "editor/SqlText.h"
 #include "editor/SqlWindowLink.h"
-#include "editor/TextFile.h"
 #include "editor/ui/SqlHighlighter.h"
 #include "tags/TagText.h"
 
@@ -87,7 +86,6 @@ QWidget* outerWindow(QWidget* self) {
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
-    setAccessibleName(QStringLiteral("SQL"));
 
     mCmdExecute = makeButton("cmdExecute", QStringLiteral("Execute SQL (F5)"), 120);
     mCmdExecute->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -164,6 +162,7 @@ void frmMain::UpdateCaption() {
         caption += QStringLiteral(" *");
     caption += u']';
     setWindowTitle(caption);
+    setAccessibleName(caption);
 }
 
 void frmMain::SetFile(const QString& path, const QString& title) {
@@ -222,6 +221,7 @@ void frmMain::cmdNew_Click() {
         return;
     SetEditorText(QString());
     mLineEnd = QStringLiteral("\n");
+    mEncoding = SqlFileEncoding::Utf8;
     SetFile(QString(), QString());
     mCleanText.clear();
 }
@@ -234,14 +234,16 @@ void frmMain::cmdOpen_Click() {
     if (!ShowOpenDialog(mDlgCommon, true))
         return;
     QString text;
+    SqlFileEncoding encoding = SqlFileEncoding::Utf8;
     try {
-        text = ReadTextFile(mDlgCommon.fileName);
+        text = ReadSqlFile(mDlgCommon.fileName, encoding);
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
         return;
     }
     SetEditorText(text);
     mLineEnd = DetectLineEnd(text);
+    mEncoding = encoding;
     SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
     mCleanText = text;
 }
@@ -274,7 +276,7 @@ void frmMain::cmdSaveAs_Click() {
 
 bool frmMain::SaveToFile(const QString& path) {
     try {
-        WriteTextFile(path, Text());
+        mEncoding = WriteSqlFile(path, Text(), mEncoding);
         return true;
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Prompter.h"
+#include "editor/SqlFile.h"
 
 #include <QString>
 #include <QWidget>
@@ -112,6 +113,8 @@ private:
     QString mFileTitle;
     // The line end the text is saved with: the one of the file it came from.
     QString mLineEnd = QStringLiteral("\n");
+    // How the file's bytes are turned into the text and back.
+    SqlFileEncoding mEncoding = SqlFileEncoding::Utf8;
     // The exact text last read or written; the editor shows it while unmodified,
     // so saving an unchanged file gives back its bytes, whatever line ends it mixes.
     QString mCleanText;

@@ -1,6 +1,7 @@
 // The SQL window inside the frame: menus, focus keys, Execute and closing.
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "app/ui/IsKeyDown.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/frmMDI.h"
@@ -23,14 +24,6 @@
 namespace {
 
 using Kind = ScriptedPrompter::Kind;
-
-void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-              const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
 
 class HostingTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "app/ui/IsKeyDown.h"
 #include "editor/SqlWindowLink.h"
 
@@ -23,19 +24,6 @@
 namespace {
 
 using Kind = ScriptedPrompter::Kind;
-
-void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-              const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
-
-void type(QWidget* target, const QString& text) {
-    for (QChar c : text)
-        pressKey(target, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-}
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
@@ -125,10 +113,11 @@ TEST_F(frmMainTest, ControlsCarryTheirNamesTooltipsAndPlaces) {
 
 TEST_F(frmMainTest, CaptionFollowsFileAndChanges) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL [untitled]"));
-    type(edit, QStringLiteral("s"));
+    typeText(edit, QStringLiteral("s"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL [untitled *]"));
+    EXPECT_EQ(w->accessibleName(), w->windowTitle());
     EXPECT_TRUE(w->IsModified());
-    type(edit, QStringLiteral("elect 1"));
+    typeText(edit, QStringLiteral("elect 1"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL [untitled *]"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("select 1"));
 
@@ -140,7 +129,7 @@ TEST_F(frmMainTest, CaptionFollowsFileAndChanges) {
     EXPECT_EQ(w->FilePath(), path);
     EXPECT_EQ(w->FileTitle(), QStringLiteral("orders.sql"));
 
-    type(edit, QStringLiteral(" "));
+    typeText(edit, QStringLiteral(" "));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL [orders.sql *]"));
     w->cmdSave_Click();  // titled: no dialog
     EXPECT_EQ(scripted().prompts(Kind::SaveFile).size(), 1u);
@@ -163,7 +152,7 @@ TEST_F(frmMainTest, HighlightingAnOpenedFileIsNoChange) {
 }
 
 TEST_F(frmMainTest, SaveAsCancelledLeavesTheTextChanged) {
-    type(edit, QStringLiteral("x"));
+    typeText(edit, QStringLiteral("x"));
     scripted().cancelFile();
     w->cmdSave_Click();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL [untitled *]"));
@@ -192,7 +181,7 @@ TEST_F(frmMainTest, NewAsksToSaveAChangedText) {
         SCOPED_TRACE(n);
         w = std::make_unique<frmMain>();
         edit = w->txtQuery();
-        type(edit, QStringLiteral("abc"));
+        typeText(edit, QStringLiteral("abc"));
         scripted().clear();
         scripted().answerMessage(c.answer);
         const QString path = inTestFolder(QStringLiteral("new%1.sql").arg(n++));
@@ -222,7 +211,7 @@ TEST_F(frmMainTest, QuestionNamesTheFile) {
     const QString path = inTestFolder(QStringLiteral("orders.sql"));
     writeBytes(path, "select 1");
     open(path);
-    type(edit, QStringLiteral("x"));
+    typeText(edit, QStringLiteral("x"));
     scripted().answerMessage(MsgResult::Yes);
     w->cmdNew_Click();  // Yes saves to the file itself
     EXPECT_EQ(scripted().prompts(Kind::Message).front().text,
@@ -235,7 +224,7 @@ TEST_F(frmMainTest, OpenCancelledKeepsTextAndName) {
     const QString path = inTestFolder(QStringLiteral("a.sql"));
     writeBytes(path, "select 1");
     open(path);
-    type(edit, QStringLiteral("x"));
+    typeText(edit, QStringLiteral("x"));
     scripted().answerMessage(MsgResult::No);
     scripted().cancelFile();
     w->cmdOpen_Click();
@@ -252,7 +241,7 @@ TEST_F(frmMainTest, OpenCancelledKeepsTextAndName) {
 }
 
 TEST_F(frmMainTest, OpenAfterQuestionCancelledDoesNothing) {
-    type(edit, QStringLiteral("keep"));
+    typeText(edit, QStringLiteral("keep"));
     scripted().answerMessage(MsgResult::Cancel);
     w->cmdOpen_Click();
     EXPECT_TRUE(scripted().prompts(Kind::OpenFile).empty());
@@ -275,7 +264,7 @@ TEST_F(frmMainTest, ReadFailureKeepsEverything) {
 }
 
 TEST_F(frmMainTest, WriteFailureKeepsTheTextChanged) {
-    type(edit, QStringLiteral("x"));
+    typeText(edit, QStringLiteral("x"));
     scripted().answerFile(inTestFolder(QStringLiteral("missing/folder/x.sql")));
     w->cmdSaveAs_Click();
     const auto messages = scripted().prompts(Kind::Message);
@@ -311,7 +300,7 @@ TEST_P(frmMainRoundTrip, SavesTheBytesItRead) {
     QTextCursor c = edit->textCursor();
     c.movePosition(QTextCursor::End);
     edit->setTextCursor(c);
-    type(edit, QStringLiteral("X"));
+    typeText(edit, QStringLiteral("X"));
     const QString edited = inTestFolder(QStringLiteral("out.sql"));
     scripted().answerFile(edited);
     w->cmdSaveAs_Click();
@@ -323,7 +312,7 @@ TEST_P(frmMainRoundTrip, SavesTheBytesItRead) {
         w->cmdSave_Click();
         EXPECT_EQ(readBytes(edited), rt.afterAppend);
     }
-    type(edit, QStringLiteral("Y"));  // at the start
+    typeText(edit, QStringLiteral("Y"));  // at the start
     w->cmdSave_Click();
     EXPECT_EQ(readBytes(edited), "Y" + rt.afterAppend);
 }
@@ -338,21 +327,39 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"OnlyLineEnds", "\r\n\r\n", "\r\n\r\nX"},
                       RoundTrip{"Utf8", "select '\xc3\xbc\xc2\xa0\xe2\x82\xac'\n",
                                 "select '\xc3\xbc\xc2\xa0\xe2\x82\xac'\nX"},
+                      RoundTrip{"NotUtf8", "select 'caf\xe9 \x80'\r\n",
+                                "select 'caf\xe9 \x80'\r\nX"},
+                      RoundTrip{"NulByte", QByteArray("a\0b", 3), QByteArray("a\0bX", 4)},
                       RoundTrip{"ByteOrderMark", "\xef\xbb\xbfselect 1", "\xef\xbb\xbfselect 1X"},
                       // Mixed line ends come back as they were while unchanged;
                       // an edit writes the first one everywhere.
                       RoundTrip{"Mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\ndX"}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
+TEST_F(frmMainTest, AnEightBitFileBecomesUtf8OnlyForCharactersItCannotHold) {
+    const QString path = inTestFolder(QStringLiteral("latin.sql"));
+    writeBytes(path, "caf\xe9");
+    open(path);
+    EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("caf\xc3\xa9"));
+    typeText(edit, QString::fromUtf8("\xe2\x82\xac"));  // the euro sign has no byte there
+    w->cmdSave_Click();
+    EXPECT_EQ(readBytes(path), QByteArray("\xe2\x82\xac"
+                                          "caf\xc3\xa9"));
+    // From now on the file is UTF-8, with or without the euro sign.
+    pressKey(edit, Qt::Key_Backspace);
+    w->cmdSave_Click();
+    EXPECT_EQ(readBytes(path), QByteArray("caf\xc3\xa9"));
+}
+
 TEST_F(frmMainTest, NewTextUsesLf) {
     const QString path = inTestFolder(QStringLiteral("crlf.sql"));
     writeBytes(path, "a\r\nb");
     open(path);
     w->cmdNew_Click();
-    type(edit, QStringLiteral("a"));
+    typeText(edit, QStringLiteral("a"));
     pressKey(edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     pressKey(edit, Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
-    type(edit, QStringLiteral("b"));
+    typeText(edit, QStringLiteral("b"));
     scripted().answerFile(inTestFolder(QStringLiteral("lf.sql")));
     w->cmdSave_Click();
     EXPECT_EQ(readBytes(inTestFolder(QStringLiteral("lf.sql"))), QByteArray("a\n\nb"));
@@ -504,7 +511,7 @@ TEST_F(frmMainTest, MinimisedWindowIsLeftAlone) {
 }
 
 TEST_F(frmMainTest, UserCloseIsRefused) {
-    type(edit, QStringLiteral("x"));
+    typeText(edit, QStringLiteral("x"));
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(scripted().prompts().empty());  // refused without a question
@@ -530,7 +537,7 @@ TEST_F(frmMainTest, FrameCloseAsksOnlyForChangedText) {
     EXPECT_TRUE(scripted().prompts().empty());
     EXPECT_TRUE(w->Form_QueryUnload(frmMain::UnloadMode::User));
 
-    type(edit, QStringLiteral("x"));
+    typeText(edit, QStringLiteral("x"));
     scripted().answerMessage(MsgResult::Cancel);
     EXPECT_TRUE(w->Form_QueryUnload(frmMain::UnloadMode::Frame));
     scripted().answerMessage(MsgResult::Yes);
