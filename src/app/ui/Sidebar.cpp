@@ -113,6 +113,14 @@ void Sidebar::mouseMoveEvent(QMouseEvent* event) {
     setCursor(mSplitter.sizing() ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
+void Sidebar::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // A line along the right edge shows where the splitter is.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(width() - 1, 0, width() - 1, height());
+}
+
 void Sidebar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (window()->isMinimized())
