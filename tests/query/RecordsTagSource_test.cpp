@@ -106,6 +106,25 @@ TEST_F(RecordsTagSourceTest, EmptyResult) {
     EXPECT_EQ(message("<%=Nope%>"), QStringLiteral("Field 'Nope' not available."));
 }
 
+TEST_F(RecordsTagSourceTest, ValuesOfEveryStorageClass) {
+    auto values = mCn.execute(QStringLiteral(
+        "SELECT 1.5 AS R, X'0AFF' AS B, NULL AS N, 'it''s' AS T, 9007199254740993 AS I"));
+    mSource.setRecordset(values.get());
+    EXPECT_EQ(substitute("<%=R%> <%=B%> <%=N%> <%=T%> <%=I%>"),
+              QStringLiteral("1.5 X'0AFF' NULL it's 9007199254740993"));
+    EXPECT_EQ(substitute("<*=R*> <*=B*> <*=N*> <*=T*>"),
+              QStringLiteral("'1.5' X'0AFF' NULL 'it''s'"));
+}
+
+TEST_F(RecordsTagSourceTest, BookmarkOfNoRecordFailsTheSet) {
+    mRs->moveNext();
+    mSource.setSelection({0, 99});
+    TagKind kinds = 0;
+    EXPECT_THROW(SubstituteTags(QStringLiteral("{%=TrackId%}"), kinds, mContext), AppError);
+    EXPECT_EQ(kinds, 0);
+    EXPECT_EQ(substitute("<%=TrackId%>"), QStringLiteral("2"));
+}
+
 TEST_F(RecordsTagSourceTest, DatesAndDecimalsInAGermanLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -182,6 +182,15 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
         for (QAction* item : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
                               mnuDatabaseExecute, mnuDatabasePreview, mnuEditWordWrap})
             item->setEnabled(true);
+        // Where the platform gives the sub-window's Close item Ctrl+W, it
+        // would take the key from Word Wrap; the SQL window never closes alone.
+        if (QMenu* system = sub->systemMenu()) {
+            for (QAction* item : system->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(mnuEditWordWrap->shortcut()) > 0)
+                    item->setShortcuts(keys);
+            }
+        }
     }
     window->show();
     return sub;

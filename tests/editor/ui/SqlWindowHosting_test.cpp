@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolButton>
@@ -77,6 +78,20 @@ TEST_F(HostingTest, LoadShowsTheOneSqlWindow) {
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
           frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(HostingTest, NoKeyOfTheSqlWindowClashesWithTheFramesMenus) {
+    QList<QKeySequence> frameKeys;
+    for (QAction* item : frame->menuBar()->findChildren<QAction*>())
+        if (!item->shortcut().isEmpty())
+            frameKeys.append(item->shortcut());
+    ASSERT_TRUE(frameKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    QList<QAction*> inside = sub->findChildren<QAction*>();
+    if (sub->systemMenu())
+        inside += sub->systemMenu()->actions();
+    for (QAction* item : inside)
+        for (const QKeySequence& key : item->shortcuts())
+            EXPECT_FALSE(frameKeys.contains(key)) << key.toString().toStdString();
 }
 
 TEST_F(HostingTest, FileMenuRunsTheSqlWindowsCommands) {

@@ -36,7 +36,10 @@ public:
     }
     QString longRunningQuery() const override { return QStringLiteral("SELECT pg_sleep(30)"); }
     QString manyRowsQuery(int n) const override {
-        return QStringLiteral("SELECT i, 'row ' || i AS t FROM generate_series(1, %1) AS g(i)")
+        // In the select list generate_series streams; in FROM it would first
+        // build all n rows.
+        return QStringLiteral(
+                   "SELECT i, 'row ' || i AS t FROM (SELECT generate_series(1, %1) AS i) AS g")
             .arg(n);
     }
 
