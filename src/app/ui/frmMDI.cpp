@@ -10,6 +10,7 @@
 #include "app/ui/dlgAbout.h"
 #include "editor/SqlText.h"
 #include "editor/ui/frmMain.h"
+#include "query/ui/dlgAsync.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -410,7 +411,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    // The progress dialog unloads here, through the unload hook.
+    dlgAsync::unloadInstance();
     if (mUnloadHook)
         mUnloadHook();
     // An open help viewer would keep the program running without its frame.

@@ -55,7 +55,8 @@ public:
     int boxWidth() const { return mBoxWidth; }
     void setBoxWidth(int width);
 
-    // Called once when the frame unloads, after every child window closed.
+    // Called once when the frame unloads, after every child window closed and
+    // the progress dialog unloaded.
     void setUnloadHook(std::function<void()> hook) { mUnloadHook = std::move(hook); }
 
     // The program New Instance starts: the executable next to the program's

@@ -8,6 +8,7 @@
 #include "app/ui/HelpViewer.h"
 #include "app/ui/Sidebar.h"
 #include "app/ui/dlgAbout.h"
+#include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -493,17 +495,21 @@ TEST_F(FrameTest, ClosingTheFrameClosesTheChildWindowsThenUnloads) {
     frame->show();
 
     // The SQL window refuses: the frame stays and so does everything in it.
+    QPointer<dlgAsync> kept = &dlgAsync::instance();
     EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(kept.isNull());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(sql->closeRequests, 1);
     EXPECT_EQ(db->closeRequests, 0);
     EXPECT_EQ(unloads, 0);
 
     sql->refuse = false;
+    QPointer<dlgAsync> progress = &dlgAsync::instance();
     frame->mnuFileExit->trigger();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(db->closeRequests, 1);
     EXPECT_EQ(unloads, 1);
+    EXPECT_TRUE(progress.isNull());  // the progress dialog unloads with the frame
 }
 
 namespace {
