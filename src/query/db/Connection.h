@@ -49,6 +49,10 @@ public:
     // Cancels what runs, waits for the worker and closes the session.
     ~Connection() override;
 
+    // Records are always client-side (3); the setter is kept for callers that set it.
+    void setCursorLocation(int) {}
+    int cursorLocation() const { return 3; }
+
     void setConnectionString(const QString& cn) { mConnectionString = cn; }
     QString connectionString() const { return mConnectionString; }
 

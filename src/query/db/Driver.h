@@ -78,7 +78,10 @@ namespace db {
 // Write-back. The layer builds UPDATE/INSERT/DELETE itself (identifiers
 // quoted in quoteStyle(), values as parameters named by placeholder(i)) and
 // runs them with executeWithParams() between beginTransaction() and commit()
-// or rollback(); executeWithParams() returns the rows changed. Parameters are
+// or rollback(); executeWithParams() returns the rows changed. The user may
+// have begun a transaction of his own in the SQL window: prefer savepoints
+// (SAVEPOINT / RELEASE / ROLLBACK TO, as the SQLite driver does) so that the
+// write-back neither fails nor commits his work. Parameters are
 // QVariants: invalid or null = NULL, qlonglong/int, double, bool, QString
 // (texts and decimals), QByteArray (binary), QDate/QTime/QDateTime (bind in
 // the database's type or as ISO text).

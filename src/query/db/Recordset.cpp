@@ -202,6 +202,8 @@ const std::vector<qint64>* Recordset::order() const {
 }
 
 qint64 Recordset::orderSize() const {
+    if (mState & adStateFetching)
+        return 0;  // the worker is still appending: nothing to walk yet
     const auto* o = order();
     return o ? static_cast<qint64>(o->size()) : (mData ? mData->store.rowCount() : 0);
 }

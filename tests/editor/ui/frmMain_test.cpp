@@ -473,6 +473,9 @@ TEST_F(frmMainTest, SelectedTextUsesTheFilesLineEnds) {
 }
 
 TEST_F(frmMainTest, WordWrapFollowsTheToggle) {
+    const QString path = inTestFolder(QStringLiteral("long.sql"));
+    writeBytes(path, "select " + QByteArray(2000, 'x') + " from t");
+    open(path);
     EXPECT_EQ(w->WordWrapValue(), 0);
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
     button("cmdNew")->setFocus();
@@ -483,6 +486,7 @@ TEST_F(frmMainTest, WordWrapFollowsTheToggle) {
     w->SetWordWrapValue(0);
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(button("chkWordWrap")->isChecked());
+    EXPECT_FALSE(w->IsModified());  // re-flowing lines changes no text
 }
 
 TEST_F(frmMainTest, ResizeKeepsTheSmallestSizeAndFitsTheEditor) {
@@ -497,6 +501,7 @@ TEST_F(frmMainTest, ResizeKeepsTheSmallestSizeAndFitsTheEditor) {
     QCoreApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(140, 200));
     EXPECT_EQ(button("cmdSave")->geometry(), QRect(104, 1, 21, 21));
+    EXPECT_FALSE(w->IsModified());
 }
 
 TEST_F(frmMainTest, MinimisedWindowIsLeftAlone) {

@@ -1,0 +1,214 @@
+// Recordset behaviour that does not depend on the driver, on SQLite files.
+#include "query/db/Recordset.h"
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "query/db/Connection.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cn = std::make_unique<db::Connection>();
+        cn->setConnectionString(
+            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
+            QStringLiteral("/r.db"));
+        cn->open();
+        cn->execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n REAL)"));
+        cn->execute(QStringLiteral(
+            "INSERT INTO t VALUES (1, 'a', 3), (2, 'b', 1), (3, 'c', 2), (4, 'd', NULL)"));
+    }
+
+    std::unique_ptr<db::Recordset> editable(const QString& sql) {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->setSource(sql);
+        rs->setActiveConnection(cn.get());
+        rs->setLockType(db::Recordset::adLockOptimistic);
+        rs->open();
+        return rs;
+    }
+
+    std::unique_ptr<db::Connection> cn;
+};
+
+QString ids(db::Recordset& rs) {
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << rs.fields().item(0).value().toString();
+    return out.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+TEST_F(RecordsetTest, EmptyResultIsBothBofAndEof) {
+    auto rs = cn->execute(QStringLiteral("SELECT * FROM t WHERE id > 100"));
+    EXPECT_EQ(rs->state(), db::Recordset::adStateOpen);
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_TRUE(rs->eof());
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(rs->fields().count(), 3);
+    EXPECT_THROW(rs->moveNext(), AppError);
+    EXPECT_THROW(rs->fields().item(0).value(), AppError);
+}
+
+TEST_F(RecordsetTest, WalkingStopsAtTheEnds) {
+    auto rs = cn->execute(QStringLiteral("SELECT id FROM t ORDER BY id"));
+    EXPECT_FALSE(rs->bof());
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_THROW(rs->movePrevious(), AppError);
+    rs->moveLast();
+    EXPECT_EQ(rs->fields().item(0).value().toInt(), 4);
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_THROW(rs->moveNext(), AppError);
+    rs->setAbsolutePosition(2);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("ID")).value().toInt(), 3);
+    EXPECT_THROW(rs->setAbsolutePosition(4), AppError);
+    EXPECT_THROW(rs->fields().item(QStringLiteral("nope")), AppError);
+    EXPECT_EQ(rs->fields().indexOf(QStringLiteral("Id")), 0);
+}
+
+TEST_F(RecordsetTest, ClosedRecordsetRefusesWork) {
+    auto rs = cn->execute(QStringLiteral("SELECT id FROM t"));
+    rs->close();
+    EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
+    EXPECT_THROW(rs->eof(), AppError);
+    EXPECT_THROW(rs->recordCount(), AppError);
+    EXPECT_THROW(rs->close(), AppError);
+    // A statement without records leaves the recordset closed.
+    qint64 affected = 0;
+    auto none = cn->execute(QStringLiteral("UPDATE t SET n = n"), &affected);
+    EXPECT_EQ(none->state(), db::Recordset::adStateClosed);
+    EXPECT_EQ(affected, 4);
+    qint64 ddl = 0;
+    cn->execute(QStringLiteral("CREATE TABLE u (a)"), &ddl);
+    EXPECT_EQ(ddl, -1);
+}
+
+TEST_F(RecordsetTest, ReadOnlyRecordsAndSchemaListsRefuseEdits) {
+    auto rs = cn->execute(QStringLiteral("SELECT id, name FROM t"));
+    EXPECT_THROW(rs->fields().item(1).setValue(QStringLiteral("x")), AppError);
+    EXPECT_THROW(rs->addNew(), AppError);
+    EXPECT_THROW(rs->deleteCurrent(), AppError);
+    auto tables = cn->openSchema(db::SchemaKind::Tables);
+    EXPECT_THROW(tables->fields().item(0).setValue(QStringLiteral("x")), AppError);
+}
+
+TEST_F(RecordsetTest, SortUsesWrittenValuesAndClonesSeeDeletes) {
+    auto rs = editable(QStringLiteral("SELECT id, name, n FROM t"));
+    rs->setSort(QStringLiteral("n"));
+    EXPECT_EQ(ids(*rs), QStringLiteral("4,2,3,1"));
+    auto copy = rs->clone();
+    rs->moveFirst();  // id 4, n NULL
+    rs->fields().item(2).setValue(10.0);
+    rs->update();
+    rs->setSort(QStringLiteral("n DESC"));
+    EXPECT_EQ(ids(*rs), QStringLiteral("4,1,3,2"));
+    // Delete id 1 through the original: the clone no longer shows it.
+    rs->moveFirst();
+    rs->moveNext();
+    EXPECT_EQ(rs->fields().item(0).value().toInt(), 1);
+    rs->deleteCurrent();
+    EXPECT_EQ(copy->recordCount(), 3);
+    EXPECT_EQ(ids(*copy), QStringLiteral("2,3,4"));  // still sorted by n, now 1, 2, 10
+    EXPECT_EQ(
+        cn->execute(QStringLiteral("SELECT count(*) FROM t"))->fields().item(0).value().toInt(), 3);
+}
+
+TEST_F(RecordsetTest, PendingValuesShowInTheGridAccessors) {
+    auto rs = editable(QStringLiteral("SELECT id, name, n FROM t ORDER BY id"));
+    const auto row = rs->bookmark();
+    rs->fields().item(1).setValue(QStringLiteral("long name"));
+    rs->fields().item(2).setValue(QVariant());
+    EXPECT_TRUE(rs->isPendingRow(row));
+    EXPECT_EQ(rs->text(row, 1), QStringLiteral("long name"));
+    EXPECT_EQ(rs->byteSize(row, 1), 9);
+    EXPECT_TRUE(rs->isNull(row, 2));
+    EXPECT_EQ(rs->originalValue(row, 1).toString(), QStringLiteral("a"));
+    rs->cancelUpdate();
+    EXPECT_FALSE(rs->isPendingRow(row));
+    EXPECT_EQ(rs->text(row, 2), QStringLiteral("3"));
+}
+
+TEST_F(RecordsetTest, MovingOffAnEditWritesIt) {
+    auto rs = editable(QStringLiteral("SELECT id, name FROM t ORDER BY id"));
+    rs->fields().item(1).setValue(QStringLiteral("moved"));
+    rs->moveNext();
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditNone);
+    EXPECT_EQ(cn->execute(QStringLiteral("SELECT name FROM t WHERE id = 1"))
+                  ->fields()
+                  .item(0)
+                  .value()
+                  .toString(),
+              QStringLiteral("moved"));
+}
+
+TEST_F(RecordsetTest, AnUpdateTheDatabaseRefusesStaysPending) {
+    cn->execute(QStringLiteral("CREATE TABLE s (id INTEGER PRIMARY KEY, v TEXT NOT NULL)"));
+    cn->execute(QStringLiteral("INSERT INTO s VALUES (1, 'x')"));
+    auto rs = editable(QStringLiteral("SELECT id, v FROM s"));
+    rs->fields().item(1).setValue(QVariant());
+    EXPECT_THROW(rs->update(), AppError);
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditInProgress);
+    EXPECT_FALSE(cn->errors().isEmpty());
+    EXPECT_EQ(cn->execute(QStringLiteral("SELECT v FROM s"))->fields().item(0).value().toString(),
+              QStringLiteral("x"));
+}
+
+TEST_F(RecordsetTest, ExpressionFieldsCannotBeWrittenBack) {
+    auto rs = editable(QStringLiteral("SELECT id, upper(name) AS big FROM t"));
+    rs->fields().item(1).setValue(QStringLiteral("X"));
+    EXPECT_THROW(rs->update(), AppError);
+    rs->cancelUpdate();
+}
+
+TEST_F(RecordsetTest, WriteBackWorksInsideTheUsersOwnTransaction) {
+    cn->execute(QStringLiteral("BEGIN"));
+    auto rs = editable(QStringLiteral("SELECT id, name FROM t WHERE id = 2"));
+    rs->fields().item(1).setValue(QStringLiteral("in txn"));
+    rs->update();
+    cn->execute(QStringLiteral("ROLLBACK"));
+    // The user's rollback takes the write-back with it: it did not commit his work.
+    EXPECT_EQ(cn->execute(QStringLiteral("SELECT name FROM t WHERE id = 2"))
+                  ->fields()
+                  .item(0)
+                  .value()
+                  .toString(),
+              QStringLiteral("b"));
+}
+
+TEST_F(RecordsetTest, DestroyingAConnectionWithARunningQueryReturnsPromptly) {
+    auto rs = std::make_unique<db::Recordset>();
+    rs->setSource(QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+        "SELECT max(x) FROM c"));
+    rs->setActiveConnection(cn.get());
+    rs->open(49);
+    waitUntil([] { return false; }, 100);
+    QElapsedTimer t;
+    t.start();
+    cn.reset();
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(rs->activeConnection(), nullptr);
+}
+
+TEST_F(RecordsetTest, CloseDuringAFetchDropsItsAnswers) {
+    auto rs = std::make_unique<db::Recordset>();
+    rs->setSource(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 50000000) "
+        "SELECT i FROM c"));
+    rs->setActiveConnection(cn.get());
+    rs->open(49);
+    ASSERT_TRUE(waitUntil([&] { return rs->state() == 9; }));
+    cn->close();
+    EXPECT_EQ(cn->state(), db::Connection::adStateClosed);
+    // The recordset ends with the rows it had (the cancel reached the fetch).
+    EXPECT_TRUE(waitUntil([&] { return rs->state() == 1 || rs->state() == 0; }, 3000));
+    EXPECT_THROW(cn->execute(QStringLiteral("SELECT 1")), AppError);
+    cn->open();
+    EXPECT_EQ(cn->execute(QStringLiteral("SELECT 1"))->recordCount(), 1);
+}
