@@ -6,7 +6,6 @@
 #include "app/ui/FirstPaintProbe.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
-#include "query/ui/dlgAsync.h"
 #include "tags/TagStore.h"
 
 #include <QApplication>
@@ -22,11 +21,12 @@ void Main() {
 
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setUnloadHook(&dlgAsync::unloadInstance);
     if (FirstPaintProbe::requested())
         qApp->installEventFilter(new FirstPaintProbe(frame, qApp));
-    frame->Form_Load();
+    // Shown before it loads: frame load ends by opening the Connect dialog,
+    // which must open over the frame, and the frame paints meanwhile.
     frame->show();
+    frame->Form_Load();
 }
 
 int RunProgram(int argc, char** argv) {

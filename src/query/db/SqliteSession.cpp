@@ -338,7 +338,9 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
         const qint64 before = sqlite3_total_changes64(mDb);
         rc = sqlite3_step(s.p);
         if (rc == SQLITE_ROW || (rc == SQLITE_DONE && sqlite3_column_count(s.p) > 0)) {
-            if (!result.hasRows && !dml) {
+            if (!result.hasRows) {
+                // The first statement with columns gives the records (also
+                // INSERT ... RETURNING); later ones run without showing theirs.
                 result.hasRows = true;
                 if (rc == SQLITE_ROW) {
                     fetchRows(s.p, sink);
@@ -346,6 +348,10 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
                         break;
                 } else {
                     sink.beginRows(describe(s.p));
+                }
+                if (dml) {
+                    anyDml = true;
+                    changes += sqlite3_total_changes64(mDb) - before;
                 }
                 continue;
             }

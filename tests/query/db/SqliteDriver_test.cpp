@@ -246,3 +246,22 @@ TEST(SqliteDriver, DatesThatAreNotIsoStayText) {
     // The written text stays exactly as stored, so a write-back still finds the row.
     EXPECT_EQ(rs.fields().item(1).value().toString(), QStringLiteral("2024-01-02 03:04:05.000"));
 }
+
+TEST(SqliteDriver, SeveralStatementsAndReturningClauses) {
+    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
+                     testFolder() + QStringLiteral("/s.db"));
+    qint64 affected = 0;
+    auto rs = cn->execute(QStringLiteral("CREATE TABLE r (id INTEGER PRIMARY KEY, v TEXT);\n"
+                                         "INSERT INTO r (v) VALUES ('a'), ('b') RETURNING id;\n"
+                                         "-- a trailing comment"),
+                          &affected);
+    EXPECT_EQ(rs->state(), db::Recordset::adStateOpen);
+    EXPECT_EQ(values(*rs, QStringLiteral("id")), (QStringList{"1", "2"}));
+    EXPECT_EQ(affected, -1);  // the records are the answer
+    auto two = cn->execute(QStringLiteral("UPDATE r SET v = 'x'; SELECT count(*) AS n FROM r"));
+    EXPECT_EQ(values(*two, QStringLiteral("n")), QStringList{"2"});
+    qint64 both = 0;
+    cn->execute(QStringLiteral("UPDATE r SET v = 'y' WHERE id = 1; DELETE FROM r"), &both);
+    EXPECT_EQ(both, 3);
+    EXPECT_EQ(cn->execute(QString())->state(), db::Recordset::adStateClosed);
+}
