@@ -54,7 +54,8 @@ QString CnBuilderDialog::cnStr() const {
 }
 
 QLabel* CnBuilderDialog::addRow(const QString& caption, QWidget* field, int indent) {
-    const int row = mForm->rowCount();
+    // An empty grid still counts one row.
+    const int row = mForm->count() == 0 ? 0 : mForm->rowCount();
     auto* label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("lbl") + field->objectName().mid(3));
     label->setBuddy(field);

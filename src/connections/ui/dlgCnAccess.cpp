@@ -19,9 +19,10 @@ dlgCnAccess::dlgCnAccess(QWidget* owner)
     browse->setAutoDefault(false);
     browse->setMaximumWidth(32);
     // The file box spans one column here so the button sits beside it.
+    const int row = form()->rowCount() - 1;
     form()->removeWidget(mFile);
-    form()->addWidget(mFile, 0, 1);
-    form()->addWidget(browse, 0, 2);
+    form()->addWidget(mFile, row, 1);
+    form()->addWidget(browse, row, 2);
     form()->setColumnStretch(1, 1);
     resize(440, sizeHint().height());
     connect(browse, &QPushButton::clicked, this, &dlgCnAccess::cmdBrowse_Click);

@@ -1,5 +1,6 @@
 #include "connections/ui/dlgConnect.h"
 
+#include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
@@ -370,7 +371,15 @@ void dlgConnect::cmdConnect_Click() {
     // Hidden but loaded while the Database window connects; Go shows it again
     // if the connection does not open.
     hide();
-    if (!connector(request))
+    bool connected = false;
+    try {
+        connected = connector(request);
+    } catch (const AppError& e) {
+        // The Database window reports its own failures; one that escapes it
+        // still leaves the dialog as it was.
+        MsgBox(e.description(), MsgStyle::Critical);
+    }
+    if (!connected)
         return;
 
     if (mSettings.canSave())

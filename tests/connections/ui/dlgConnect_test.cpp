@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/Prompter.h"
 #include "connections/ConnectLink.h"
@@ -702,6 +703,31 @@ TEST_F(DlgConnectTest, ReadOnlySettingsFileStillConnects) {
     clickButton(d, "cmdConnect");
     EXPECT_FALSE(d.isLoaded());
     EXPECT_TRUE(scripted().prompts().empty()) << "nothing is reported";
+    EXPECT_EQ(readFile(globals().settingsFile), kThreeRows);
+}
+
+TEST_F(DlgConnectTest, EnterInTheListConnectsOnce) {
+    writeFile(globals().settingsFile, kThreeRows);
+    dlgConnect d;
+    d.show();
+    selectRow(d, 1);
+    list(d)->setFocus();
+    results.push_back(true);
+    pressKey(list(d), Qt::Key_Return);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().caption, "Sales");
+}
+
+TEST_F(DlgConnectTest, AnErrorEscapingTheConnectorIsShownAndTheDialogStays) {
+    writeFile(globals().settingsFile, kThreeRows);
+    SetConnector([](const ConnectRequest&) -> bool { RaiseAppError("No such database."); });
+    dlgConnect d;
+    control<QLineEdit>(d, "txtCnStr")->setText("DSN=x");
+    scripted().answerMessage(MsgResult::Ok);
+    clickButton(d, "cmdConnect");
+    EXPECT_TRUE(d.isLoaded());
+    EXPECT_EQ(scripted().last().text, "No such database.");
+    EXPECT_EQ(scripted().last().style, MsgStyle::Critical);
     EXPECT_EQ(readFile(globals().settingsFile), kThreeRows);
 }
 
