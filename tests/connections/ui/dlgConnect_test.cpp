@@ -566,11 +566,13 @@ TEST_F(DlgConnectTest, ColourSample) {
 
     scripted().answerColour(0x0000FFu);
     clickLabel(sample, Qt::LeftButton);
+    EXPECT_EQ(scripted().last().text, "80000005") << "the dialog opens on the current colour";
     EXPECT_EQ(d.backColor(), 0x0000FFu);
     EXPECT_EQ(sample->palette().color(QPalette::Window), QColor(255, 0, 0));
 
     scripted().answerColour(0x00FF00u);
     clickLabel(sample, Qt::RightButton);
+    EXPECT_EQ(scripted().last().text, "80000008");
     EXPECT_EQ(d.foreColor(), 0x00FF00u);
     EXPECT_EQ(sample->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 

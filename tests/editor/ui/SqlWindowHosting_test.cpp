@@ -226,6 +226,19 @@ TEST_F(HostingTest, ShrinkingInsideTheFrameStopsAtTheSmallestSize) {
     EXPECT_EQ(edit->height(), std::max(0, sql->height() - 30));
 }
 
+TEST_F(HostingTest, NothingSnapsBackWhileTheFrameIsMinimised) {
+    sub->resize(400, 300);
+    QCoreApplication::processEvents();
+    const QSize editor = edit->size();
+    frame->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->isMinimized());
+    sub->resize(20, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->size(), QSize(20, 20));
+    EXPECT_EQ(edit->size(), editor);
+}
+
 TEST_F(HostingTest, FrameCloseAsksTheSqlWindow) {
     int unloads = 0;
     frame->setUnloadHook([&] { ++unloads; });
