@@ -7,6 +7,7 @@
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
 #include "tags/TagStore.h"
+#include "tags/ui/TagClipboard.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ void Main() {
     setPrompter(std::make_unique<QtPrompter>());
     // The vocabulary is loaded here, before the tag store.
     CreateTagStore();
+    InstallTagClipboardReader();
 
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
