@@ -68,6 +68,7 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     // box aligned to the frame's left edge.
     mClient = new QWidget(this);
     mClient->setObjectName(QStringLiteral("client"));
+    mClient->setAccessibleName(QStringLiteral("Client area"));
     mClient->installEventFilter(this);
     setCentralWidget(mClient);
 
@@ -113,6 +114,7 @@ frmMDI::~frmMDI() {
 void frmMDI::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
 
     menuFile = addMenu(bar, this, "menuFile", QStringLiteral("&File"));
     mnuFileNew = addItem(menuFile, "mnuFileNew", QStringLiteral("&New"),
