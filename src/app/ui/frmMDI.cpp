@@ -64,6 +64,7 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     // box aligned to the frame's left edge.
     mClient = new QWidget(this);
     mClient->setObjectName(QStringLiteral("client"));
+    mClient->setAccessibleName(QStringLiteral("Client area"));
     mClient->installEventFilter(this);
     setCentralWidget(mClient);
 
@@ -92,6 +93,7 @@ frmMDI::~frmMDI() {
 void frmMDI::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
 
     menuFile = addMenu(bar, this, "menuFile", QStringLiteral("&File"));
     mnuFileNew = addItem(menuFile, "mnuFileNew", QStringLiteral("&New"),
@@ -133,8 +135,6 @@ void frmMDI::createMenus() {
         addItem(menuWindow, "mnuWindowTileHoriz", QStringLiteral("Tile &Horizontally"));
     mnuWindowTileVert =
         addItem(menuWindow, "mnuWindowTileVert", QStringLiteral("Tile &Vertically"));
-    mWindowListSeparator = menuWindow->addSeparator();
-    mWindowListSeparator->setVisible(false);
     connect(menuWindow, &QMenu::aboutToShow, this, &frmMDI::menuWindow_AboutToShow);
     connect(mnuNewInstance, &QAction::triggered, this, &frmMDI::mnuNewInstance_Click);
     connect(mnuWindowSidebar, &QAction::triggered, this, &frmMDI::mnuWindowSidebar_Click);
@@ -342,19 +342,27 @@ void frmMDI::tile(TileDirection direction) {
 
 void frmMDI::menuWindow_AboutToShow() {
     mnuWindowSidebar->setChecked(boxVisible());
-    // The list of the open child windows below the items.
-    qDeleteAll(mWindowList);
-    mWindowList.clear();
+    updateWindowList(menuWindow);
+}
+
+void frmMDI::updateWindowList(QMenu* menu) {
+    static const char* const kListed = "dorvexWindowList";
+    for (QAction* item : menu->actions()) {
+        if (item->property(kListed).toBool())
+            delete item;
+    }
     int number = 0;
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isHidden())
             continue;
-        ++number;
+        if (++number == 1)
+            menu->addSeparator()->setProperty(kListed, true);
         const QString caption =
             QString(sub->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
                                          : QStringLiteral("%1 %2").arg(number).arg(caption);
-        QAction* item = menuWindow->addAction(text);
+        QAction* item = menu->addAction(text);
+        item->setProperty(kListed, true);
         item->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
         item->setCheckable(true);
         item->setChecked(sub == mMdiArea->activeSubWindow());
@@ -362,9 +370,7 @@ void frmMDI::menuWindow_AboutToShow() {
             if (target)
                 mMdiArea->setActiveSubWindow(target);
         });
-        mWindowList.append(item);
     }
-    mWindowListSeparator->setVisible(number > 0);
 }
 
 void frmMDI::mnuHelpContents_Click() {

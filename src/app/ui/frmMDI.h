@@ -55,6 +55,11 @@ public:
     int boxWidth() const { return mBoxWidth; }
     void setBoxWidth(int width);
 
+    // Appends the list of the open child windows to menu below a separator,
+    // replacing the list it appended before. The frame's Window menu shows it;
+    // a Database window's own Window menu can too.
+    void updateWindowList(QMenu* menu);
+
     // Called once when the frame unloads, after every child window closed and
     // the progress dialog unloaded.
     void setUnloadHook(std::function<void()> hook) { mUnloadHook = std::move(hook); }
@@ -134,8 +139,6 @@ private:
     int mNextID = 0;
     QString mNewInstancePath;
     std::function<void()> mUnloadHook;
-    QAction* mWindowListSeparator = nullptr;
-    QList<QAction*> mWindowList;
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.
