@@ -27,6 +27,10 @@
 
 #include <algorithm>
 
+#include "connections/ConnectLink.h"
+#include "connections/ui/dlgConnect.h"
+#include "query/ui/frmRecords.h"
+
 namespace {
 
 frmMDI* gFrame = nullptr;
@@ -79,6 +83,23 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 
     createMenus();
     resize(1000, 700);
+    connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
+
+    // The Connect dialog opens each connection in a new Database window, with
+    // the colours of its colour sample, and then hands the focus back here.
+    SetConnector([](const ConnectRequest& request) {
+        frmRecords::setColourSample([back = request.backColor, fore = request.foreColor] {
+            return std::pair{back, fore};
+        });
+        auto* window = new frmRecords;
+        const bool ok = window->Connect(request.cnStr, request.user, request.password,
+                                        request.caption, request.loadSchema);
+        frmRecords::setColourSample(nullptr);
+        return ok;
+    });
+    SetSqlWindowFocuser([this] { focusSqlWindow(); });
+    connect(mnuDatabaseConnect, &QAction::triggered, this, &frmMDI::mnuDatabaseConnect_Click);
+    mnuDatabaseConnect->setEnabled(true);
 
     // Frame load: the SQL window is hosted here through setSqlWindow. The
     // Connect command that follows must be queued until the frame is shown,
@@ -211,10 +232,65 @@ void frmMDI::DoSQL(bool preview) {
     if (text.isEmpty()) {
         WarningBox(QStringLiteral("Please select the SQL to be executed."), MsgStyle::Exclamation);
     } else {
-        // Each Database window runs the text in turn once they exist.
-        (void)preview;
+        // Every Database window in load order; a failure asks whether to go on
+        // while more windows follow.
+        int remaining = mDBWindowCount;
+        for (frmRecords* window : frmRecords::loadedWindows()) {
+            --remaining;
+            const QString caption = window->windowTitle();
+            const bool ok = window->DoQueryTags(text, preview, -1);
+            if (!ok && remaining != 0) {
+                const int answer = QuestionBox(
+                    QStringLiteral("The query did not complete successfully on:-\r\n    ") +
+                        caption +
+                        QStringLiteral("\r\n\r\nContinue executing on the remaining connections?"),
+                    MsgStyle::OkCancel | MsgStyle::Exclamation);
+                if (answer != MsgResult::Ok)
+                    break;
+            }
+        }
     }
     sql->FocusEditor();
+}
+
+void frmMDI::mnuDatabaseConnect_Click() {
+    if (mDBWindowCount == 1) {
+        const int answer = QuestionBox(
+            QStringLiteral("Do you want to connect to another database using this instance of "
+                           "Dorvex?\r\n\r\n"
+                           "- To execute the same SQL commands on ALL connections at once - "
+                           "click 'Yes'.\r\n"
+                           "- For a separate, independent connection using a new instance of "
+                           "Dorvex - click 'No'.\r\n"
+                           "- To switch to a new connection - click 'Cancel', close the existing "
+                           "Database window and then select the 'Connect...' command.\r\n\r\n"),
+            MsgStyle::YesNoCancel | MsgStyle::Question);
+        if (answer == MsgResult::No) {
+            mnuNewInstance_Click();
+            return;
+        }
+        if (answer != MsgResult::Yes)
+            return;
+    }
+    dlgConnect::Go(this);
+}
+
+void frmMDI::mdiArea_SubWindowActivated(QMdiSubWindow* sub) {
+    if (!sub)
+        return;  // the focus left the child windows: the bar stays as it is
+    auto* records = qobject_cast<frmRecords*>(sub->widget());
+    if (!records && !mShowingChildMenus)
+        return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (records) {
+        for (QMenu* menu : records->childMenus())
+            bar->addMenu(menu);
+    } else {
+        for (QMenu* menu : {menuFile, menuDatabase, menuEdit, menuWindow, menuHelp})
+            bar->addMenu(menu);
+    }
+    mShowingChildMenus = records != nullptr;
 }
 
 void frmMDI::menuEdit_AboutToShow() {
@@ -231,16 +307,14 @@ void frmMDI::mnuEditWordWrap_Click() {
 }
 
 void frmMDI::focusFirstDatabaseWindow() {
-    // Every child window besides the SQL window is a Database window; the
-    // first one loaded gets the focus.
-    for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub->widget() == mSqlWindow || sub->isHidden())
-            continue;
-        mMdiArea->setActiveSubWindow(sub);
-        if (sub->widget())
-            sub->widget()->setFocus();
+    // The first Database window loaded gets the focus.
+    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    if (windows.isEmpty())
         return;
-    }
+    frmRecords* first = windows.first();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget()))
+        mMdiArea->setActiveSubWindow(sub);
+    first->setFocus();
 }
 
 void frmMDI::focusBrowser() {

@@ -104,6 +104,8 @@ public:
     QAction* mnuHelpAbout = nullptr;
 
 public slots:
+    // The Connect command: the frame's menu and the start of the program.
+    void mnuDatabaseConnect_Click();
     void mnuNewInstance_Click();
     void mnuWindowSidebar_Click();
     void mnuWindowTileHoriz_Click();
@@ -118,6 +120,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
+    // While a Database window is the active child its menus replace the frame's.
+    void mdiArea_SubWindowActivated(QMdiSubWindow* sub);
     void mnuFileExit_Click();
     void menuWindow_AboutToShow();
     void cmdCloseBox_Click();
@@ -139,6 +143,7 @@ private:
     int mNextID = 0;
     QString mNewInstancePath;
     std::function<void()> mUnloadHook;
+    bool mShowingChildMenus = false;
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

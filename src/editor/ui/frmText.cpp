@@ -4,6 +4,7 @@
 #include "app/AppGlobals.h"
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
+#include "app/ui/Help.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/TextFile.h"
 #include "editor/TextWindowKeys.h"
@@ -265,6 +266,9 @@ bool frmText::handleKey(QKeyEvent* event) {
         case TextWindowKey::WordWrap:
             if (!mWordWrap->isHidden())
                 mWordWrap->toggle();
+            break;
+        case TextWindowKey::Help:
+            HelpTopic(mHelpContext);
             break;
     }
     event->accept();

@@ -149,11 +149,12 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
 TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
     for (QAction* item :
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
-          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuDatabaseConnect,
+          frame->mnuDatabaseExecute, frame->mnuDatabasePreview,
           frame->mnuEditWordWrap, frame->mnuEditVocabulary})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     for (QAction* item :
-         {frame->mnuFileExit, frame->mnuNewInstance, frame->mnuWindowSidebar,
+         {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuNewInstance,
+          frame->mnuWindowSidebar,
           frame->mnuWindowTileHoriz, frame->mnuWindowTileVert, frame->mnuHelpContents,
           frame->mnuHelpIndex, frame->mnuHelpShortcuts, frame->mnuHelpAbout})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();

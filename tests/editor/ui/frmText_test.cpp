@@ -1,14 +1,18 @@
 #include "editor/ui/frmText.h"
 
+#include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
+#include "app/ui/Help.h"
+#include "app/ui/HelpViewer.h"
 #include "app/ui/QtPrompter.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/TextWindows.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -65,6 +69,7 @@ protected:
     }
 
     QStringList mInserted;
+    ModalWatchdog mGuard;
 };
 
 // --- controls ---------------------------------------------------------------
@@ -367,7 +372,7 @@ TEST_F(TextWindow, CancelEscAndTheCloseBoxKeepTheCallersText) {
     };
     for (const auto& closeIt : ways) {
         QString text = QStringLiteral("caller's text");
-        whenModal<frmText>([&](frmText* w) {
+        onModal<frmText>([&](frmText* w) {
             box(w)->setPlainText(QStringLiteral("edited"));
             closeIt(w);
         });
@@ -379,7 +384,7 @@ TEST_F(TextWindow, CancelEscAndTheCloseBoxKeepTheCallersText) {
 TEST_F(TextWindow, ReadOnlyWindowClosesWithEscAndTheCloseBox) {
     for (const bool esc : {true, false}) {
         QString text = QStringLiteral("records");
-        whenModal<frmText>([&](frmText* w) {
+        onModal<frmText>([&](frmText* w) {
             if (esc)
                 pressKey(box(w), Qt::Key_Escape);
             else
@@ -392,7 +397,7 @@ TEST_F(TextWindow, ReadOnlyWindowClosesWithEscAndTheCloseBox) {
 
 TEST_F(TextWindow, OkReturnsTheEditedText) {
     QString text = QStringLiteral("SELECT *\r\nFROM t");
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         QPlainTextEdit* t = box(w);
         EXPECT_EQ(w->focusWidget(), t);
         t->moveCursor(QTextCursor::End);
@@ -406,7 +411,7 @@ TEST_F(TextWindow, OkReturnsTheEditedText) {
 TEST_F(TextWindow, OkReturnsTheUneditedTextExactly) {
     const QString original = QStringLiteral("a\nb\r\nc\u2029d\u00a0");
     QString text = original;
-    whenModal<frmText>([](frmText* w) { child<QPushButton>(w, "cmdOK")->click(); });
+    onModal<frmText>([](frmText* w) { child<QPushButton>(w, "cmdOK")->click(); });
     EXPECT_TRUE(ShowText(8309, text, QString(), 9000, 6000, true, false));
     EXPECT_EQ(text, original);
 }
@@ -416,7 +421,7 @@ TEST_F(TextWindow, OkReturnsTextOpenedFromAFile) {
     putBytes(path, "w1\r\nw2\r\n\xc3\xa9");
     QString text = QStringLiteral("old");
     scripted().answerFile(path);
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         pressKey(box(w), Qt::Key_O, Qt::ControlModifier);
         child<QPushButton>(w, "cmdOK")->click();
     });
@@ -426,13 +431,13 @@ TEST_F(TextWindow, OkReturnsTextOpenedFromAFile) {
 
 TEST_F(TextWindow, EachCallStartsAfresh) {
     QString text = QStringLiteral("one");
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         child<QToolButton>(w, "chkWordWrap")->click();
         w->resize(700, 500);
         child<QPushButton>(w, "cmdCancel")->click();
     });
     ShowText(0, text, kCsvFilter, 9000, 6000, true, false);
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         EXPECT_FALSE(child<QToolButton>(w, "chkWordWrap")->isChecked());
         EXPECT_EQ(w->frameGeometry().size(), QSize(600, 400));
         EXPECT_EQ(w->fileDialog().filter, kOwnFilter);
@@ -456,14 +461,50 @@ TEST_F(TextWindow, CopyToSqlWindowWithoutAnSqlWindowDoesNothing) {
 namespace {
 
 TEST(TextWindowPrompter, TheProgramsPrompterShowsIt) {
+    ModalWatchdog guard;
     QString text = QStringLiteral("a");
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         EXPECT_EQ(w->helpContext(), 8405);
         box(w)->setPlainText(QStringLiteral("b"));
         child<QPushButton>(w, "cmdOK")->click();
     });
     EXPECT_TRUE(QtPrompter().showText(8405, text, QString(), 9000, 6000, true, false));
     EXPECT_EQ(text, QStringLiteral("b"));
+}
+
+}  // namespace
+
+namespace {
+
+void writeHelpPage(int context, const QString& page) {
+    const QString folder = testFolder() + QStringLiteral("/Dorvex.help");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile topics(folder + QStringLiteral("/topics.txt"));
+    ASSERT_TRUE(topics.open(QIODevice::WriteOnly));
+    topics.write(QByteArray::number(context) + ' ' + page.toUtf8() + " A topic\n");
+    QFile html(folder + QLatin1Char('/') + page);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<h1>A topic</h1>");
+}
+
+TEST_F(TextWindow, F1OpensTheWindowsHelpTopic) {
+    writeHelpPage(8405, QStringLiteral("preview.html"));
+    auto w = std::make_unique<frmText>();
+    w->prepare(8405, QStringLiteral("x"), QString(), 9000, 6000, true, false);
+    w->show();
+    pressKey(box(w.get()), Qt::Key_F1);
+    ASSERT_NE(CurrentHelpViewer(), nullptr);
+    EXPECT_EQ(CurrentHelpViewer()->currentPage(), QStringLiteral("preview.html"));
+    EXPECT_EQ(w->text(), QStringLiteral("x"));
+    CloseHelp();
+}
+
+TEST_F(TextWindow, F1WithoutATopicDoesNothing) {
+    writeHelpPage(8405, QStringLiteral("preview.html"));
+    auto w = open(QStringLiteral("x"), false);  // help context 1234 has no page
+    pressKey(box(w.get()), Qt::Key_F1);
+    EXPECT_EQ(CurrentHelpViewer(), nullptr);
+    EXPECT_TRUE(scripted().prompts().empty());
 }
 
 }  // namespace
