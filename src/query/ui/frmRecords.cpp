@@ -8,11 +8,12 @@
 #include "app/ui/frmMDI.h"
 #include "connections/ConnectionString.h"
 #include "editor/ui/frmMain.h"
+#include "query/RecordsTagSource.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
 #include "query/db/Properties.h"
 #include "query/db/Recordset.h"
-#include "query/ui/GridTagSource.h"
+#include "query/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
 
 #include <QApplication>
@@ -263,7 +264,8 @@ void frmRecords::createControls() {
     DataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     mGridTop = 960;
     place(DataGrid, 120, 960, 9255, 5175);
-    mTagSource = std::make_unique<GridTagSource>(DataGrid, mModel);
+    mSelection = new GridSelection(DataGrid);
+    mTagSource = std::make_unique<RecordsTagSource>();
 
     dlgCommon.filter = QStringLiteral("All Files (*.*)|*.*");
 }

@@ -18,7 +18,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
-class GridTagSource;
+class GridSelection;
+class RecordsTagSource;
 class RecordsetModel;
 
 namespace db {
@@ -155,6 +156,8 @@ private:
     void UpdateHistoryButtons();
     void ShowHistoryMenu(bool forward);
     int countErrors() const;
+    // Tells the tag substitution what the grid shows and which rows are chosen.
+    void prepareTagSource();
 
     QString mUser;
     QString mPassword;  // kept in memory only, for re-connecting
@@ -167,5 +170,6 @@ private:
     History mHistory;
     std::unique_ptr<db::Recordset> mRs;
     RecordsetModel* mModel = nullptr;
-    std::unique_ptr<GridTagSource> mTagSource;
+    GridSelection* mSelection = nullptr;
+    std::unique_ptr<RecordsTagSource> mTagSource;
 };

@@ -7,10 +7,11 @@
 #include "app/Twips.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/IsKeyDown.h"
+#include "query/RecordsTagSource.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
-#include "query/ui/GridTagSource.h"
+#include "query/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
 #include "tags/TagSubstitution.h"
 
@@ -43,6 +44,7 @@ bool frmRecords::DoQueryTags(const QString& sql, bool preview, int position) {
     dlgAsync& progress = dlgAsync::instance();
     try {
         progress.InitProcess(QStringLiteral("Preprocessing SQL..."));
+        prepareTagSource();
         TagContext context;
         context.records = mTagSource.get();
         context.yield = [&progress] { return progress.Yield(); };
@@ -114,6 +116,21 @@ bool frmRecords::ExecuteStatement(QString& executed, bool preview, const QString
     }
 }
 
+void frmRecords::prepareTagSource() {
+    db::Recordset* shown = mModel->recordset();
+    mTagSource->setRecordset(shown);
+    mTagSource->setShown(shown && !DataGrid->isHidden());
+    mTagSource->setAtNewRecord(false);  // the grid offers no new-record row while read-only
+    QList<TagBookmark> bookmarks;
+    bookmarks.reserve(mSelection->rows().size());
+    for (int row : mSelection->rows())
+        bookmarks.append(mModel->bookmarkOfRow(row));
+    mTagSource->setSelection(std::move(bookmarks));
+    // The current record of the recordset follows the grid's current row.
+    if (shown && shown->recordCount() > 0)
+        shown->setAbsolutePosition(std::max(DataGrid->currentIndex().row(), 0));
+}
+
 int frmRecords::countErrors() const {
     int n = 0;
     for (const db::DbError& e : Cn->errors())
@@ -130,7 +147,7 @@ void frmRecords::ShowRecordset(db::Recordset* rs) {
     mnuBLOBLoad->setEnabled(false);  // binary values are loaded with the editing of records
     mnuBLOBNull->setEnabled(false);
     mModel->setRecordset(rs);
-    mTagSource->reset();
+    mSelection->reset();
     setGridTop(unique ? 840 : 960);
     // Column widths from a sample of the first rows, never from all of them.
     QHeaderView* header = DataGrid->horizontalHeader();

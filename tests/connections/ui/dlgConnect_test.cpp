@@ -502,6 +502,10 @@ TEST_F(DlgConnectTest, ListKeysAndPictureButtons) {
     pressKey(lsv, Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(lsv->topLevelItem(1)->text(0), "Stock B");
     EXPECT_EQ(lsv->topLevelItem(1)->text(1), "DSN=b");
+    control<QLineEdit>(d, "txtCnStr")->setText("DSN=b;Pwd=secret");
+    pressKey(lsv, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(lsv->topLevelItem(1)->text(1), "DSN=b;Pwd=****") << "the list hides passwords";
+    EXPECT_EQ(d.list().row(1).entry.connectionString, "DSN=b;Pwd=secret");
     selectRow(d, 2);
     control<QLineEdit>(d, "txtCaption")->setText("ignored");
     clickButton(d, "cmdReassign");

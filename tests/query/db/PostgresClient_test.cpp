@@ -1,6 +1,7 @@
 // The libpq connection under the PostgreSQL driver, against a private server.
 #include "query/db/PostgresClient.h"
 #include "PgTestServer.h"
+#include "SilentListener.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -36,6 +37,40 @@ struct CollectingSink : PgRowSink {
 };
 
 }  // namespace
+
+TEST(PostgresClient, ConnectToASilentServerTimesOutOrIsCancelled) {
+    SilentListener silent;
+    ASSERT_NE(silent.port(), 0);
+    PgConnectParams p = PgConnectParams::fromConnectionString(
+        ConnectionParams(QStringLiteral("Host=127.0.0.1;Port=%1;Database=x;User ID=u;"
+                                        "Connect Timeout=1")
+                             .arg(silent.port())),
+        {}, {});
+    {
+        PostgresClient client;
+        PgMessage err;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(client.connect(p, &err));
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_TRUE(err.text.startsWith(QLatin1String("Timeout expired")))
+            << err.text.toStdString();
+    }
+    p.timeoutSeconds = 60;
+    PostgresClient client;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        client.cancel();
+    });
+    PgMessage err;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(client.connect(p, &err));
+    canceller.join();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(err.sqlState, QStringLiteral("57014"));
+    EXPECT_FALSE(client.isOpen());
+}
 
 TEST(PostgresClient, ReadsConnectionStringKeysAndSynonyms) {
     struct Case {
@@ -169,6 +204,22 @@ TEST(PostgresClient, ErrorsCarrySqlStateAndLeaveTheConnectionUsable) {
     PostgresClient::Rows rows;
     ASSERT_TRUE(client.query("SELECT $1::int + 1", {QByteArray("41")}, &rows, &err));
     EXPECT_EQ(rows.at(0).at(0), QByteArray("42"));
+}
+
+TEST(PostgresClient, CopyThroughTheClientIsRefusedAndTheConnectionStaysUsable) {
+    DORVEX_SHARED_PG(pg);
+    PostgresClient client;
+    PgMessage err;
+    ASSERT_TRUE(client.connect(paramsFor(*pg), &err));
+    for (const char* sql :
+         {"COPY (SELECT 1) TO STDOUT", "CREATE TEMP TABLE c(a int); COPY c FROM STDIN"}) {
+        EXPECT_FALSE(client.execute(sql, nullptr, nullptr, &err)) << sql;
+        EXPECT_TRUE(err.text.contains(QLatin1String("COPY"))) << err.text.toStdString();
+        PostgresClient::Rows rows;
+        ASSERT_TRUE(client.query("SELECT 5", {}, &rows, &err))
+            << sql << ": " << err.text.toStdString();
+        EXPECT_EQ(rows.at(0).at(0), QByteArray("5"));
+    }
 }
 
 TEST(PostgresClient, NoticesAreCollectedWithSeverityAndState) {
