@@ -474,3 +474,54 @@ TEST_F(FrmRecordsPostgresTest, ConnectWithAWrongPasswordReportsAndUnloads) {
     waitUntil([&] { return bad.isNull(); }, 2000);
     EXPECT_TRUE(bad.isNull());
 }
+
+TEST_F(FrmRecordsPostgresTest, BinaryValuesShowTheirSize) {
+    ASSERT_TRUE(run(QStringLiteral(
+        "SELECT 1 AS id, '\\x0102'::bytea AS data UNION ALL SELECT 2, NULL "
+        "UNION ALL SELECT 3, decode(repeat('ab', 2048), 'hex') UNION ALL SELECT 4, ''::bytea "
+        "ORDER BY 1")));
+    RecordsetModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_FALSE(m->isBinaryColumn(0));
+    EXPECT_TRUE(m->isBinaryColumn(1));
+    QStringList shown;
+    for (int row = 0; row < 4; ++row)
+        shown << m->data(m->index(row, 1)).toString();
+    EXPECT_EQ(shown, (QStringList{"[2]", "", "[2048]", ""}));
+}
+
+TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
+    // Read-only records never warn.
+    ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items")));
+    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_EQ(w->DataGrid->geometry().top(), 56);  // 840 twips
+    ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
+    ASSERT_FALSE(w->readOnly());
+    struct Case {
+        const char* sql;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM items", false},
+        {"SELECT name, id, price FROM items WHERE id > 1", false},
+        {"SELECT name FROM items", true},
+        {"SELECT i.id, n.x FROM items i JOIN (VALUES (1)) AS n(x) ON true", true},
+        {"SELECT 1 AS one", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        EXPECT_EQ(w->lblWarning->isHidden(), !c.warned);
+        EXPECT_EQ(w->DataGrid->geometry().top(), c.warned ? 64 : 56);  // 960 or 840 twips
+    }
+}
+
+// Off until the drivers tell a self-join from its table: the result repeats
+// every id, yet it is taken for unique rows, so no warning shows and a
+// written-back name would land on the record of the other side of the join.
+TEST_F(FrmRecordsPostgresTest, DISABLED_ASelfJoinIsNotTakenForUniqueRows) {
+    ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
+    ASSERT_TRUE(run(QStringLiteral("SELECT i.id, j.name FROM items i CROSS JOIN items j")));
+    EXPECT_EQ(w->model()->rowCount(), 9);
+    EXPECT_FALSE(w->lblWarning->isHidden());
+}
