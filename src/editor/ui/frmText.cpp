@@ -5,8 +5,8 @@
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
 #include "app/ui/Help.h"
+#include "editor/SqlFile.h"
 #include "editor/SqlWindowLink.h"
-#include "editor/TextFile.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
 
@@ -162,6 +162,7 @@ void frmText::prepare(int helpContext, const QString& text, const QString& filte
     chkWordWrap_Click();
     setText(text);
 
+    mEncoding = SqlFileEncoding::Utf8;
     mDialog = FileDialogSpec();
     mDialog.filter = filter.isEmpty() ? ownFilter() : filter + QLatin1Char('|') + ownFilter();
     mDialog.filterIndex = 1;
@@ -281,7 +282,10 @@ void frmText::cmdOpen_Click() {
     try {
         if (!ShowOpenDialog(mDialog, true))
             return;
-        setText(ReadTextFile(mDialog.fileName));
+        SqlFileEncoding encoding = SqlFileEncoding::Utf8;
+        const QString text = ReadSqlFile(mDialog.fileName, encoding);
+        setText(text);
+        mEncoding = encoding;
     } catch (const AppError& e) {
         reportError(e.description());
     }
@@ -291,7 +295,7 @@ void frmText::cmdSave_Click() {
     try {
         if (!ShowSaveDialog(mDialog, true))
             return;
-        WriteTextFile(mDialog.fileName, text());
+        mEncoding = WriteSqlFile(mDialog.fileName, text(), mEncoding);
     } catch (const AppError& e) {
         reportError(e.description());
     }

@@ -273,6 +273,8 @@ TEST_F(TextWindow, SavedTextOpensAgainByteForByte) {
         QStringLiteral("mixed\nends\r\nhere\r"),
         QStringLiteral("Gr\u00fc\u00dfe \u2014 \u65e5\u672c\u00a0nbsp\r\n"),
         QStringLiteral("\n\n"),
+        QStringLiteral("\U0001F600 tab\tnul\0end"),
+        QStringLiteral("\uFEFFwith a byte-order mark"),
         QString(),
     };
     const QString path = inFolder(QStringLiteral("round.txt"));
@@ -293,6 +295,26 @@ TEST_F(TextWindow, SavedTextOpensAgainByteForByte) {
         EXPECT_EQ(fileBytes(path), text.toUtf8()) << text.toStdString();
     }
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+}
+
+TEST_F(TextWindow, AFileThatIsNotUtf8OpensAndSavesBackByteForByte) {
+    const QString path = inFolder(QStringLiteral("latin1.sql"));
+    const QByteArray bytes("SELECT 'caf\xe9'\r\n\xff");
+    putBytes(path, bytes);
+    auto w = open(QStringLiteral("x"), true);
+    scripted().answerFile(path);
+    child<QToolButton>(w.get(), "cmdOpen")->click();
+    EXPECT_EQ(w->text(), QStringLiteral("SELECT 'caf\u00e9'\r\n\u00ff"));
+    const QString copy = inFolder(QStringLiteral("copy.sql"));
+    scripted().answerFile(copy);
+    child<QToolButton>(w.get(), "cmdSave")->click();
+    EXPECT_EQ(fileBytes(copy), bytes);
+    // A character that needs more than a byte makes the text UTF-8.
+    box(w.get())->moveCursor(QTextCursor::End);
+    typeText(box(w.get()), QStringLiteral("\u20ac"));
+    scripted().answerFile(copy);
+    child<QToolButton>(w.get(), "cmdSave")->click();
+    EXPECT_EQ(fileBytes(copy), QByteArray("SELECT 'caf\xc3\xa9'\r\n\xc3\xbf\xe2\x82\xac"));
 }
 
 TEST_F(TextWindow, EditedTextSavesWithItsOwnLineEnds) {
