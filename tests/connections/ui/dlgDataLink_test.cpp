@@ -6,6 +6,7 @@
 #include "app/AppGlobals.h"
 #include "app/Prompter.h"
 #include "connections/ui/dlgConnect.h"
+#include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -15,6 +16,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <vector>
@@ -241,6 +247,39 @@ TEST(dlgDataLink, TestConnectionReportsSuccessOrTheError) {
         EXPECT_EQ(d.cnStr(), c.cnStr) << "the form is as it was";
     }
     EXPECT_FALSE(QFile::exists(missing)) << "a test does not create the file";
+}
+
+// A server that takes the connection and never answers: the test connection
+// waits until the user cancels, and a cancel reports nothing.
+TEST(dlgDataLink, TestConnectionCanBeCancelled) {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QString cnStr = QString("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Connect Timeout=20")
+                              .arg(ntohs(address.sin_port));
+
+    dlgDataLink d;
+    d.load(cnStr);
+    d.show();
+    scripted().clear();
+    int shown = 0;
+    dlgAsync::instance().setShownHook([&shown] {
+        ++shown;
+        dlgAsync::instance().cmdCancel_Click();
+    });
+    click(&d, "cmdTest");
+    dlgAsync::instance().setShownHook({});
+    ::close(server);
+    EXPECT_EQ(shown, 1) << "the progress dialog showed the waiting connection";
+    EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.cnStr(), cnStr);
 }
 
 // The Connect dialog's "OLE DB...": a new link for an empty box, else the
