@@ -1,5 +1,7 @@
 #include "connections/ConnectionList.h"
 
+#include "connections/ConnectionString.h"
+
 #include <algorithm>
 
 void ConnectionList::reset(const QList<SavedConnection>& saved) {
@@ -16,7 +18,8 @@ QString ConnectionList::text(int index, int column) const {
     const Row& r = mRows[index];
     if (column == 0)
         return r.isNew ? newRowText() : r.entry.caption;
-    return r.entry.connectionString;
+    // A password typed into a re-assigned row is not shown in the list.
+    return MaskCnStrPasswords(r.entry.connectionString);
 }
 
 void ConnectionList::select(int index) {

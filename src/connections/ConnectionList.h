@@ -33,7 +33,8 @@ public:
 
     int count() const { return int(mRows.size()); }
     const Row& row(int index) const { return mRows[index]; }
-    // The text a row shows in a column: 0 caption ("(new)" for the new row), 1 string.
+    // The text a row shows in a column: 0 caption ("(new)" for the new row), 1 string
+    // with its password values masked.
     QString text(int index, int column) const;
 
     // The selected row, or -1 when none is.

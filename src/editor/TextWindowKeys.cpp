@@ -6,6 +6,8 @@ TextWindowKey TextWindowKeyFor(int key, Qt::KeyboardModifiers modifiers) {
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (key == Qt::Key_Escape)
         return TextWindowKey::Cancel;
+    if (key == Qt::Key_F1)
+        return held == Qt::NoModifier ? TextWindowKey::Help : TextWindowKey::None;
     if (key == Qt::Key_C) {
         // Exactly these modifiers: one more held means the key is not ours.
         if (held == (Qt::ControlModifier | Qt::AltModifier))

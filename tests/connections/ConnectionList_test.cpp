@@ -83,8 +83,9 @@ TEST(ConnectionList, MoveRemoveAndReassign) {
     EXPECT_EQ(captions(list), (QStringList{"beta", "(new)", ""}));
     EXPECT_EQ(list.selected(), 2) << "the next row takes the removed row's place";
 
-    ASSERT_TRUE(list.reassignSelected(entry("gamma", "G=1", 0xFF)));
-    EXPECT_EQ(list.row(2).entry, entry("gamma", "G=1", 0xFF));
+    ASSERT_TRUE(list.reassignSelected(entry("gamma", "G=1;Pwd=x", 0xFF)));
+    EXPECT_EQ(list.row(2).entry, entry("gamma", "G=1;Pwd=x", 0xFF));
+    EXPECT_EQ(list.text(2, 1), "G=1;Pwd=****");
 
     list.select(-1);
     EXPECT_FALSE(list.removeSelected());

@@ -37,6 +37,8 @@ TEST(TextWindowKeys, MapsKeysToTheWindowsCommands) {
         {Qt::Key_Return, Qt::NoModifier, TextWindowKey::None},
         {Qt::Key_Enter, Qt::KeypadModifier, TextWindowKey::None},
         {Qt::Key_A, Ctrl, TextWindowKey::None},
+        {Qt::Key_F1, Qt::NoModifier, TextWindowKey::Help},
+        {Qt::Key_F1, Shift, TextWindowKey::None},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(TextWindowKeyFor(c.key, c.mods), c.expected)

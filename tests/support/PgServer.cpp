@@ -1,18 +1,16 @@
 #include "PgServer.h"
 
+#include "TestServerUtil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRandomGenerator>
 #include <QTemporaryFile>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,34 +23,6 @@ const char* const kServerUser = "postgres";
 
 bool runningAsRoot() {
     return geteuid() == 0;
-}
-
-// A port that was free a moment ago; the caller retries when another process
-// takes it first.
-int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        socklen_t len = sizeof addr;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port = ntohs(addr.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
-
-QString randomPassword() {
-    static const char kChars[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    QString pw;
-    for (int i = 0; i < 24; ++i)
-        pw += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
-    return pw;
 }
 
 bool giveToServerUser(const QString& path) {
@@ -185,7 +155,7 @@ bool PgServer::start(QString* error) {
     }
     startWatchdog();
 
-    mPassword = randomPassword();
+    mPassword = randomTestPassword();
     const QString pwFile = mFolder + QStringLiteral("/pw");
     {
         QFile f(pwFile);

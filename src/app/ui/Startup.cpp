@@ -7,8 +7,10 @@
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
 #include "tags/TagStore.h"
+#include "tags/ui/TagClipboard.h"
 
 #include <QApplication>
+#include <QTimer>
 
 void Main() {
     // Settings, legacy settings, vocabulary and help files sit next to the executable.
@@ -18,6 +20,7 @@ void Main() {
     setPrompter(std::make_unique<QtPrompter>());
     // The vocabulary is loaded here, before the tag store.
     CreateTagStore();
+    InstallTagClipboardReader();
 
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -27,6 +30,9 @@ void Main() {
     // which must open over the frame, and the frame paints meanwhile.
     frame->show();
     frame->Form_Load();
+    // The program starts with the Connect dialog, opened once the event loop
+    // runs so that it appears over the painted frame.
+    QTimer::singleShot(0, frame, &frmMDI::mnuDatabaseConnect_Click);
 }
 
 int RunProgram(int argc, char** argv) {

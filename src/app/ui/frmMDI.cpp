@@ -27,6 +27,10 @@
 
 #include <algorithm>
 
+#include "connections/ConnectLink.h"
+#include "connections/ui/dlgConnect.h"
+#include "query/ui/frmRecords.h"
+
 namespace {
 
 frmMDI* gFrame = nullptr;
@@ -64,6 +68,7 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     // box aligned to the frame's left edge.
     mClient = new QWidget(this);
     mClient->setObjectName(QStringLiteral("client"));
+    mClient->setAccessibleName(QStringLiteral("Client area"));
     mClient->installEventFilter(this);
     setCentralWidget(mClient);
 
@@ -78,6 +83,23 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 
     createMenus();
     resize(1000, 700);
+    connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
+
+    // The Connect dialog opens each connection in a new Database window, with
+    // the colours of its colour sample, and then hands the focus back here.
+    SetConnector([](const ConnectRequest& request) {
+        frmRecords::setColourSample([back = request.backColor, fore = request.foreColor] {
+            return std::pair{back, fore};
+        });
+        auto* window = new frmRecords;
+        const bool ok = window->Connect(request.cnStr, request.user, request.password,
+                                        request.caption, request.loadSchema);
+        frmRecords::setColourSample(nullptr);
+        return ok;
+    });
+    SetSqlWindowFocuser([this] { focusSqlWindow(); });
+    connect(mnuDatabaseConnect, &QAction::triggered, this, &frmMDI::mnuDatabaseConnect_Click);
+    mnuDatabaseConnect->setEnabled(true);
 
     // Frame load: the SQL window is hosted here through setSqlWindow. The
     // Connect command that follows must be queued until the frame is shown,
@@ -92,6 +114,7 @@ frmMDI::~frmMDI() {
 void frmMDI::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
 
     menuFile = addMenu(bar, this, "menuFile", QStringLiteral("&File"));
     mnuFileNew = addItem(menuFile, "mnuFileNew", QStringLiteral("&New"),
@@ -133,8 +156,6 @@ void frmMDI::createMenus() {
         addItem(menuWindow, "mnuWindowTileHoriz", QStringLiteral("Tile &Horizontally"));
     mnuWindowTileVert =
         addItem(menuWindow, "mnuWindowTileVert", QStringLiteral("Tile &Vertically"));
-    mWindowListSeparator = menuWindow->addSeparator();
-    mWindowListSeparator->setVisible(false);
     connect(menuWindow, &QMenu::aboutToShow, this, &frmMDI::menuWindow_AboutToShow);
     connect(mnuNewInstance, &QAction::triggered, this, &frmMDI::mnuNewInstance_Click);
     connect(mnuWindowSidebar, &QAction::triggered, this, &frmMDI::mnuWindowSidebar_Click);
@@ -211,10 +232,65 @@ void frmMDI::DoSQL(bool preview) {
     if (text.isEmpty()) {
         WarningBox(QStringLiteral("Please select the SQL to be executed."), MsgStyle::Exclamation);
     } else {
-        // Each Database window runs the text in turn once they exist.
-        (void)preview;
+        // Every Database window in load order; a failure asks whether to go on
+        // while more windows follow.
+        int remaining = mDBWindowCount;
+        for (frmRecords* window : frmRecords::loadedWindows()) {
+            --remaining;
+            const QString caption = window->windowTitle();
+            const bool ok = window->DoQueryTags(text, preview, -1);
+            if (!ok && remaining != 0) {
+                const int answer = QuestionBox(
+                    QStringLiteral("The query did not complete successfully on:-\r\n    ") +
+                        caption +
+                        QStringLiteral("\r\n\r\nContinue executing on the remaining connections?"),
+                    MsgStyle::OkCancel | MsgStyle::Exclamation);
+                if (answer != MsgResult::Ok)
+                    break;
+            }
+        }
     }
     sql->FocusEditor();
+}
+
+void frmMDI::mnuDatabaseConnect_Click() {
+    if (mDBWindowCount == 1) {
+        const int answer = QuestionBox(
+            QStringLiteral("Do you want to connect to another database using this instance of "
+                           "Dorvex?\r\n\r\n"
+                           "- To execute the same SQL commands on ALL connections at once - "
+                           "click 'Yes'.\r\n"
+                           "- For a separate, independent connection using a new instance of "
+                           "Dorvex - click 'No'.\r\n"
+                           "- To switch to a new connection - click 'Cancel', close the existing "
+                           "Database window and then select the 'Connect...' command.\r\n\r\n"),
+            MsgStyle::YesNoCancel | MsgStyle::Question);
+        if (answer == MsgResult::No) {
+            mnuNewInstance_Click();
+            return;
+        }
+        if (answer != MsgResult::Yes)
+            return;
+    }
+    dlgConnect::Go(this);
+}
+
+void frmMDI::mdiArea_SubWindowActivated(QMdiSubWindow* sub) {
+    if (!sub)
+        return;  // the focus left the child windows: the bar stays as it is
+    auto* records = qobject_cast<frmRecords*>(sub->widget());
+    if (!records && !mShowingChildMenus)
+        return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (records) {
+        for (QMenu* menu : records->childMenus())
+            bar->addMenu(menu);
+    } else {
+        for (QMenu* menu : {menuFile, menuDatabase, menuEdit, menuWindow, menuHelp})
+            bar->addMenu(menu);
+    }
+    mShowingChildMenus = records != nullptr;
 }
 
 void frmMDI::menuEdit_AboutToShow() {
@@ -231,16 +307,14 @@ void frmMDI::mnuEditWordWrap_Click() {
 }
 
 void frmMDI::focusFirstDatabaseWindow() {
-    // Every child window besides the SQL window is a Database window; the
-    // first one loaded gets the focus.
-    for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub->widget() == mSqlWindow || sub->isHidden())
-            continue;
-        mMdiArea->setActiveSubWindow(sub);
-        if (sub->widget())
-            sub->widget()->setFocus();
+    // The first Database window loaded gets the focus.
+    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    if (windows.isEmpty())
         return;
-    }
+    frmRecords* first = windows.first();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget()))
+        mMdiArea->setActiveSubWindow(sub);
+    first->setFocus();
 }
 
 void frmMDI::focusBrowser() {
@@ -342,19 +416,27 @@ void frmMDI::tile(TileDirection direction) {
 
 void frmMDI::menuWindow_AboutToShow() {
     mnuWindowSidebar->setChecked(boxVisible());
-    // The list of the open child windows below the items.
-    qDeleteAll(mWindowList);
-    mWindowList.clear();
+    updateWindowList(menuWindow);
+}
+
+void frmMDI::updateWindowList(QMenu* menu) {
+    static const char* const kListed = "dorvexWindowList";
+    for (QAction* item : menu->actions()) {
+        if (item->property(kListed).toBool())
+            delete item;
+    }
     int number = 0;
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isHidden())
             continue;
-        ++number;
+        if (++number == 1)
+            menu->addSeparator()->setProperty(kListed, true);
         const QString caption =
             QString(sub->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
                                          : QStringLiteral("%1 %2").arg(number).arg(caption);
-        QAction* item = menuWindow->addAction(text);
+        QAction* item = menu->addAction(text);
+        item->setProperty(kListed, true);
         item->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
         item->setCheckable(true);
         item->setChecked(sub == mMdiArea->activeSubWindow());
@@ -362,9 +444,7 @@ void frmMDI::menuWindow_AboutToShow() {
             if (target)
                 mMdiArea->setActiveSubWindow(target);
         });
-        mWindowList.append(item);
     }
-    mWindowListSeparator->setVisible(number > 0);
 }
 
 void frmMDI::mnuHelpContents_Click() {

@@ -55,6 +55,11 @@ public:
     int boxWidth() const { return mBoxWidth; }
     void setBoxWidth(int width);
 
+    // Appends the list of the open child windows to menu below a separator,
+    // replacing the list it appended before. The frame's Window menu shows it;
+    // a Database window's own Window menu can too.
+    void updateWindowList(QMenu* menu);
+
     // Called once when the frame unloads, after every child window closed and
     // the progress dialog unloaded.
     void setUnloadHook(std::function<void()> hook) { mUnloadHook = std::move(hook); }
@@ -99,6 +104,8 @@ public:
     QAction* mnuHelpAbout = nullptr;
 
 public slots:
+    // The Connect command: the frame's menu and the start of the program.
+    void mnuDatabaseConnect_Click();
     void mnuNewInstance_Click();
     void mnuWindowSidebar_Click();
     void mnuWindowTileHoriz_Click();
@@ -113,6 +120,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
+    // While a Database window is the active child its menus replace the frame's.
+    void mdiArea_SubWindowActivated(QMdiSubWindow* sub);
     void mnuFileExit_Click();
     void menuWindow_AboutToShow();
     void cmdCloseBox_Click();
@@ -134,8 +143,7 @@ private:
     int mNextID = 0;
     QString mNewInstancePath;
     std::function<void()> mUnloadHook;
-    QAction* mWindowListSeparator = nullptr;
-    QList<QAction*> mWindowList;
+    bool mShowingChildMenus = false;
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

@@ -172,7 +172,7 @@ void dlgConnect::buildControls() {
     cmdDBAccess = button(tr("Access..."), "cmdDBAccess");
     cmdDBSQLServer = button(tr("SQL Server..."), "cmdDBSQLServer");
     cmdDBGeneric = button(tr("Other..."), "cmdDBGeneric");
-    // The data-link dialog arrives with the data-access layer's provider properties.
+    // Stays disabled until the data-access layer offers a data-link dialog.
     cmdOLEDB->setEnabled(false);
     for (QPushButton* b : {cmdOLEDB, cmdODBC, cmdDBAccess, cmdDBSQLServer, cmdDBGeneric})
         builders->addWidget(b);

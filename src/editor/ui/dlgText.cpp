@@ -1,7 +1,9 @@
 #include "editor/ui/dlgText.h"
 
 #include "app/AppGlobals.h"
+#include "app/ui/Help.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,14 @@ void dlgText::prepare(int helpContext, const QString& prompt, const QString& tex
     mText->setSelection(0, int(text.size()));
     mText->setFocus();
     mConfirmed = false;
+}
+
+void dlgText::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        HelpTopic(mHelpContext);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString dlgText::text() const {

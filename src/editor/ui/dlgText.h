@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +20,9 @@ public:
     bool confirmed() const { return mConfirmed; }
     QString text() const;
     int helpContext() const { return mHelpContext; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void cmdOK_Click();

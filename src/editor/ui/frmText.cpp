@@ -4,8 +4,9 @@
 #include "app/AppGlobals.h"
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
+#include "app/ui/Help.h"
+#include "editor/SqlFile.h"
 #include "editor/SqlWindowLink.h"
-#include "editor/TextFile.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
 
@@ -161,6 +162,7 @@ void frmText::prepare(int helpContext, const QString& text, const QString& filte
     chkWordWrap_Click();
     setText(text);
 
+    mEncoding = SqlFileEncoding::Utf8;
     mDialog = FileDialogSpec();
     mDialog.filter = filter.isEmpty() ? ownFilter() : filter + QLatin1Char('|') + ownFilter();
     mDialog.filterIndex = 1;
@@ -266,6 +268,9 @@ bool frmText::handleKey(QKeyEvent* event) {
             if (!mWordWrap->isHidden())
                 mWordWrap->toggle();
             break;
+        case TextWindowKey::Help:
+            HelpTopic(mHelpContext);
+            break;
     }
     event->accept();
     return true;
@@ -277,7 +282,10 @@ void frmText::cmdOpen_Click() {
     try {
         if (!ShowOpenDialog(mDialog, true))
             return;
-        setText(ReadTextFile(mDialog.fileName));
+        SqlFileEncoding encoding = SqlFileEncoding::Utf8;
+        const QString text = ReadSqlFile(mDialog.fileName, encoding);
+        setText(text);
+        mEncoding = encoding;
     } catch (const AppError& e) {
         reportError(e.description());
     }
@@ -287,7 +295,7 @@ void frmText::cmdSave_Click() {
     try {
         if (!ShowSaveDialog(mDialog, true))
             return;
-        WriteTextFile(mDialog.fileName, text());
+        mEncoding = WriteSqlFile(mDialog.fileName, text(), mEncoding);
     } catch (const AppError& e) {
         reportError(e.description());
     }

@@ -2,6 +2,7 @@
 
 #include "app/Prompter.h"
 #include "editor/LineEndKeeper.h"
+#include "editor/SqlFile.h"
 
 #include <QDialog>
 
@@ -68,6 +69,8 @@ private:
 
     FileDialogSpec mDialog;
     LineEndKeeper mKeeper;
+    // How the text's file was read: a file that is not UTF-8 saves back byte for byte.
+    SqlFileEncoding mEncoding = SqlFileEncoding::Utf8;
     int mHelpContext = 0;
     bool mEditable = true;
     bool mConfirmed = false;

@@ -53,24 +53,6 @@ std::vector<PgColumn> describe(const PGresult* r) {
 
 }  // namespace
 
-QStringList PgConnectParams::knownKeys() {
-    QStringList keys{QStringLiteral("Provider"),
-                     QStringLiteral("Host"),
-                     QStringLiteral("Server"),
-                     QStringLiteral("Data Source"),
-                     QStringLiteral("Port"),
-                     QStringLiteral("Database"),
-                     QStringLiteral("Initial Catalog"),
-                     QStringLiteral("User ID"),
-                     QStringLiteral("UID"),
-                     QStringLiteral("Password"),
-                     QStringLiteral("PWD"),
-                     QStringLiteral("Connect Timeout")};
-    for (const char* k : kPassThrough)
-        keys << QString::fromLatin1(k);
-    return keys;
-}
-
 PgConnectParams PgConnectParams::fromConnectionString(const ConnectionParams& pairs,
                                                       const QString& user,
                                                       const QString& password) {
@@ -298,10 +280,26 @@ void PostgresClient::cancel() {
         return;
     // PQcancel opens a connection of its own: send it from a short-lived
     // thread so a slow network never holds up the caller.
-    std::thread([handle] {
+    std::shared_ptr<CancelsInFlight> flight = mInFlight;
+    {
+        std::lock_guard lock(flight->mutex);
+        ++flight->count;
+    }
+    std::thread([handle, flight] {
         char buf[256];
         PQcancel(handle.get(), buf, int(sizeof buf));
+        {
+            std::lock_guard lock(flight->mutex);
+            --flight->count;
+        }
+        flight->done.notify_all();
     }).detach();
+}
+
+void PostgresClient::waitForCancels() {
+    std::unique_lock lock(mInFlight->mutex);
+    mInFlight->done.wait_for(lock, std::chrono::seconds(5),
+                             [this] { return mInFlight->count == 0; });
 }
 
 void PostgresClient::noticeReceiver(void* arg, const pg_result* res) {
@@ -353,6 +351,7 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
                       QStringLiteral("The connection is closed."), false};
         return false;
     }
+    waitForCancels();
     mCancel = false;
     if (!PQsendQuery(mConn, sql.constData())) {
         if (error)
@@ -471,6 +470,7 @@ pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params
                       QStringLiteral("The connection is closed."), false};
         return nullptr;
     }
+    waitForCancels();
     std::vector<const char*> vals;
     std::vector<int> lens;
     for (const auto& p : params) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,8 +36,6 @@ struct PgConnectParams {
 
     static PgConnectParams fromConnectionString(const ConnectionParams& cnStr, const QString& user,
                                                 const QString& password);
-    // Keys of the connection string this driver understands.
-    static QStringList knownKeys();
 };
 
 // One error or notice of the server or of libpq.
@@ -161,6 +160,17 @@ private:
     // so closing the connection never frees it under that thread.
     std::mutex mCancelMutex;
     std::shared_ptr<pg_cancel> mCancelHandle;
+
+    // Cancel requests still on their way. A request that reached the server
+    // only after its statement ended could stop the next one, so each
+    // operation starts once they have been delivered.
+    struct CancelsInFlight {
+        std::mutex mutex;
+        std::condition_variable done;
+        int count = 0;
+    };
+    std::shared_ptr<CancelsInFlight> mInFlight = std::make_shared<CancelsInFlight>();
+    void waitForCancels();
 
     std::mutex mNoticeMutex;
     std::vector<PgMessage> mNotices;

@@ -271,38 +271,6 @@ const std::vector<unsigned int>& pgKnownTypeOids() {
     return oids;
 }
 
-const char* pgCastForKind(PgValueKind kind) {
-    switch (kind) {
-        case PgValueKind::Boolean:
-            return "boolean";
-        case PgValueKind::Int16:
-            return "int2";
-        case PgValueKind::Int32:
-            return "int4";
-        case PgValueKind::Int64:
-            return "int8";
-        case PgValueKind::Float32:
-            return "float4";
-        case PgValueKind::Float64:
-            return "float8";
-        case PgValueKind::Decimal:
-            return "numeric";
-        case PgValueKind::Date:
-            return "date";
-        case PgValueKind::Time:
-            return "time";
-        case PgValueKind::Timestamp:
-            return "timestamp";
-        case PgValueKind::TimestampTz:
-            return "timestamptz";
-        case PgValueKind::Bytes:
-            return "bytea";
-        case PgValueKind::Text:
-            break;
-    }
-    return nullptr;
-}
-
 std::optional<bool> pgParseBool(const char* s, int len) {
     if (len == 1 && s[0] == 't')
         return true;

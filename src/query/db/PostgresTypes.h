@@ -42,10 +42,6 @@ PgTypeInfo pgTypeInfo(unsigned int oid, int typmod);
 // OIDs of the built-in types pgTypeInfo names specially.
 const std::vector<unsigned int>& pgKnownTypeOids();
 
-// The PostgreSQL type a write-back parameter of this kind is cast to; null for
-// texts, whose type the server infers from the column.
-const char* pgCastForKind(PgValueKind kind);
-
 // Parsers of PostgreSQL's text output (DateStyle ISO, bytea_output hex).
 std::optional<bool> pgParseBool(const char* s, int len);
 std::optional<int64_t> pgParseInt(const char* s, int len);

@@ -19,10 +19,6 @@ QString unquote(QString name) {
     return name;
 }
 
-int sign(double d) {
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
-}
-
 }  // namespace
 
 RecordSorter::RecordSorter(const RecordData& data, const QString& sort) : mData(data) {
@@ -51,48 +47,74 @@ RecordSorter::RecordSorter(const RecordData& data, const QString& sort) : mData(
     }
 }
 
+namespace {
+
+using K = ColumnStore::Kind;
+
+// Values order as SQLite orders them: NULL, then numbers, then texts, then
+// binary values; numbers by value, texts without letter case (then with it).
+int kindClass(K k) {
+    switch (k) {
+        case K::Empty:
+            return 0;
+        case K::Text:
+            return 2;
+        case K::Bytes:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+int compareCells(const ColumnStore& sa, qint64 a, const ColumnStore& sb, qint64 b, int ca, int cb) {
+    const bool na = sa.isNull(a, ca), nb = sb.isNull(b, cb);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    const K ka = sa.cellKind(a, ca), kb = sb.cellKind(b, cb);
+    const int ga = kindClass(ka), gb = kindClass(kb);
+    if (ga != gb)
+        return ga < gb ? -1 : 1;
+    if (ga == 1) {
+        const bool exact =
+            ka != K::Double && ka != K::Decimal && kb != K::Double && kb != K::Decimal;
+        if (exact) {
+            const qint64 x = sa.int64At(a, ca), y = sb.int64At(b, cb);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = ka == K::Decimal ? sa.text(a, ca).toDouble() : sa.doubleAt(a, ca);
+        const double y = kb == K::Decimal ? sb.text(b, cb).toDouble() : sb.doubleAt(b, cb);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ga == 3) {
+        const auto x = sa.bytesAt(a, ca), y = sb.bytesAt(b, cb);
+        const int c = x.compare(y);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const QString x = sa.text(a, ca), y = sb.text(b, cb);
+    const int ci = x.compare(y, Qt::CaseInsensitive);
+    return ci != 0 ? ci : x.compare(y);
+}
+
+}  // namespace
+
 int RecordSorter::compare(qint64 a, qint64 b, int col) const {
     const QVariant* wa = mData.writtenValue(a, col);
     const QVariant* wb = mData.writtenValue(b, col);
     const ColumnStore& s = mData.store;
-    if (!wa && !wb) {
-        const bool na = s.isNull(a, col), nb = s.isNull(b, col);
-        if (na || nb)
-            return na == nb ? 0 : (na ? -1 : 1);
-        const auto ka = s.cellKind(a, col), kb = s.cellKind(b, col);
-        using K = ColumnStore::Kind;
-        auto numeric = [](K k) {
-            return k != K::Text && k != K::Bytes && k != K::Decimal && k != K::Empty;
-        };
-        if (numeric(ka) && numeric(kb)) {
-            if (ka == K::Double || kb == K::Double)
-                return sign(s.doubleAt(a, col) - s.doubleAt(b, col));
-            const qint64 x = s.int64At(a, col), y = s.int64At(b, col);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        if (ka == K::Decimal && kb == K::Decimal)
-            return sign(s.text(a, col).toDouble() - s.text(b, col).toDouble());
-        if (ka == K::Bytes && kb == K::Bytes) {
-            const auto x = s.bytesAt(a, col), y = s.bytesAt(b, col);
-            return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
-        }
-        const QString x = s.text(a, col), y = s.text(b, col);
-        const int ci = x.compare(y, Qt::CaseInsensitive);
-        return ci != 0 ? ci : x.compare(y);
+    if (!wa && !wb)
+        return compareCells(s, a, s, b, col, col);
+    // A value written back lives outside the store: compare it in a store of its own.
+    ColumnStore one(1), two(1);
+    if (wa) {
+        one.appendVariant(0, *wa);
+        one.finishRow();
     }
-    const QVariant x = mData.value(a, col), y = mData.value(b, col);
-    const bool na = !x.isValid() || x.isNull(), nb = !y.isValid() || y.isNull();
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    const auto order = QVariant::compare(x, y);
-    if (order == QPartialOrdering::Less)
-        return -1;
-    if (order == QPartialOrdering::Greater)
-        return 1;
-    if (order == QPartialOrdering::Equivalent)
-        return 0;
-    const QString tx = x.toString(), ty = y.toString();
-    return tx.compare(ty, Qt::CaseInsensitive);
+    if (wb) {
+        two.appendVariant(0, *wb);
+        two.finishRow();
+    }
+    return compareCells(wa ? one : s, wa ? 0 : a, wb ? two : s, wb ? 0 : b, wa ? 0 : col,
+                        wb ? 0 : col);
 }
 
 void RecordSorter::sort(std::vector<qint64>& rows) const {

@@ -9,8 +9,8 @@ struct RecordData;
 
 // Orders row numbers by a sort text ("TABLE_NAME, ORDINAL_POSITION DESC"):
 // field names (letter case ignored, optionally in brackets or double quotes),
-// each with an optional ASC or DESC. NULL sorts before every value; numbers
-// compare as numbers, texts without letter case (then with it). Stable.
+// each with an optional ASC or DESC. NULL sorts first, then numbers (by
+// value), texts (without letter case, then with it), binary values. Stable.
 class RecordSorter {
 public:
     // Raises an AppError on an unknown field or a malformed text.

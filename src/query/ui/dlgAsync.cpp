@@ -37,6 +37,9 @@ QString secondLine(const QString& message) {
 // statements then never flash it.
 constexpr int kShowDelayMs = 40;
 
+// The longest a Yield goes without processing the window's events.
+constexpr qint64 kYieldIntervalMs = 10;
+
 // Disables the main frame while events are processed, so that no other
 // command starts during a run.
 class FrameDisabled {
@@ -134,6 +137,7 @@ void dlgAsync::Reset() {
     mMaximum = 1;
     mValue = 0;
     mYieldCount = 0;
+    mSinceEvents.invalidate();
     mStart = mClock();
     tmrTimer_Timer();
     tmrTimer->start();
@@ -163,7 +167,13 @@ bool dlgAsync::processEvents(bool waitForEvents) {
 
 bool dlgAsync::Yield() {
     ++mYieldCount;
-    return processEvents(false);
+    // Loops call Yield once per record; processing events every few
+    // milliseconds keeps the window live without slowing them down.
+    if (mSinceEvents.isValid() && mSinceEvents.elapsed() < kYieldIntervalMs)
+        return !mCancelled;
+    const bool result = processEvents(false);
+    mSinceEvents.start();
+    return result;
 }
 
 bool dlgAsync::DoProgress(float increment) {

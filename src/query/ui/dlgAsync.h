@@ -4,6 +4,7 @@
 #include "query/db/DbError.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -107,6 +108,7 @@ private:
     float mMaximum = 1;
     float mValue = 0;
     int mYieldCount = 0;
+    QElapsedTimer mSinceEvents;  // since Yield last processed events
     std::function<qint64()> mClock;
     std::function<void()> mShownHook;
 };

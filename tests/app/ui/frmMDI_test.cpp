@@ -115,8 +115,7 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
           {"&Sidebar", "F8", "mnuWindowSidebar"},
           {"-", "", ""},
           {"Tile &Horizontally", "", "mnuWindowTileHoriz"},
-          {"Tile &Vertically", "", "mnuWindowTileVert"},
-          {"-", "", ""}}},  // above the window list, shown while windows are open
+          {"Tile &Vertically", "", "mnuWindowTileVert"}}},
         {"&Help",
          {{"&Contents", "", "mnuHelpContents"},
           {"&Index", "", "mnuHelpIndex"},
@@ -150,11 +149,12 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
 TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
     for (QAction* item :
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
-          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuDatabaseConnect,
+          frame->mnuDatabaseExecute, frame->mnuDatabasePreview,
           frame->mnuEditWordWrap, frame->mnuEditVocabulary})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     for (QAction* item :
-         {frame->mnuFileExit, frame->mnuNewInstance, frame->mnuWindowSidebar,
+         {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuNewInstance,
+          frame->mnuWindowSidebar,
           frame->mnuWindowTileHoriz, frame->mnuWindowTileVert, frame->mnuHelpContents,
           frame->mnuHelpIndex, frame->mnuHelpShortcuts, frame->mnuHelpAbout})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -459,7 +459,7 @@ TEST_F(FrameTest, TileArrangesTheChildWindowsInRowsOrColumns) {
 TEST_F(FrameTest, WindowMenuListsTheOpenChildWindows) {
     emit frame->menuWindow->aboutToShow();
     const qsizetype fixed = frame->menuWindow->actions().size();
-    EXPECT_FALSE(frame->menuWindow->actions().last()->isVisible());  // no list, no separator
+    EXPECT_EQ(frame->menuWindow->actions().last(), frame->mnuWindowTileVert);  // no list yet
 
     auto* first = frame->mdiArea()->addSubWindow(new Child(QStringLiteral("SQL")));
     auto* second = frame->mdiArea()->addSubWindow(new Child(QStringLiteral("Tom & Jerry")));
@@ -468,21 +468,37 @@ TEST_F(FrameTest, WindowMenuListsTheOpenChildWindows) {
     frame->mdiArea()->setActiveSubWindow(first);
     emit frame->menuWindow->aboutToShow();
     QList<QAction*> items = frame->menuWindow->actions();
-    ASSERT_EQ(items.size(), fixed + 2);
-    EXPECT_TRUE(items[fixed - 1]->isVisible());
-    EXPECT_EQ(items[fixed]->text(), QStringLiteral("&1 SQL"));
-    EXPECT_EQ(items[fixed + 1]->text(), QStringLiteral("&2 Tom && Jerry"));
-    EXPECT_TRUE(items[fixed]->isChecked());
-    EXPECT_FALSE(items[fixed + 1]->isChecked());
-    items[fixed + 1]->trigger();
+    ASSERT_EQ(items.size(), fixed + 3);
+    EXPECT_TRUE(items[fixed]->isSeparator());
+    EXPECT_EQ(items[fixed + 1]->text(), QStringLiteral("&1 SQL"));
+    EXPECT_EQ(items[fixed + 2]->text(), QStringLiteral("&2 Tom && Jerry"));
+    EXPECT_TRUE(items[fixed + 1]->isChecked());
+    EXPECT_FALSE(items[fixed + 2]->isChecked());
+    items[fixed + 2]->trigger();
     EXPECT_EQ(frame->mdiArea()->activeSubWindow(), second);
 
     // Opening the menu again rebuilds the list rather than adding to it.
     first->close();
     emit frame->menuWindow->aboutToShow();
     items = frame->menuWindow->actions();
-    ASSERT_EQ(items.size(), fixed + 1);
-    EXPECT_EQ(items[fixed]->text(), QStringLiteral("&1 Tom && Jerry"));
+    ASSERT_EQ(items.size(), fixed + 2);
+    EXPECT_EQ(items[fixed + 1]->text(), QStringLiteral("&1 Tom && Jerry"));
+    second->close();
+    emit frame->menuWindow->aboutToShow();
+    EXPECT_EQ(frame->menuWindow->actions().size(), fixed);
+}
+
+TEST_F(FrameTest, WindowListFillsAnotherWindowsMenuAndKeepsItsItems) {
+    QMenu menu;
+    QAction* own = menu.addAction(QStringLiteral("&Sidebar"));
+    frame->mdiArea()->addSubWindow(new Child(QStringLiteral("SQL")))->show();
+    frame->updateWindowList(&menu);
+    frame->updateWindowList(&menu);
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], own);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("&1 SQL"));
 }
 
 TEST_F(FrameTest, ClosingTheFrameClosesTheChildWindowsThenUnloads) {

@@ -502,6 +502,10 @@ TEST_F(DlgConnectTest, ListKeysAndPictureButtons) {
     pressKey(lsv, Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(lsv->topLevelItem(1)->text(0), "Stock B");
     EXPECT_EQ(lsv->topLevelItem(1)->text(1), "DSN=b");
+    control<QLineEdit>(d, "txtCnStr")->setText("DSN=b;Pwd=secret");
+    pressKey(lsv, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(lsv->topLevelItem(1)->text(1), "DSN=b;Pwd=****") << "the list hides passwords";
+    EXPECT_EQ(d.list().row(1).entry.connectionString, "DSN=b;Pwd=secret");
     selectRow(d, 2);
     control<QLineEdit>(d, "txtCaption")->setText("ignored");
     clickButton(d, "cmdReassign");
@@ -566,11 +570,13 @@ TEST_F(DlgConnectTest, ColourSample) {
 
     scripted().answerColour(0x0000FFu);
     clickLabel(sample, Qt::LeftButton);
+    EXPECT_EQ(scripted().last().text, "80000005") << "the dialog opens on the current colour";
     EXPECT_EQ(d.backColor(), 0x0000FFu);
     EXPECT_EQ(sample->palette().color(QPalette::Window), QColor(255, 0, 0));
 
     scripted().answerColour(0x00FF00u);
     clickLabel(sample, Qt::RightButton);
+    EXPECT_EQ(scripted().last().text, "80000008");
     EXPECT_EQ(d.foreColor(), 0x00FF00u);
     EXPECT_EQ(sample->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 

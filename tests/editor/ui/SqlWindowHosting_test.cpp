@@ -6,6 +6,7 @@
 #include "app/ui/Sidebar.h"
 #include "app/ui/frmMDI.h"
 #include "editor/ui/frmMain.h"
+#include "query/ui/frmRecords.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -45,11 +46,13 @@ protected:
         EXPECT_TRUE(scripted().drained());
     }
 
-    // A stand-in Database window: any other child window of the frame.
+    // A Database window on a new SQLite database of the test folder.
     QWidget* addDatabaseWindow(const QString& title) {
-        auto* w = new QPlainTextEdit;
-        w->setWindowTitle(title);
-        frame->mdiArea()->addSubWindow(w)->show();
+        auto* w = new frmRecords;
+        const QString file = testFolder() + QLatin1Char('/') + title + QStringLiteral(".db");
+        EXPECT_TRUE(
+            w->Connect(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file,
+                       QString(), QString(), title, false));
         return w;
     }
 
@@ -224,6 +227,19 @@ TEST_F(HostingTest, ShrinkingInsideTheFrameStopsAtTheSmallestSize) {
     EXPECT_GE(sub->height(), 80);
     EXPECT_EQ(edit->width(), sql->width() - 16);
     EXPECT_EQ(edit->height(), std::max(0, sql->height() - 30));
+}
+
+TEST_F(HostingTest, NothingSnapsBackWhileTheFrameIsMinimised) {
+    sub->resize(400, 300);
+    QCoreApplication::processEvents();
+    const QSize editor = edit->size();
+    frame->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->isMinimized());
+    sub->resize(20, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->size(), QSize(20, 20));
+    EXPECT_EQ(edit->size(), editor);
 }
 
 TEST_F(HostingTest, FrameCloseAsksTheSqlWindow) {

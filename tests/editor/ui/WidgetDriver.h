@@ -2,48 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
+#include <QWidget>
 
 #include <functional>
-#include <memory>
-
-// Acts on the next modal window of class W from inside its modal showing. If
-// none opens within timeoutMs the test fails; a window that act leaves open is
-// closed after timeoutMs and fails the test, so a test never hangs.
-template <class W>
-void whenModal(std::function<void(W*)> act, int timeoutMs = 5000) {
-    auto* poll = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        W* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (clock->elapsed() > timeoutMs) {
-                poll->stop();
-                poll->deleteLater();
-                ADD_FAILURE() << "no modal " << W::staticMetaObject.className() << " opened";
-            }
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        QPointer<W> guard(w);
-        act(w);
-        if (guard && guard->isVisible())
-            QTimer::singleShot(timeoutMs, guard, [guard] {
-                if (guard && guard->isVisible()) {
-                    ADD_FAILURE() << "modal window left open";
-                    guard->reject();
-                }
-            });
-    });
-    poll->start();
-}
 
 // Sends a key press and its release to w, through the application's event
 // filters, as typing it would.

@@ -1,11 +1,17 @@
 #include "editor/ui/dlgText.h"
 
+#include "ModalDriver.h"
 #include "ScriptedPrompter.h"
+#include "TestSupport.h"
 #include "WidgetDriver.h"
+#include "app/ui/Help.h"
+#include "app/ui/HelpViewer.h"
 #include "app/ui/QtPrompter.h"
 #include "editor/ui/TextWindows.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,9 +22,14 @@ QLineEdit* box(QWidget* w) {
     return child<QLineEdit>(w, "txtText");
 }
 
-TEST(TextPrompt, ShowsThePromptAndTheSuggestedTextWhollySelected) {
+class TextPrompt : public ::testing::Test {
+protected:
+    ModalWatchdog mGuard;
+};
+
+TEST_F(TextPrompt, ShowsThePromptAndTheSuggestedTextWhollySelected) {
     QString text = QStringLiteral("Customers");
-    whenModal<dlgText>([](dlgText* w) {
+    onModal<dlgText>([](dlgText* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("dlgText"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Dorvex"));
         EXPECT_EQ(w->helpContext(), 8704);
@@ -39,9 +50,9 @@ TEST(TextPrompt, ShowsThePromptAndTheSuggestedTextWhollySelected) {
     EXPECT_EQ(text, QStringLiteral("Or"));
 }
 
-TEST(TextPrompt, EnterConfirmsTheText) {
+TEST_F(TextPrompt, EnterConfirmsTheText) {
     QString text = QStringLiteral("t");
-    whenModal<dlgText>([](dlgText* w) {
+    onModal<dlgText>([](dlgText* w) {
         box(w)->setText(QStringLiteral("[Order Details]"));
         pressKey(box(w), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     });
@@ -49,9 +60,9 @@ TEST(TextPrompt, EnterConfirmsTheText) {
     EXPECT_EQ(text, QStringLiteral("[Order Details]"));
 }
 
-TEST(TextPrompt, OkWithAnEmptyBoxGivesAnEmptyText) {
+TEST_F(TextPrompt, OkWithAnEmptyBoxGivesAnEmptyText) {
     QString text = QStringLiteral("Customers");
-    whenModal<dlgText>([](dlgText* w) {
+    onModal<dlgText>([](dlgText* w) {
         pressKey(box(w), Qt::Key_Delete);
         EXPECT_TRUE(box(w)->text().isEmpty());
         child<QPushButton>(w, "cmdOK")->click();
@@ -60,7 +71,7 @@ TEST(TextPrompt, OkWithAnEmptyBoxGivesAnEmptyText) {
     EXPECT_TRUE(text.isEmpty());
 }
 
-TEST(TextPrompt, CancelEscAndTheCloseBoxKeepTheText) {
+TEST_F(TextPrompt, CancelEscAndTheCloseBoxKeepTheText) {
     const std::function<void(dlgText*)> ways[] = {
         [](dlgText* w) { child<QPushButton>(w, "cmdCancel")->click(); },
         [](dlgText* w) { pressKey(box(w), Qt::Key_Escape); },
@@ -74,7 +85,7 @@ TEST(TextPrompt, CancelEscAndTheCloseBoxKeepTheText) {
     };
     for (const auto& closeIt : ways) {
         QString text = QStringLiteral("Customers");
-        whenModal<dlgText>([&](dlgText* w) {
+        onModal<dlgText>([&](dlgText* w) {
             box(w)->setText(QStringLiteral("changed"));
             closeIt(w);
         });
@@ -84,9 +95,9 @@ TEST(TextPrompt, CancelEscAndTheCloseBoxKeepTheText) {
     EXPECT_TRUE(scripted().prompts().empty());
 }
 
-TEST(TextPrompt, EmptySuggestionStartsEmpty) {
+TEST_F(TextPrompt, EmptySuggestionStartsEmpty) {
     QString text;
-    whenModal<dlgText>([](dlgText* w) {
+    onModal<dlgText>([](dlgText* w) {
         EXPECT_TRUE(box(w)->text().isEmpty());
         EXPECT_FALSE(w->confirmed());
         pressKey(box(w), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -100,14 +111,43 @@ TEST(TextPrompt, EmptySuggestionStartsEmpty) {
 
 namespace {
 
-TEST(TextPrompt, TheProgramsPrompterShowsIt) {
+TEST_F(TextPrompt, TheProgramsPrompterShowsIt) {
     QString text = QStringLiteral("t");
-    whenModal<dlgText>([](dlgText* w) {
+    onModal<dlgText>([](dlgText* w) {
         box(w)->setText(QStringLiteral("Orders"));
         child<QPushButton>(w, "cmdOK")->click();
     });
     EXPECT_TRUE(QtPrompter().getText(8704, QStringLiteral("Table name:-"), text));
     EXPECT_EQ(text, QStringLiteral("Orders"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextPrompt, F1OpensItsHelpTopic) {
+    const QString folder = testFolder() + QStringLiteral("/Dorvex.help");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile topics(folder + QStringLiteral("/topics.txt"));
+    ASSERT_TRUE(topics.open(QIODevice::WriteOnly));
+    topics.write("8704 table-name.html Table name\n");
+    topics.close();
+    QFile html(folder + QStringLiteral("/table-name.html"));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<h1>Table name</h1>");
+    html.close();
+
+    QString text = QStringLiteral("t");
+    QString page;
+    onModal<dlgText>([&](dlgText* w) {
+        pressKey(box(w), Qt::Key_F1);
+        page = CurrentHelpViewer() ? CurrentHelpViewer()->currentPage() : QString();
+        CloseHelp();
+        EXPECT_TRUE(w->isVisible());
+        pressKey(box(w), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(GetText(8704, QStringLiteral("Table name:-"), text));
+    EXPECT_EQ(page, QStringLiteral("table-name.html"));
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "editor/ui/frmText.h"
 
+#include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
+#include "app/ui/Help.h"
+#include "app/ui/HelpViewer.h"
 #include "app/ui/QtPrompter.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/TextWindows.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -65,6 +69,7 @@ protected:
     }
 
     QStringList mInserted;
+    ModalWatchdog mGuard;
 };
 
 // --- controls ---------------------------------------------------------------
@@ -268,6 +273,8 @@ TEST_F(TextWindow, SavedTextOpensAgainByteForByte) {
         QStringLiteral("mixed\nends\r\nhere\r"),
         QStringLiteral("Gr\u00fc\u00dfe \u2014 \u65e5\u672c\u00a0nbsp\r\n"),
         QStringLiteral("\n\n"),
+        QStringLiteral("\U0001F600 tab\tnul\0end"),
+        QStringLiteral("\uFEFFwith a byte-order mark"),
         QString(),
     };
     const QString path = inFolder(QStringLiteral("round.txt"));
@@ -288,6 +295,26 @@ TEST_F(TextWindow, SavedTextOpensAgainByteForByte) {
         EXPECT_EQ(fileBytes(path), text.toUtf8()) << text.toStdString();
     }
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+}
+
+TEST_F(TextWindow, AFileThatIsNotUtf8OpensAndSavesBackByteForByte) {
+    const QString path = inFolder(QStringLiteral("latin1.sql"));
+    const QByteArray bytes("SELECT 'caf\xe9'\r\n\xff");
+    putBytes(path, bytes);
+    auto w = open(QStringLiteral("x"), true);
+    scripted().answerFile(path);
+    child<QToolButton>(w.get(), "cmdOpen")->click();
+    EXPECT_EQ(w->text(), QStringLiteral("SELECT 'caf\u00e9'\r\n\u00ff"));
+    const QString copy = inFolder(QStringLiteral("copy.sql"));
+    scripted().answerFile(copy);
+    child<QToolButton>(w.get(), "cmdSave")->click();
+    EXPECT_EQ(fileBytes(copy), bytes);
+    // A character that needs more than a byte makes the text UTF-8.
+    box(w.get())->moveCursor(QTextCursor::End);
+    typeText(box(w.get()), QStringLiteral("\u20ac"));
+    scripted().answerFile(copy);
+    child<QToolButton>(w.get(), "cmdSave")->click();
+    EXPECT_EQ(fileBytes(copy), QByteArray("SELECT 'caf\xc3\xa9'\r\n\xc3\xbf\xe2\x82\xac"));
 }
 
 TEST_F(TextWindow, EditedTextSavesWithItsOwnLineEnds) {
@@ -367,7 +394,7 @@ TEST_F(TextWindow, CancelEscAndTheCloseBoxKeepTheCallersText) {
     };
     for (const auto& closeIt : ways) {
         QString text = QStringLiteral("caller's text");
-        whenModal<frmText>([&](frmText* w) {
+        onModal<frmText>([&](frmText* w) {
             box(w)->setPlainText(QStringLiteral("edited"));
             closeIt(w);
         });
@@ -379,7 +406,7 @@ TEST_F(TextWindow, CancelEscAndTheCloseBoxKeepTheCallersText) {
 TEST_F(TextWindow, ReadOnlyWindowClosesWithEscAndTheCloseBox) {
     for (const bool esc : {true, false}) {
         QString text = QStringLiteral("records");
-        whenModal<frmText>([&](frmText* w) {
+        onModal<frmText>([&](frmText* w) {
             if (esc)
                 pressKey(box(w), Qt::Key_Escape);
             else
@@ -392,7 +419,7 @@ TEST_F(TextWindow, ReadOnlyWindowClosesWithEscAndTheCloseBox) {
 
 TEST_F(TextWindow, OkReturnsTheEditedText) {
     QString text = QStringLiteral("SELECT *\r\nFROM t");
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         QPlainTextEdit* t = box(w);
         EXPECT_EQ(w->focusWidget(), t);
         t->moveCursor(QTextCursor::End);
@@ -406,7 +433,7 @@ TEST_F(TextWindow, OkReturnsTheEditedText) {
 TEST_F(TextWindow, OkReturnsTheUneditedTextExactly) {
     const QString original = QStringLiteral("a\nb\r\nc\u2029d\u00a0");
     QString text = original;
-    whenModal<frmText>([](frmText* w) { child<QPushButton>(w, "cmdOK")->click(); });
+    onModal<frmText>([](frmText* w) { child<QPushButton>(w, "cmdOK")->click(); });
     EXPECT_TRUE(ShowText(8309, text, QString(), 9000, 6000, true, false));
     EXPECT_EQ(text, original);
 }
@@ -416,7 +443,7 @@ TEST_F(TextWindow, OkReturnsTextOpenedFromAFile) {
     putBytes(path, "w1\r\nw2\r\n\xc3\xa9");
     QString text = QStringLiteral("old");
     scripted().answerFile(path);
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         pressKey(box(w), Qt::Key_O, Qt::ControlModifier);
         child<QPushButton>(w, "cmdOK")->click();
     });
@@ -426,13 +453,13 @@ TEST_F(TextWindow, OkReturnsTextOpenedFromAFile) {
 
 TEST_F(TextWindow, EachCallStartsAfresh) {
     QString text = QStringLiteral("one");
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         child<QToolButton>(w, "chkWordWrap")->click();
         w->resize(700, 500);
         child<QPushButton>(w, "cmdCancel")->click();
     });
     ShowText(0, text, kCsvFilter, 9000, 6000, true, false);
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         EXPECT_FALSE(child<QToolButton>(w, "chkWordWrap")->isChecked());
         EXPECT_EQ(w->frameGeometry().size(), QSize(600, 400));
         EXPECT_EQ(w->fileDialog().filter, kOwnFilter);
@@ -456,14 +483,50 @@ TEST_F(TextWindow, CopyToSqlWindowWithoutAnSqlWindowDoesNothing) {
 namespace {
 
 TEST(TextWindowPrompter, TheProgramsPrompterShowsIt) {
+    ModalWatchdog guard;
     QString text = QStringLiteral("a");
-    whenModal<frmText>([](frmText* w) {
+    onModal<frmText>([](frmText* w) {
         EXPECT_EQ(w->helpContext(), 8405);
         box(w)->setPlainText(QStringLiteral("b"));
         child<QPushButton>(w, "cmdOK")->click();
     });
     EXPECT_TRUE(QtPrompter().showText(8405, text, QString(), 9000, 6000, true, false));
     EXPECT_EQ(text, QStringLiteral("b"));
+}
+
+}  // namespace
+
+namespace {
+
+void writeHelpPage(int context, const QString& page) {
+    const QString folder = testFolder() + QStringLiteral("/Dorvex.help");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile topics(folder + QStringLiteral("/topics.txt"));
+    ASSERT_TRUE(topics.open(QIODevice::WriteOnly));
+    topics.write(QByteArray::number(context) + ' ' + page.toUtf8() + " A topic\n");
+    QFile html(folder + QLatin1Char('/') + page);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<h1>A topic</h1>");
+}
+
+TEST_F(TextWindow, F1OpensTheWindowsHelpTopic) {
+    writeHelpPage(8405, QStringLiteral("preview.html"));
+    auto w = std::make_unique<frmText>();
+    w->prepare(8405, QStringLiteral("x"), QString(), 9000, 6000, true, false);
+    w->show();
+    pressKey(box(w.get()), Qt::Key_F1);
+    ASSERT_NE(CurrentHelpViewer(), nullptr);
+    EXPECT_EQ(CurrentHelpViewer()->currentPage(), QStringLiteral("preview.html"));
+    EXPECT_EQ(w->text(), QStringLiteral("x"));
+    CloseHelp();
+}
+
+TEST_F(TextWindow, F1WithoutATopicDoesNothing) {
+    writeHelpPage(8405, QStringLiteral("preview.html"));
+    auto w = open(QStringLiteral("x"), false);  // help context 1234 has no page
+    pressKey(box(w.get()), Qt::Key_F1);
+    EXPECT_EQ(CurrentHelpViewer(), nullptr);
+    EXPECT_TRUE(scripted().prompts().empty());
 }
 
 }  // namespace

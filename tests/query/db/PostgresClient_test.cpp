@@ -1,6 +1,7 @@
 // The libpq connection under the PostgreSQL driver, against a private server.
 #include "query/db/PostgresClient.h"
 #include "PgTestServer.h"
+#include "SilentListener.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -36,6 +37,40 @@ struct CollectingSink : PgRowSink {
 };
 
 }  // namespace
+
+TEST(PostgresClient, ConnectToASilentServerTimesOutOrIsCancelled) {
+    SilentListener silent;
+    ASSERT_NE(silent.port(), 0);
+    PgConnectParams p = PgConnectParams::fromConnectionString(
+        ConnectionParams(QStringLiteral("Host=127.0.0.1;Port=%1;Database=x;User ID=u;"
+                                        "Connect Timeout=1")
+                             .arg(silent.port())),
+        {}, {});
+    {
+        PostgresClient client;
+        PgMessage err;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(client.connect(p, &err));
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_TRUE(err.text.startsWith(QLatin1String("Timeout expired")))
+            << err.text.toStdString();
+    }
+    p.timeoutSeconds = 60;
+    PostgresClient client;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        client.cancel();
+    });
+    PgMessage err;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(client.connect(p, &err));
+    canceller.join();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(err.sqlState, QStringLiteral("57014"));
+    EXPECT_FALSE(client.isOpen());
+}
 
 TEST(PostgresClient, ReadsConnectionStringKeysAndSynonyms) {
     struct Case {

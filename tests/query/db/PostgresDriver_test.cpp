@@ -1,6 +1,7 @@
 // The PostgreSQL driver through the data-access layer, on a private server.
 #include "PgTestServer.h"
 #include "PostgresFixture.h"
+#include "SilentListener.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "query/db/Connection.h"
@@ -123,6 +124,24 @@ TEST_F(PostgresDriver, AsyncOpenReportsAFailureInConnectComplete) {
                                  .arg(database));
     good.open(pg->user(), pg->password());
     EXPECT_EQ(good.defaultDatabase(), database);
+}
+
+TEST_F(PostgresDriver, CancelWhileConnectingEndsTheAttempt) {
+    SilentListener silent;
+    Connection c;
+    c.setConnectionString(
+        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=x;User ID=u")
+            .arg(silent.port()));
+    int status = 0;
+    QObject::connect(&c, &Connection::connectComplete,
+                     [&](const db::ErrorPtr&, int s) { status = s; });
+    c.openAsync();
+    EXPECT_FALSE(waitUntil([&] { return status != 0; }, 300));
+    EXPECT_EQ(c.state(), Connection::adStateConnecting);
+    c.cancel();
+    ASSERT_TRUE(waitUntil([&] { return status != 0; }, 3000));
+    EXPECT_NE(status, Connection::adStatusOK);
+    EXPECT_EQ(c.state(), Connection::adStateClosed);
 }
 
 TEST_F(PostgresDriver, NoticesAndWarningsReachTheErrorList) {

@@ -212,3 +212,18 @@ TEST_F(RecordsetTest, CloseDuringAFetchDropsItsAnswers) {
     cn->open();
     EXPECT_EQ(cn->execute(QStringLiteral("SELECT 1"))->recordCount(), 1);
 }
+
+TEST_F(RecordsetTest, SortingMixedValuesIsConsistent) {
+    auto rs = cn->execute(QStringLiteral(
+        "SELECT 10 AS v UNION ALL SELECT '1a' UNION ALL SELECT 2 UNION ALL SELECT NULL "
+        "UNION ALL SELECT 2.5 UNION ALL SELECT X'00' UNION ALL SELECT 'B' UNION ALL SELECT 'a'"));
+    rs->setSort(QStringLiteral("v"));
+    QStringList seen;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const QVariant v = rs->fields().item(0).value();
+        seen << (v.isValid() ? (v.typeId() == QMetaType::QByteArray ? QStringLiteral("<bin>")
+                                                                    : v.toString())
+                             : QStringLiteral("NULL"));
+    }
+    EXPECT_EQ(seen, (QStringList{"NULL", "2", "2.5", "10", "1a", "a", "B", "<bin>"}));
+}

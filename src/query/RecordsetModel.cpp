@@ -1,0 +1,85 @@
+#include "query/RecordsetModel.h"
+
+#include "query/db/DataType.h"
+#include "query/db/FieldInfo.h"
+#include "query/db/Recordset.h"
+
+#include <limits>
+
+namespace {
+
+bool isBinaryType(int type) {
+    return type == db::adBinary || type == db::adVarBinary || type == db::adLongVarBinary;
+}
+
+}  // namespace
+
+QString BLOBDataFormat_Format(bool isNull, qint64 size) {
+    if (isNull || size == 0)
+        return QString();
+    return QLatin1Char('[') + QString::number(size) + QLatin1Char(']');
+}
+
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RecordsetModel::setRecordset(db::Recordset* rs) {
+    beginResetModel();
+    if (mRs)
+        disconnect(mRs, nullptr, this, nullptr);
+    mRs = rs;
+    mRows = 0;
+    mColumns = 0;
+    if (mRs && (mRs->state() & db::Recordset::adStateOpen)) {
+        const qint64 count = mRs->recordCount();
+        mRows = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
+        mColumns = mRs->fieldCount();
+        connect(mRs, &db::Recordset::recordsChanged, this, &RecordsetModel::recordsChanged);
+    }
+    endResetModel();
+}
+
+void RecordsetModel::recordsChanged() {
+    setRecordset(mRs);
+}
+
+qint64 RecordsetModel::bookmarkOfRow(int row) const {
+    return mRs ? mRs->bookmarkAt(row) : -1;
+}
+
+bool RecordsetModel::isBinaryColumn(int column) const {
+    return mRs && column >= 0 && column < mColumns && isBinaryType(mRs->fieldInfo(column).type);
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : mRows;
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : mColumns;
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+    if (!mRs || !index.isValid() || index.row() >= mRows || index.column() >= mColumns)
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const qint64 row = mRs->bookmarkAt(index.row());
+    const int col = index.column();
+    if (isBinaryColumn(col))
+        return BLOBDataFormat_Format(mRs->isNull(row, col), mRs->byteSize(row, col));
+    return mRs->text(row, col);
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || !mRs)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < mColumns ? QVariant(mRs->fieldInfo(section).name) : QVariant();
+    return QVariant();
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "app/Prompter.h"
+#include "query/History.h"
+#include "query/StatusMessage.h"
+#include "tags/TagKind.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class GridSelection;
+class RecordsTagSource;
+class RecordsetModel;
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+
+// A Database window: one open connection with its status, its records grid
+// and the history of the statements it ran. The Connect dialog creates one
+// per connection and calls Connect; the frame runs SQL on every one of them
+// through DoQueryTags.
+class frmRecords : public QWidget {
+    Q_OBJECT
+public:
+    frmRecords();
+    ~frmRecords() override;
+
+    // Opens the connection and shows the window; false when the attempt failed
+    // or was cancelled, in which case the window has unloaded itself (it is
+    // deleted later: do not use it after false).
+    bool Connect(const QString& cnStr, const QString& user, const QString& password,
+                 const QString& caption, bool loadSchema);
+
+    // Substitutes the tags of sql and runs it; true when the statement ran to
+    // its end. position is -1 for a new statement, else the history position
+    // being re-run.
+    bool DoQueryTags(const QString& sql, bool preview, int position);
+
+    // Every Database window, in the order the windows were loaded.
+    static QList<frmRecords*> loadedWindows();
+
+    // Colours of the Connect dialog's colour sample, read while connecting;
+    // the defaults (window background and text) while none is registered.
+    using ColourSample = std::function<std::pair<quint32, quint32>()>;
+    static void setColourSample(ColourSample sample);
+
+    // Public fields of the window.
+    int ID = -1;
+    db::Connection* Cn = nullptr;
+
+    // The window's menus, shown in the frame's bar while it is the active child.
+    QList<QMenu*> childMenus() const;
+
+    // Controls, named as the window shows them.
+    QPushButton* chkRecords = nullptr;
+    QToolButton* chkLock = nullptr;
+    QToolButton* cmdAccept = nullptr;
+    QToolButton* cmdReject = nullptr;
+    QToolButton* cmdHistoryBack = nullptr;
+    QToolButton* cmdHistoryForward = nullptr;
+    QToolButton* cmdHistoryForwardTags = nullptr;
+    QToolButton* cmdRequery = nullptr;
+    QToolButton* cmdRequeryTags = nullptr;
+    QToolButton* cmdProperties = nullptr;
+    QLabel* lblTimer = nullptr;
+    QComboBox* cboCatalog = nullptr;
+    QToolButton* cmdReconnect = nullptr;
+    QPlainTextEdit* txtStatus = nullptr;
+    QToolButton* cmdCnErrors = nullptr;
+    QLabel* lblWarning = nullptr;
+    QTableView* DataGrid = nullptr;
+    FileDialogSpec dlgCommon;
+
+    QMenu* menuRecords = nullptr;
+    QMenu* menuWindow = nullptr;
+    QMenu* menuHelp = nullptr;
+    QMenu* menuBLOB = nullptr;
+    QMenu* menuHistory = nullptr;
+    QAction* mnuWindowSidebar = nullptr;
+    QAction* mnuBLOBSave = nullptr;
+    QAction* mnuBLOBLoad = nullptr;
+    QAction* mnuBLOBNull = nullptr;
+    QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
+    QList<QAction*> mnuCvt;         // the seven conversions
+
+    // State read by tests and by the tag substitution.
+    const StatusState& status() const { return mStatus; }
+    const History& history() const { return mHistory; }
+    bool readOnly() const { return mReadOnly; }
+    bool asyncCapable() const { return mAsyncCapable; }
+    db::Recordset* records() const { return mRs.get(); }
+    RecordsetModel* model() const { return mModel; }
+
+    // The key handling of the window; true when the key was a shortcut.
+    bool HandleShortcut(int key, Qt::KeyboardModifiers shift, bool keyUp);
+
+    void SetStatus(const QString& text, quint32 colour, bool append, bool expand,
+                   bool errorsButton);
+
+public slots:
+    void cmdReconnect_Click();
+    void cmdCnErrors_Click();
+    void cmdProperties_Click();
+    void cmdRequery_Click();
+    void cmdRequeryTags_Click();
+    void cmdHistoryBack_Click();
+    void cmdHistoryForward_Click();
+    void cmdHistoryForwardTags_Click();
+    void chkRecords_Click();
+    void chkLock_Click();
+    void ShowConnectionProperties();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void cboCatalog_Click();
+    void lblWarning_DblClick();
+    void menuWindow_AboutToShow();
+    void mnuHistorical_Click(QAction* item);
+
+private:
+    void createControls();
+    void createMenus();
+    void installKeyPreview(QWidget* widget);
+    void Form_Resize();
+    void Form_Unload();
+    void setGridTop(int twips);
+
+    bool OpenConnection();
+    void ShowElapsed(qint64 startMs);
+    void FocusResults();
+    void ShowProperties();
+    void applyColours(quint32 back, quint32 fore);
+
+    bool ExecuteStatement(QString& executed, bool preview, const QString& tagged, int position,
+                          TagKind kinds);
+    void ShowRecordset(db::Recordset* rs);
+    void EnableResults(bool on);
+    void ShowEditButtons(bool visible);
+    void GoHistory(int offset, bool resubstitute);
+    void UpdateHistoryButtons();
+    void ShowHistoryMenu(bool forward);
+    int countErrors() const;
+    // Tells the tag substitution what the grid shows and which rows are chosen.
+    void prepareTagSource();
+
+    QString mUser;
+    QString mPassword;  // kept in memory only, for re-connecting
+    bool mAsyncCapable = false;
+    bool mReadOnly = true;
+    bool mCatalogGuard = false;
+    bool mUnloaded = false;
+    int mGridTop = 840;
+    StatusState mStatus;
+    History mHistory;
+    std::unique_ptr<db::Recordset> mRs;
+    RecordsetModel* mModel = nullptr;
+    GridSelection* mSelection = nullptr;
+    std::unique_ptr<RecordsTagSource> mTagSource;
+};

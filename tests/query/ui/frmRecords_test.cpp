@@ -1,0 +1,326 @@
+#include "query/ui/frmRecords.h"
+
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "app/ui/IsKeyDown.h"
+#include "query/RecordsetModel.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+#include "query/ui/dlgAsync.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QString sqliteString(const QString& file) {
+    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+}
+
+class FrmRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString file = testFolder() + QStringLiteral("/records.db");
+        db::Connection setup;
+        setup.setConnectionString(sqliteString(file));
+        setup.open();
+        setup.execute(QStringLiteral(
+            "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, flag INTEGER)"));
+        setup.execute(QStringLiteral(
+            "INSERT INTO items(name, price, flag) VALUES ('apple', 1.5, 1), ('O''Brien', 2.25, "
+            "0), ('pear', NULL, 1)"));
+        setup.close();
+        cnStr = sqliteString(file);
+        w = new frmRecords;
+        ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Sales"), false));
+    }
+    void TearDown() override {
+        OverrideKeyboardModifiers(std::nullopt);
+        dlgAsync::instance().setShownHook(nullptr);
+        delete w.data();
+        dlgAsync::unloadInstance();
+    }
+
+    bool run(const QString& sql, bool preview = false) { return w->DoQueryTags(sql, preview, -1); }
+    QString status() const { return w->status().text; }
+
+    QString cnStr;
+    QPointer<frmRecords> w;
+};
+
+}  // namespace
+
+TEST_F(FrmRecordsTest, ConnectShowsConnectedWithTheCaption) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales"));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Connected."))) << status().toStdString();
+    EXPECT_EQ(w->status().background, StatusColour::Black);
+    EXPECT_GT(w->ID, 0);
+    EXPECT_TRUE(w->asyncCapable());
+    EXPECT_TRUE(frmRecords::loadedWindows().contains(w.data()));
+    // SQLite's default database is main.
+    EXPECT_FALSE(w->cboCatalog->isHidden());
+    EXPECT_EQ(w->cboCatalog->itemText(0), QStringLiteral("main"));
+}
+
+TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
+    auto* other = new frmRecords;
+    const QString withPassword = cnStr + QStringLiteral(";Pwd=secret");
+    ASSERT_TRUE(other->Connect(withPassword, QString(), QString(), QString(), false));
+    EXPECT_FALSE(other->windowTitle().contains(QStringLiteral("secret")));
+    EXPECT_TRUE(other->windowTitle().startsWith(QStringLiteral("Provider=SQLite")));
+    delete other;
+}
+
+TEST_F(FrmRecordsTest, FailedConnectReportsAndUnloads) {
+    QPointer<frmRecords> other = new frmRecords;
+    EXPECT_FALSE(other->Connect(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
+                                    QStringLiteral("/missing.db"),
+                                QString(), QString(), QString(), false));
+    ASSERT_EQ(scripted().prompts().size(), 1u);
+    EXPECT_EQ(scripted().last().style & 0xFF, 16);
+    EXPECT_FALSE(frmRecords::loadedWindows().contains(other.data()));
+    waitUntil([&] { return other.isNull(); }, 2000);
+    EXPECT_TRUE(other.isNull());
+}
+
+TEST_F(FrmRecordsTest, SelectShowsRecordsOnBlue) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
+    EXPECT_EQ(w->status().background, 0xBF0000u);  // RGB(0, 0, 191)
+    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_TRUE(w->chkRecords->isEnabled());
+    EXPECT_EQ(w->model()->rowCount(), 3);
+    EXPECT_EQ(w->model()->data(w->model()->index(1, 1)).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_TRUE(w->cmdRequery->isEnabled());
+    EXPECT_TRUE(w->cmdProperties->isEnabled());
+    EXPECT_FALSE(w->lblTimer->isHidden());
+    EXPECT_TRUE(w->lblWarning->isHidden());  // read-only: no uniqueness warning
+}
+
+TEST_F(FrmRecordsTest, UpdateShowsAffectedOnGreenAndHidesTheGrid) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = 3")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s) affected.")))
+        << status().toStdString();
+    EXPECT_EQ(w->status().background, 0x00BF00u);  // RGB(0, 191, 0)
+    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_FALSE(w->chkRecords->isEnabled());
+    EXPECT_EQ(w->history().count(), 1);
+}
+
+TEST_F(FrmRecordsTest, FailingStatementShowsTheErrorExpanded) {
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM no_such_table")));
+    EXPECT_TRUE(status().contains(QStringLiteral("no such table"))) << status().toStdString();
+    EXPECT_EQ(w->status().background, 0x0000BFu);  // RGB(191, 0, 0)
+    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_EQ(w->history().count(), 0);
+    EXPECT_EQ(w->cmdCnErrors->isHidden(), w->Cn->errors().isEmpty());
+    // The next message that does not expand shrinks the box back.
+    const int expanded = w->txtStatus->height();
+    ASSERT_TRUE(run(QStringLiteral("SELECT 1")));
+    EXPECT_LE(w->txtStatus->height(), expanded);
+    EXPECT_EQ(w->txtStatus->height(), 22);  // 330 twips
+}
+
+TEST_F(FrmRecordsTest, TagErrorsWarnAndChangeNothing) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    const QString before = status();
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM items WHERE id = <%?nothing%>")));
+    ASSERT_FALSE(scripted().prompts().empty());
+    EXPECT_EQ(scripted().last().text, QStringLiteral("Undefined tag: 'nothing'"));
+    EXPECT_EQ(scripted().last().helpContext, 9200);
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(w->history().count(), 1);
+}
+
+TEST_F(FrmRecordsTest, RecordTagsTakeTheSelectionInItsOrder) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    QItemSelectionModel* sm = w->DataGrid->selectionModel();
+    sm->select(w->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sm->select(w->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    scripted().answerShowText(false);
+    EXPECT_FALSE(
+        run(QStringLiteral("SELECT * FROM items WHERE id IN {%=id%} AND name <> <*=name*>"), true));
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    const auto preview = scripted().prompts(ScriptedPrompter::Kind::ShowText)[0];
+    EXPECT_EQ(preview.text,
+              QStringLiteral("SELECT * FROM items WHERE id IN (3, 1) AND name <> 'apple'"));
+    EXPECT_EQ(preview.helpContext, 8405);
+    EXPECT_TRUE(preview.editable);
+    // Declining the preview changes nothing.
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_FALSE(w->DataGrid->isHidden());
+}
+
+TEST_F(FrmRecordsTest, HistoryThroughTheWindow) {
+    // 33 statements keep the newest 32.
+    for (int n = 1; n <= 33; ++n)
+        ASSERT_TRUE(run(QStringLiteral("SELECT %1 AS n").arg(n)));
+    EXPECT_EQ(w->history().count(), 32);
+    EXPECT_EQ(w->history().at(0).executedSql, QStringLiteral("SELECT 2 AS n"));
+    int backs = 0;
+    while (w->cmdHistoryBack->isEnabled() && backs < 40) {
+        w->cmdHistoryBack->click();
+        ++backs;
+    }
+    EXPECT_EQ(backs, 31);
+    EXPECT_EQ(w->history().position(), 0);
+    EXPECT_TRUE(w->cmdHistoryForward->toolTip().startsWith(
+        QStringLiteral("Forward to 1 record(s) of: SELECT 3 AS n")));
+
+    // A new statement after Back drops the later entries.
+    ASSERT_TRUE(run(QStringLiteral("SELECT 'new'")));
+    EXPECT_EQ(w->history().count(), 2);
+    EXPECT_EQ(w->history().position(), 1);
+
+    // The same statement twice is one entry.
+    ASSERT_TRUE(run(QStringLiteral("SELECT 'new'")));
+    EXPECT_EQ(w->history().count(), 2);
+
+    // Re-query holding Shift previews the executed SQL; declining changes nothing.
+    OverrideKeyboardModifiers(Qt::ShiftModifier);
+    scripted().answerShowText(false);
+    const QString before = status();
+    w->cmdRequery->click();
+    OverrideKeyboardModifiers(std::nullopt);
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    EXPECT_EQ(scripted().last().text, QStringLiteral("SELECT 'new'"));
+    EXPECT_EQ(status(), before);
+}
+
+TEST_F(FrmRecordsTest, ResubstitutionTakesTheNewSelection) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    QItemSelectionModel* sm = w->DataGrid->selectionModel();
+    sm->select(w->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items WHERE id IN {%=id%}")));
+    EXPECT_EQ(w->history().current().executedSql,
+              QStringLiteral("SELECT id, name FROM items WHERE id IN (1)"));
+    EXPECT_FALSE(w->cmdRequeryTags->isHidden());
+    // Back to the full list, select two rows, go forward resubstituting.
+    w->cmdHistoryBack->click();
+    ASSERT_EQ(w->model()->rowCount(), 3);
+    sm = w->DataGrid->selectionModel();
+    sm->select(w->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sm->select(w->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_FALSE(w->cmdHistoryForwardTags->isHidden());
+    w->cmdHistoryForwardTags->click();
+    EXPECT_EQ(w->history().position(), 1);
+    EXPECT_EQ(w->history().current().executedSql,
+              QStringLiteral("SELECT id, name FROM items WHERE id IN (2, 3)"));
+    EXPECT_EQ(w->history().current().taggedSql,
+              QStringLiteral("SELECT id, name FROM items WHERE id IN {%=id%}"));
+    EXPECT_EQ(w->history().current().recordCount, 2);
+}
+
+TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
+    dlgAsync::instance().setShownHook(
+        [] { QTimer::singleShot(100, [] { dlgAsync::instance().cmdCancel->click(); }); });
+    EXPECT_FALSE(
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                           "SELECT count(*) FROM (SELECT i FROM n LIMIT 400000000)")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution cancelled.")))
+        << status().toStdString();
+    EXPECT_EQ(w->status().background, 0x00007Fu);
+    // The connection stays usable.
+    EXPECT_TRUE(run(QStringLiteral("SELECT count(*) FROM items")));
+}
+
+TEST_F(FrmRecordsTest, CancelDuringFetchKeepsTheRowsSoFar) {
+    dlgAsync& progress = dlgAsync::instance();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&progress] {
+        if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
+            !progress.cancelled())
+            progress.cmdCancel->click();
+    });
+    poll.start(1);
+    EXPECT_FALSE(run(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 20000000) "
+        "SELECT i, 'row ' || i FROM n")));
+    poll.stop();
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
+        << status().toStdString();
+    EXPECT_EQ(w->status().background, 0xBF007Fu);  // blue with RGB(127, 0, 0) ORed in
+    ASSERT_NE(w->records(), nullptr);
+    EXPECT_GT(w->records()->recordCount(), 0);
+    EXPECT_LT(w->records()->recordCount(), 20000000);
+    EXPECT_EQ(w->history().count(), 1);
+}
+
+TEST_F(FrmRecordsTest, ShortcutsInTheirOrder) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool handled;
+    };
+    const Case cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, true},  // Accept hidden: consumed anyway
+        {Qt::Key_R, Qt::ControlModifier, true},
+        {Qt::Key_Q, Qt::ControlModifier, true},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier, true},
+        {Qt::Key_F5, Qt::NoModifier, true},
+        {Qt::Key_F5, Qt::AltModifier, false},
+        {Qt::Key_F6, Qt::ShiftModifier, true},
+        {Qt::Key_D, Qt::ControlModifier | Qt::AltModifier, true},
+        {Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, true},
+        {Qt::Key_X, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(w->HandleShortcut(c.key, c.mods, false), c.handled) << c.key;
+    EXPECT_FALSE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, true));  // key-up never
+    EXPECT_TRUE(scripted().prompts().empty());
+}
+
+TEST_F(FrmRecordsTest, CtrlLTogglesTheLockForTheNextQuery) {
+    EXPECT_TRUE(w->readOnly());
+    EXPECT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
+    EXPECT_FALSE(w->readOnly());
+    EXPECT_EQ(w->chkLock->toolTip(),
+              QStringLiteral("Click to make records read-only on subsequent queries (Ctrl+L)"));
+    // An editable result of a view, whose rows have no key: the warning shows.
+    ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items")));
+    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_EQ(w->DataGrid->geometry().top(), 64);  // 960 twips
+    w->lblWarning->setFocus();
+    scripted().answerMessage(1);
+    QMetaObject::invokeMethod(w, "lblWarning_DblClick");
+    EXPECT_EQ(scripted().last().helpContext, 1304);
+    EXPECT_TRUE(
+        scripted().last().text.startsWith(QStringLiteral("The recordset properties indicate")));
+    w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);
+    EXPECT_EQ(w->chkLock->toolTip(),
+              QStringLiteral("Click to make records editable on subsequent queries (Ctrl+L)"));
+}
+
+TEST_F(FrmRecordsTest, ReconnectKeepsTheHistory) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    w->cmdReconnect_Click();
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Re-connected."))) << status().toStdString();
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+}
+
+TEST_F(FrmRecordsTest, ShowSqlAndPropertiesUseTheTextWindow) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT 42")));
+    w->HandleShortcut(Qt::Key_Q, Qt::ControlModifier, false);
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    EXPECT_EQ(scripted().last().text, QStringLiteral("SELECT 42"));
+    EXPECT_EQ(scripted().last().helpContext, 8404);
+    EXPECT_FALSE(scripted().last().editable);
+    w->HandleShortcut(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier, false);
+    EXPECT_EQ(scripted().last().helpContext, 8203);
+    EXPECT_TRUE(scripted().last().text.contains(
+        QStringLiteral("Data Source Object Threading Model=1\r\n")));
+}
