@@ -297,11 +297,11 @@ DORVEX_BENCH(fetch_postgres) {
                      ourKiB, psqlKiB);
         return;
     }
-    char extra[256];
+    char extra[320];
     std::snprintf(extra, sizeof extra,
                   "peak_mib=%ld psql_peak_mib=%ld mem_ratio=%.3f fetch_s=%.3f raw_s=%.3f "
-                  "psql_s=%.3f",
+                  "psql_s=%.3f psql_ratio=%.3f",
                   ourKiB / 1024, psqlKiB / 1024, double(ourKiB) / double(psqlKiB), ourSecs, rawSecs,
-                  psqlSecs);
+                  psqlSecs, ourSecs / psqlSecs);
     printBench("fetch_postgres", ourSecs / rawSecs, 1.30, extra);
 }

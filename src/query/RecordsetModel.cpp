@@ -12,6 +12,13 @@ bool isBinaryType(int type) {
     return type == db::adBinary || type == db::adVarBinary || type == db::adLongVarBinary;
 }
 
+// Only an open recordset with every row fetched can be read. One closed (or
+// still fetching) under the model has no rows to give: the view paints empty
+// cells until the window detaches it.
+bool readable(const db::Recordset* rs) {
+    return rs && rs->state() == db::Recordset::adStateOpen;
+}
+
 }  // namespace
 
 QString BLOBDataFormat_Format(bool isNull, qint64 size) {
@@ -43,11 +50,12 @@ void RecordsetModel::recordsChanged() {
 }
 
 qint64 RecordsetModel::bookmarkOfRow(int row) const {
-    return mRs ? mRs->bookmarkAt(row) : -1;
+    return readable(mRs) && row >= 0 && row < mRs->recordCount() ? mRs->bookmarkAt(row) : -1;
 }
 
 bool RecordsetModel::isBinaryColumn(int column) const {
-    return mRs && column >= 0 && column < mColumns && isBinaryType(mRs->fieldInfo(column).type);
+    return readable(mRs) && column >= 0 && column < mColumns &&
+           isBinaryType(mRs->fieldInfo(column).type);
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
@@ -59,9 +67,10 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
-    if (!mRs || !index.isValid() || index.row() >= mRows || index.column() >= mColumns)
-        return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (!readable(mRs) || !index.isValid() || index.row() >= mRows || index.column() >= mColumns ||
+        index.row() >= mRs->recordCount())
         return {};
     const qint64 row = mRs->bookmarkAt(index.row());
     const int col = index.column();
@@ -71,10 +80,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || !mRs)
+    if (role != Qt::DisplayRole || !readable(mRs))
         return {};
     if (orientation == Qt::Horizontal)
-        return section < mColumns ? QVariant(mRs->fieldInfo(section).name) : QVariant();
+        return section >= 0 && section < mColumns ? QVariant(mRs->fieldInfo(section).name)
+                                                  : QVariant();
     return QVariant();
 }
 

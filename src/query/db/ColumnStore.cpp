@@ -1,11 +1,12 @@
 #include "query/db/ColumnStore.h"
 
+#include "query/db/ValueKind.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
 #include <cstring>
-#include <limits>
 
 namespace db {
 
@@ -129,62 +130,44 @@ void ColumnStore::appendNull(int col) {
 }
 
 void ColumnStore::appendVariant(int col, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        appendNull(col);
-        return;
-    }
-    switch (v.typeId()) {
-        case QMetaType::Bool:
+    switch (valueKind(v)) {
+        case ValueKind::Null:
+            appendNull(col);
+            break;
+        case ValueKind::Bool:
             appendBool(col, v.toBool());
             break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
+        case ValueKind::Integer:
             appendInt64(col, v.toLongLong());
             break;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong: {
-            const qulonglong u = v.toULongLong();
-            if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
-                const QByteArray t = QByteArray::number(u);
-                appendDecimal(col, t.constData(), t.size());
-            } else {
-                appendInt64(col, static_cast<qint64>(u));
-            }
-            break;
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case ValueKind::Double:
             appendDouble(col, v.toDouble());
             break;
-        case QMetaType::QDate:
+        case ValueKind::Date:
             appendDate(col, v.toDate().toJulianDay() - kJulianDayOfEpoch);
             break;
-        case QMetaType::QTime:
+        case ValueKind::Time:
             appendTime(col, v.toTime().msecsSinceStartOfDay());
             break;
-        case QMetaType::QDateTime: {
-            QDateTime dt = v.toDateTime();
+        case ValueKind::DateTime: {
             // Wall time as written, whatever the zone it carries.
-            const qint64 ms = (dt.date().toJulianDay() - kJulianDayOfEpoch) * kMsecsPerDay +
-                              dt.time().msecsSinceStartOfDay();
-            appendDateTime(col, ms);
+            const QDateTime dt = v.toDateTime();
+            appendDateTime(col, (dt.date().toJulianDay() - kJulianDayOfEpoch) * kMsecsPerDay +
+                                    dt.time().msecsSinceStartOfDay());
             break;
         }
-        case QMetaType::QByteArray: {
+        case ValueKind::Bytes: {
             const QByteArray b = v.toByteArray();
             appendBytes(col, b.constData(), b.size());
             break;
         }
-        default: {
+        case ValueKind::Text: {
             const QByteArray t = v.toString().toUtf8();
-            appendText(col, t.constData(), t.size());
+            // Unsigned values beyond the signed range keep their digits as a decimal.
+            if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong)
+                appendDecimal(col, t.constData(), t.size());
+            else
+                appendText(col, t.constData(), t.size());
             break;
         }
     }

@@ -131,7 +131,7 @@ void Connection::open(const QString& user, const QString& password) {
 
 void Connection::close() {
     if (mRunning)
-        mCore->cancel();
+        mCore->waitIdle();
     mRunGeneration = 0;  // answers of what ran are dropped
     mRunning = 0;
     mCore->replaceSession(nullptr);

@@ -10,7 +10,9 @@ ConnectionCore::~ConnectionCore() {
     cancel();
     if (mThread) {
         mThread->quit();
-        mThread->wait();
+        // Repeat the cancel until the running call has noticed it.
+        while (!mThread->wait(100))
+            cancel();
         delete mContext;
         delete mThread;
     }
@@ -27,6 +29,12 @@ void ConnectionCore::post(std::function<void()> fn) {
         mThread->start();
     }
     QMetaObject::invokeMethod(mContext, std::move(fn), Qt::QueuedConnection);
+}
+
+void ConnectionCore::waitIdle() {
+    while (!sessionLock.tryLock(100))
+        cancel();
+    sessionLock.unlock();
 }
 
 void ConnectionCore::cancel() {

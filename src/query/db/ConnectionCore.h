@@ -22,6 +22,8 @@ struct ConnectionCore {
     void post(std::function<void()> fn);
     // Asks the running driver call to stop; safe from any thread.
     void cancel();
+    // Cancels what runs until the worker has let go of the session.
+    void waitIdle();
     // Replaces the session (the old one is closed); takes both locks.
     void replaceSession(std::unique_ptr<DriverSession> session);
 

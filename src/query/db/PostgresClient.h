@@ -68,7 +68,7 @@ public:
 
 struct PgExecResult {
     bool hasRows = false;         // the first statement that returned rows went to the sink
-    long long rowsAffected = -1;  // of the statements without rows; -1 when none said
+    long long rowsAffected = -1;  // summed over the statements without rows; -1 when none said
     QString commandTag;           // of the last statement
     bool cancelled = false;       // cancel() stopped it
 };

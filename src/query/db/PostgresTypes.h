@@ -39,7 +39,7 @@ struct PgTypeInfo {
 // Type of a result column from its type OID and modifier (PQftype, PQfmod).
 PgTypeInfo pgTypeInfo(unsigned int oid, int typmod);
 
-// OIDs of the built-in types pgTypeInfo names specially.
+// OIDs of the built-in types that pgTypeInfo maps one by one.
 const std::vector<unsigned int>& pgKnownTypeOids();
 
 // Parsers of PostgreSQL's text output (DateStyle ISO, bytea_output hex).

@@ -3,6 +3,7 @@
 #include "query/db/DriverFactories.h"
 #include "query/db/SchemaRowsets.h"
 #include "query/db/SqliteTypes.h"
+#include "query/db/ValueKind.h"
 
 #include <sqlite3.h>
 #include <QDate>
@@ -92,7 +93,9 @@ void SqliteSession::open(const ConnectionParams& params, const QString&, const Q
         raiseDbError(source, QStringLiteral("The connection string names no database file "
                                             "(Data Source)."));
     const bool create = mode.compare(QLatin1String("ReadWriteCreate"), Qt::CaseInsensitive) == 0;
-    mReadOnly = mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    // "Read", or the number of read-only access (1).
+    mReadOnly =
+        mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0 || mode == QLatin1String("1");
     const bool memory = mPath == QLatin1String(":memory:");
     if (!create && !memory && !QFileInfo(mPath).isFile())
         raiseDbError(source, QStringLiteral("The database file '%1' does not exist.").arg(mPath));
@@ -523,49 +526,28 @@ qint64 SqliteSession::executeWithParams(const QString& sql, const QVariantList& 
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         const int n = i + 1;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(s.p, n);
-            continue;
-        }
-        switch (v.typeId()) {
-            case QMetaType::Bool:
+        switch (valueKind(v)) {
+            case ValueKind::Null:
+                rc = sqlite3_bind_null(s.p, n);
+                break;
+            case ValueKind::Bool:
                 rc = sqlite3_bind_int(s.p, n, v.toBool() ? 1 : 0);
                 break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
+            case ValueKind::Integer:
                 rc = sqlite3_bind_int64(s.p, n, v.toLongLong());
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            case ValueKind::Double:
                 rc = sqlite3_bind_double(s.p, n, v.toDouble());
                 break;
-            case QMetaType::QByteArray: {
+            case ValueKind::Bytes: {
                 const QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob64(s.p, n, b.constData(),
                                          static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
-                QString t;
-                if (v.typeId() == QMetaType::QDate) {
-                    t = v.toDate().toString(Qt::ISODate);
-                } else if (v.typeId() == QMetaType::QTime) {
-                    const QTime tm = v.toTime();
-                    t = tm.toString(tm.msec() ? QStringLiteral("HH:mm:ss.zzz")
-                                              : QStringLiteral("HH:mm:ss"));
-                } else if (v.typeId() == QMetaType::QDateTime) {
-                    const QDateTime dt = v.toDateTime();
-                    t = dt.date().toString(Qt::ISODate) + QLatin1Char(' ') +
-                        dt.time().toString(dt.time().msec() ? QStringLiteral("HH:mm:ss.zzz")
-                                                            : QStringLiteral("HH:mm:ss"));
-                } else {
-                    t = v.toString();
-                }
-                const QByteArray u = t.toUtf8();
+                // Texts, decimals, and dates in the ISO form SQLite's date functions read.
+                const QByteArray u = isoText(v).toUtf8();
                 rc = sqlite3_bind_text64(s.p, n, u.constData(),
                                          static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT,
                                          SQLITE_UTF8);

@@ -206,6 +206,22 @@ TEST(PostgresClient, ErrorsCarrySqlStateAndLeaveTheConnectionUsable) {
     EXPECT_EQ(rows.at(0).at(0), QByteArray("42"));
 }
 
+TEST(PostgresClient, CopyThroughTheClientIsRefusedAndTheConnectionStaysUsable) {
+    DORVEX_SHARED_PG(pg);
+    PostgresClient client;
+    PgMessage err;
+    ASSERT_TRUE(client.connect(paramsFor(*pg), &err));
+    for (const char* sql :
+         {"COPY (SELECT 1) TO STDOUT", "CREATE TEMP TABLE c(a int); COPY c FROM STDIN"}) {
+        EXPECT_FALSE(client.execute(sql, nullptr, nullptr, &err)) << sql;
+        EXPECT_TRUE(err.text.contains(QLatin1String("COPY"))) << err.text.toStdString();
+        PostgresClient::Rows rows;
+        ASSERT_TRUE(client.query("SELECT 5", {}, &rows, &err))
+            << sql << ": " << err.text.toStdString();
+        EXPECT_EQ(rows.at(0).at(0), QByteArray("5"));
+    }
+}
+
 TEST(PostgresClient, NoticesAreCollectedWithSeverityAndState) {
     DORVEX_SHARED_PG(pg);
     PostgresClient client;

@@ -61,10 +61,13 @@ TEST(SqliteDriver, CreationOnlyWhenTheStringAsksForIt) {
 
 TEST(SqliteDriver, ReadModeRefusesWrites) {
     const QString path = copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"));
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + path);
-    EXPECT_THROW(cn->execute(QStringLiteral("DELETE FROM Genre")), AppError);
-    EXPECT_EQ(cn->execute(QStringLiteral("SELECT * FROM Genre"))->recordCount(), 25);
-    EXPECT_TRUE(cn->properties().value(QStringLiteral("Read-Only Data Source")).toBool());
+    for (const char* mode : {"Read", "1"}) {
+        auto cn = openCn(
+            QStringLiteral("Provider=SQLite;Mode=%1;Data Source=").arg(QLatin1String(mode)) + path);
+        EXPECT_THROW(cn->execute(QStringLiteral("DELETE FROM Genre")), AppError);
+        EXPECT_EQ(cn->execute(QStringLiteral("SELECT * FROM Genre"))->recordCount(), 25);
+        EXPECT_TRUE(cn->properties().value(QStringLiteral("Read-Only Data Source")).toBool());
+    }
 }
 
 TEST(SqliteDriver, AFileThatIsNoDatabaseIsAnError) {

@@ -1,0 +1,272 @@
+#include "query/RecordsetModel.h"
+
+#include "TestSupport.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+// Collects what QAbstractItemModelTester reports, so that a broken model
+// contract fails the test instead of only printing a warning.
+class ModelTesterLog {
+public:
+    ModelTesterLog() {
+        sLog = this;
+        mPrevious = qInstallMessageHandler(&ModelTesterLog::handle);
+    }
+    ~ModelTesterLog() {
+        qInstallMessageHandler(mPrevious);
+        sLog = nullptr;
+    }
+    const QStringList& failures() const { return mFailures; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (sLog && context.category && qstrcmp(context.category, "qt.modeltest") == 0 &&
+            type != QtDebugMsg && type != QtInfoMsg)
+            sLog->mFailures.append(text);
+        else if (sLog && sLog->mPrevious)
+            sLog->mPrevious(type, context, text);
+    }
+
+    static inline ModelTesterLog* sLog = nullptr;
+    QtMessageHandler mPrevious = nullptr;
+    QStringList mFailures;
+};
+
+class RecordsetModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
+                               testFolder() + QStringLiteral("/model.db"));
+        cn.open();
+        cn.execute(QStringLiteral(
+            "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, data BLOB)"));
+        cn.execute(QStringLiteral(
+            "INSERT INTO items VALUES (1, 'pear', 2.5, x'0102'), (2, 'apple', NULL, NULL), "
+            "(3, 'fig', 0.75, zeroblob(2048)), (4, NULL, 1, x'')"));
+        cn.execute(QStringLiteral("CREATE TABLE empty(id INTEGER PRIMARY KEY, label TEXT)"));
+    }
+    void TearDown() override {
+        // The model goes before its recordset, as in the window.
+        tester.reset();
+        model.reset();
+        rs.reset();
+        EXPECT_TRUE(log.failures().isEmpty())
+            << log.failures().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Shows the records of sql in a new model watched by the tester.
+    void show(const QString& sql) {
+        rs = cn.execute(sql);
+        ASSERT_NE(rs, nullptr);
+        ASSERT_EQ(rs->state(), db::Recordset::adStateOpen);
+        model = std::make_unique<RecordsetModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        model->setRecordset(rs.get());
+    }
+
+    QString cell(int row, int col) const { return model->data(model->index(row, col)).toString(); }
+    QStringList column(int col) const {
+        QStringList out;
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << cell(row, col);
+        return out;
+    }
+    // Reads every cell and header in the roles a view asks for.
+    void readEverything() const {
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int col = 0; col < model->columnCount(); ++col)
+                for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole),
+                                 int(Qt::SizeHintRole)}) {
+                    model->data(model->index(row, col), role);
+                    model->flags(model->index(row, col));
+                }
+        for (int col = 0; col < model->columnCount() + 1; ++col)
+            model->headerData(col, Qt::Horizontal);
+        for (int row = 0; row < model->rowCount() + 1; ++row)
+            model->headerData(row, Qt::Vertical);
+    }
+
+    ModelTesterLog log;
+    db::Connection cn;
+    std::unique_ptr<db::Recordset> rs;
+    std::unique_ptr<RecordsetModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+}  // namespace
+
+TEST_F(RecordsetModelTest, NoRecordsetIsAnEmptyTable) {
+    RecordsetModel empty;
+    QAbstractItemModelTester check(&empty, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_EQ(empty.columnCount(), 0);
+    EXPECT_EQ(empty.bookmarkOfRow(0), -1);
+    EXPECT_FALSE(empty.isBinaryColumn(0));
+    EXPECT_FALSE(empty.headerData(0, Qt::Horizontal).isValid());
+    empty.setRecordset(nullptr);
+    EXPECT_EQ(empty.rowCount(), 0);
+}
+
+TEST_F(RecordsetModelTest, EmptyResultHasItsColumnsAndNoRows) {
+    show(QStringLiteral("SELECT id, label FROM empty"));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("id"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("label"));
+    EXPECT_FALSE(model->index(0, 0).isValid());
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, FewRowsShowTheirTextsAndNullAsEmpty) {
+    show(QStringLiteral("SELECT id, name, price FROM items ORDER BY id"));
+    ASSERT_EQ(model->rowCount(), 4);
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(1), (QStringList{"pear", "apple", "fig", ""}));
+    EXPECT_EQ(column(2), (QStringList{"2.5", "", "0.75", "1"}));
+    // Editing shows the same text as display.
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole).toString(), QStringLiteral("pear"));
+    // Other roles are left to the view.
+    EXPECT_FALSE(model->data(model->index(0, 1), Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model->data(model->index(0, 1), Qt::BackgroundRole).isValid());
+    // Out of range.
+    EXPECT_FALSE(model->index(4, 0).isValid());
+    EXPECT_FALSE(model->headerData(3, Qt::Horizontal).isValid());
+    const Qt::ItemFlags flags = model->flags(model->index(0, 0));
+    EXPECT_TRUE(flags & Qt::ItemIsEnabled);
+    EXPECT_TRUE(flags & Qt::ItemIsSelectable);
+    EXPECT_EQ(model->flags(QModelIndex()), Qt::NoItemFlags);
+    // A table: no children anywhere.
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+    EXPECT_EQ(model->columnCount(model->index(0, 0)), 0);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model->bookmarkOfRow(row), row);
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, SortingReordersTheRowsAndKeepsTheBookmarks) {
+    show(QStringLiteral("SELECT id, name FROM items WHERE name IS NOT NULL ORDER BY id"));
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    rs->setSort(QStringLiteral("name"));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(column(1), (QStringList{"apple", "fig", "pear"}));
+    EXPECT_EQ(column(0), (QStringList{"2", "3", "1"}));
+    // A bookmark names the fetched row, whatever the order.
+    EXPECT_EQ(model->bookmarkOfRow(0), 1);
+    EXPECT_EQ(model->bookmarkOfRow(2), 0);
+    rs->setSort(QStringLiteral("id DESC"));
+    EXPECT_EQ(column(0), (QStringList{"3", "2", "1"}));
+    rs->setSort(QString());
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, SortedBeforeItIsShown) {
+    rs = cn.execute(QStringLiteral("SELECT id, name FROM items WHERE id < 4"));
+    rs->setSort(QStringLiteral("name DESC"));
+    model = std::make_unique<RecordsetModel>();
+    tester = std::make_unique<QAbstractItemModelTester>(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    model->setRecordset(rs.get());
+    EXPECT_EQ(column(1), (QStringList{"pear", "fig", "apple"}));
+}
+
+TEST_F(RecordsetModelTest, BinaryColumnsShowTheirSize) {
+    show(QStringLiteral("SELECT id, data FROM items ORDER BY id"));
+    EXPECT_FALSE(model->isBinaryColumn(0));
+    EXPECT_TRUE(model->isBinaryColumn(1));
+    EXPECT_FALSE(model->isBinaryColumn(2));
+    EXPECT_FALSE(model->isBinaryColumn(-1));
+    // 2 bytes, NULL, 2048 zero bytes, an empty value.
+    EXPECT_EQ(column(1), (QStringList{"[2]", "", "[2048]", ""}));
+    EXPECT_EQ(model->data(model->index(2, 1), Qt::EditRole).toString(), QStringLiteral("[2048]"));
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, BinaryDisplayText) {
+    struct Case {
+        bool isNull;
+        qint64 size;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, 1, "[1]"}, {false, 2048, "[2048]"}, {false, 5000000000LL, "[5000000000]"},
+        {false, 0, ""},    {true, 0, ""},           {true, 12, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BLOBDataFormat_Format(c.isNull, c.size), QString::fromLatin1(c.text))
+            << c.size << (c.isNull ? " null" : "");
+}
+
+TEST_F(RecordsetModelTest, ARecordsetClosedUnderItShowsNothingAndDoesNotFail) {
+    show(QStringLiteral("SELECT id, name, data FROM items ORDER BY id"));
+    ASSERT_EQ(model->rowCount(), 4);
+    rs->close();
+    // The view may still paint before the window detaches the records.
+    EXPECT_NO_THROW(readEverything());
+    EXPECT_FALSE(model->data(model->index(0, 1)).isValid());
+    EXPECT_FALSE(model->isBinaryColumn(2));
+    EXPECT_EQ(model->bookmarkOfRow(0), -1);
+    // Detaching then empties the table.
+    model->setRecordset(nullptr);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 0);
+    // Showing a closed recordset shows nothing.
+    model->setRecordset(rs.get());
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(RecordsetModelTest, ARecordsetDeletedUnderItShowsNothing) {
+    show(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    rs.reset();
+    EXPECT_EQ(model->recordset(), nullptr);
+    EXPECT_NO_THROW(readEverything());
+    EXPECT_FALSE(model->data(model->index(0, 0)).isValid());
+    EXPECT_FALSE(model->headerData(0, Qt::Horizontal).isValid());
+    model->setRecordset(nullptr);
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(RecordsetModelTest, AnotherRecordsetReplacesTheRows) {
+    show(QStringLiteral("SELECT id, name, price FROM items"));
+    auto other = cn.execute(QStringLiteral("SELECT label FROM empty"));
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    model->setRecordset(other.get());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 1);
+    // The first recordset no longer drives the model.
+    rs->setSort(QStringLiteral("name"));
+    EXPECT_EQ(resets.count(), 1);
+    model->setRecordset(nullptr);
+}
+
+TEST_F(RecordsetModelTest, RowsDeletedInTheRecordsetLeaveTheTable) {
+    // Editable, so that a record can be deleted through the recordset.
+    rs = std::make_unique<db::Recordset>();
+    rs->setSource(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    rs->setActiveConnection(&cn);
+    rs->setCursorType(db::Recordset::adOpenStatic);
+    rs->setLockType(db::Recordset::adLockOptimistic);
+    rs->open(db::Recordset::adCmdText);
+    model = std::make_unique<RecordsetModel>();
+    tester = std::make_unique<QAbstractItemModelTester>(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    model->setRecordset(rs.get());
+    ASSERT_EQ(model->rowCount(), 4);
+    rs->setAbsolutePosition(1);
+    rs->deleteCurrent();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(column(0), (QStringList{"1", "3", "4"}));
+    readEverything();
+}

@@ -1,0 +1,376 @@
+// The Database window on a private PostgreSQL server: statuses and their
+// colours, errors and warnings, cancel, the catalog list and properties.
+#include "query/ui/frmRecords.h"
+
+#include "PgTestServer.h"
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "query/RecordsetModel.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+#include "query/ui/dlgAsync.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr quint32 kBlue = 0xBF0000;       // RGB(0, 0, 191)
+constexpr quint32 kGreen = 0x00BF00;      // RGB(0, 191, 0)
+constexpr quint32 kError = 0x0000BF;      // RGB(191, 0, 0)
+constexpr quint32 kWarnings = 0x0000FF;   // RGB(255, 0, 0)
+constexpr quint32 kDarkRed = 0x00007F;    // RGB(127, 0, 0)
+constexpr quint32 kCompleted = 0x007F00;  // RGB(0, 127, 0)
+constexpr int kOneLinePixels = 22;        // 330 twips
+
+// A database name of this process that no other test uses.
+QString uniqueName(const QString& prefix) {
+    static int count = 0;
+    return QStringLiteral("%1_%2_%3").arg(prefix).arg(::getpid()).arg(++count);
+}
+
+class FrmRecordsPostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DORVEX_SHARED_PG(server);
+        pg = server;
+        database = uniqueName(QStringLiteral("records"));
+        // Two more databases for the catalog list, one with capitals: the
+        // server keeps a quoted name's case.
+        other = uniqueName(QStringLiteral("other"));
+        mixed = uniqueName(QStringLiteral("Sales"));
+        QString err;
+        ASSERT_TRUE(pg->runSql(QStringLiteral("CREATE DATABASE %1; CREATE DATABASE %2; "
+                                              "CREATE DATABASE \"%3\";")
+                                   .arg(database, other, mixed),
+                               QStringLiteral("postgres"), &err))
+            << err.toStdString();
+        ASSERT_TRUE(pg->runSql(
+            QStringLiteral(
+                "CREATE TABLE items(id integer PRIMARY KEY, name text, price numeric(8,2));"
+                "INSERT INTO items VALUES (1, 'apple', 1.50), (2, 'O''Brien', 2.25), "
+                "(3, 'pear', NULL);"
+                "CREATE FUNCTION warn_twice() RETURNS integer LANGUAGE plpgsql AS "
+                "$$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; RETURN 7; END$$;"),
+            database, &err))
+            << err.toStdString();
+        cnStr = pg->connectionString(database);
+        w = new frmRecords;
+        ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Pg"), false))
+            << (scripted().prompts().empty() ? std::string()
+                                             : scripted().last().text.toStdString());
+    }
+    void TearDown() override {
+        dlgAsync::instance().setShownHook(nullptr);
+        delete w.data();
+        dlgAsync::unloadInstance();
+    }
+
+    bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }
+    QString status() const { return w->status().text; }
+    quint32 background() const { return w->status().background; }
+    // The one value a statement returns, run on the window's connection.
+    QString scalar(const QString& sql) {
+        auto rs = w->Cn->execute(sql);
+        return rs->state() == db::Recordset::adStateOpen ? rs->currentValue(0).toString()
+                                                         : QString();
+    }
+    QStringList catalogItems() const {
+        QStringList items;
+        for (int i = 0; i < w->cboCatalog->count(); ++i)
+            items << w->cboCatalog->itemText(i);
+        return items;
+    }
+    // The text that Show all errors puts in the text window.
+    QString shownErrors() {
+        const size_t before = scripted().prompts(ScriptedPrompter::Kind::ShowText).size();
+        scripted().answerShowText(true);
+        w->cmdCnErrors_Click();
+        const auto shown = scripted().prompts(ScriptedPrompter::Kind::ShowText);
+        if (shown.size() != before + 1)
+            return QStringLiteral("<no text window>");
+        EXPECT_EQ(shown.back().helpContext, 8403);
+        EXPECT_FALSE(shown.back().editable);
+        EXPECT_TRUE(shown.back().wordWrap);
+        return shown.back().text;
+    }
+
+    PgServer* pg = nullptr;
+    QString database, other, mixed, cnStr;
+    QPointer<frmRecords> w;
+};
+
+}  // namespace
+
+TEST_F(FrmRecordsPostgresTest, SelectShowsItsCountOnBlue) {
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Connected."))) << status().toStdString();
+    EXPECT_TRUE(w->asyncCapable());
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name, price FROM items ORDER BY id")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
+    EXPECT_EQ(background(), kBlue);
+    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_TRUE(w->chkRecords->isEnabled());
+    EXPECT_TRUE(w->menuRecords->menuAction()->isEnabled());
+    EXPECT_TRUE(w->cmdCnErrors->isHidden());
+    EXPECT_EQ(w->txtStatus->height(), kOneLinePixels);
+    ASSERT_EQ(w->model()->rowCount(), 3);
+    EXPECT_EQ(w->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+    EXPECT_EQ(w->model()->data(w->model()->index(1, 1)).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(w->model()->data(w->model()->index(0, 2)).toString(), QStringLiteral("1.50"));
+    EXPECT_EQ(w->model()->data(w->model()->index(2, 2)).toString(), QString());
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_EQ(w->history().current().recordCount, 3);
+
+    // No rows is still a result: 0 records, recorded in the history.
+    ASSERT_TRUE(run(QStringLiteral("SELECT id FROM items WHERE id < 0")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  0 record(s)."))) << status().toStdString();
+    EXPECT_EQ(background(), kBlue);
+    EXPECT_EQ(w->history().count(), 2);
+    EXPECT_EQ(w->history().current().recordCount, 0);
+}
+
+TEST_F(FrmRecordsPostgresTest, UpdateOfThreeRowsShowsTheCountOnGreenAndHidesTheGrid) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = 3")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s) affected.")))
+        << status().toStdString();
+    EXPECT_EQ(background(), kGreen);
+    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_FALSE(w->chkRecords->isEnabled());
+    EXPECT_FALSE(w->menuRecords->menuAction()->isEnabled());
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_FALSE(w->lblTimer->isHidden());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sum(price)::text FROM items")), QStringLiteral("9.00"));
+
+    // A statement that touches nothing still reports its count.
+    ASSERT_TRUE(run(QStringLiteral("DELETE FROM items WHERE id < 0")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  0 record(s) affected.")))
+        << status().toStdString();
+    // A statement without a count completes.
+    ASSERT_TRUE(run(QStringLiteral("CREATE TABLE made(x integer)")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution completed.")))
+        << status().toStdString();
+    EXPECT_EQ(background(), kCompleted);
+    EXPECT_EQ(w->history().count(), 1);
+}
+
+TEST_F(FrmRecordsPostgresTest, FailingStatementShowsTheErrorExpandedWithItsList) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM no_such_table")));
+    EXPECT_TRUE(status().contains(QStringLiteral("relation \"no_such_table\" does not exist")))
+        << status().toStdString();
+    EXPECT_EQ(background(), kError);
+    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_FALSE(w->chkRecords->isEnabled());
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_FALSE(w->lblTimer->isHidden());
+    ASSERT_FALSE(w->cmdCnErrors->isHidden());
+    EXPECT_TRUE(shownErrors().contains(QStringLiteral("no_such_table\" does not exist")));
+    EXPECT_TRUE(shownErrors().endsWith(QStringLiteral("\r\n")));
+
+    // A long error shows all its lines; the next plain message shrinks the box.
+    EXPECT_FALSE(run(
+        QStringLiteral("DO $$BEGIN RAISE EXCEPTION '%', repeat('a long error text ', 30); END$$")));
+    EXPECT_TRUE(status().contains(QStringLiteral("a long error text a long")))
+        << status().toStdString();
+    EXPECT_EQ(background(), kError);
+    EXPECT_GT(w->txtStatus->height(), 2 * kOneLinePixels);
+    EXPECT_TRUE(shownErrors().contains(QStringLiteral("a long error text")));
+    ASSERT_TRUE(run(QStringLiteral("SELECT 1")));
+    EXPECT_EQ(w->txtStatus->height(), kOneLinePixels);
+    EXPECT_TRUE(w->cmdCnErrors->isHidden());
+
+    // The connection survives a failure inside a statement list.
+    EXPECT_FALSE(run(QStringLiteral("SELECT 1; SELECT 1/0")));
+    EXPECT_TRUE(status().contains(QStringLiteral("division by zero"))) << status().toStdString();
+    ASSERT_TRUE(run(QStringLiteral("SELECT count(*) FROM items")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s).")));
+}
+
+TEST_F(FrmRecordsPostgresTest, WarningsAreCountedAndListed) {
+    struct Case {
+        const char* sql;
+        const char* message;  // the status before the count
+        quint32 colour;       // the status's own colour
+    };
+    const Case cases[] = {
+        {"DO $$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; END$$; SELECT 1", "1 record(s).",
+         kBlue},
+        {"SELECT warn_twice()", "1 record(s).", kBlue},
+        {"DO $$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; END$$", "Execution completed.",
+         kCompleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        EXPECT_TRUE(status().endsWith(QStringLiteral("]  ") + QString::fromLatin1(c.message) +
+                                      QStringLiteral(" [2 error(s) occurred]")))
+            << status().toStdString();
+        EXPECT_EQ(background(), c.colour | kWarnings);
+        ASSERT_FALSE(w->cmdCnErrors->isHidden());
+        const QString listed = shownErrors();
+        EXPECT_TRUE(listed.contains(QStringLiteral("w1\r\n"))) << listed.toStdString();
+        EXPECT_TRUE(listed.contains(QStringLiteral("w2\r\n"))) << listed.toStdString();
+        EXPECT_LT(listed.indexOf(QStringLiteral("w1")), listed.indexOf(QStringLiteral("w2")));
+    }
+    // A warning-free statement leaves no list behind.
+    ASSERT_TRUE(run(QStringLiteral("SELECT 2")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s)."))) << status().toStdString();
+    EXPECT_TRUE(w->cmdCnErrors->isHidden());
+    EXPECT_TRUE(w->Cn->errors().isEmpty());
+}
+
+TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnection) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    // Cancel once the statement has run a while; the timer dies with the test.
+    QElapsedTimer sinceCancel;
+    QTimer cancelLater;
+    cancelLater.setSingleShot(true);
+    cancelLater.setInterval(300);
+    QObject::connect(&cancelLater, &QTimer::timeout, [&sinceCancel] {
+        sinceCancel.start();
+        dlgAsync::instance().cmdCancel->click();
+    });
+    dlgAsync::instance().setShownHook([&cancelLater] {
+        if (dlgAsync::instance().lblMessage->text().contains(QStringLiteral("Executing...")) &&
+            !cancelLater.isActive())
+            cancelLater.start();
+    });
+    EXPECT_FALSE(run(QStringLiteral("SELECT pg_sleep(30)")));
+    ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
+    // The server stopped the statement: nowhere near its 30 seconds.
+    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    dlgAsync::instance().setShownHook(nullptr);
+    // Before any record arrived: cancelled; records so far: interrupted.
+    const bool cancelled = status().endsWith(QStringLiteral("]  Execution cancelled."));
+    const bool interrupted = status().endsWith(QStringLiteral(" [Interrupted]"));
+    EXPECT_TRUE(cancelled || interrupted) << status().toStdString();
+    if (cancelled) {
+        EXPECT_EQ(background(), kDarkRed);
+        EXPECT_TRUE(w->DataGrid->isHidden());
+        EXPECT_EQ(w->history().count(), 1);
+    } else {
+        EXPECT_EQ(background(), kBlue | kDarkRed);
+    }
+    EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+    // The connection is usable at once.
+    ASSERT_TRUE(run(QStringLiteral("SELECT count(*) FROM items")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s)."))) << status().toStdString();
+    EXPECT_EQ(w->model()->data(w->model()->index(0, 0)).toString(), QStringLiteral("3"));
+}
+
+TEST_F(FrmRecordsPostgresTest, CatalogListHoldsTheCurrentDatabaseFirstAndEachOnce) {
+    ASSERT_FALSE(w->cboCatalog->isHidden());
+    const QStringList items = catalogItems();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), database);
+    EXPECT_EQ(w->cboCatalog->currentText(), database);
+    for (const QString& name : {database, other, mixed, QStringLiteral("postgres")})
+        EXPECT_EQ(items.count(name), 1)
+            << name.toStdString() << " in " << items.join(QLatin1Char(',')).toStdString();
+    // Templates cannot be connected to and are not offered.
+    EXPECT_FALSE(items.contains(QStringLiteral("template0")));
+    EXPECT_FALSE(items.contains(QStringLiteral("template1")));
+    // Nothing was switched while the list was built.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), database);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Connected."))) << status().toStdString();
+}
+
+TEST_F(FrmRecordsPostgresTest, ChoosingACatalogSwitchesAndReconnectRestoresIt) {
+    for (const QString& name : {other, mixed}) {
+        SCOPED_TRACE(name.toStdString());
+        const int index = w->cboCatalog->findText(name);
+        ASSERT_GE(index, 0);
+        w->cboCatalog->setCurrentIndex(index);
+        EXPECT_TRUE(status().endsWith(QStringLiteral("]  Using '") + name + QStringLiteral("'.")))
+            << status().toStdString();
+        EXPECT_EQ(background(), 0u);
+        EXPECT_EQ(w->Cn->defaultDatabase(), name);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), name);
+    }
+    EXPECT_TRUE(scripted().prompts().empty());
+    // The switched connection runs the window's statements.
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM items")));
+    EXPECT_TRUE(status().contains(QStringLiteral("does not exist"))) << status().toStdString();
+
+    // A re-connect opens the connection's own database, then goes back to the
+    // chosen one.
+    w->cmdReconnect_Click();
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Re-connected."))) << status().toStdString();
+    EXPECT_EQ(w->cboCatalog->currentText(), mixed);
+    EXPECT_FALSE(w->cboCatalog->isHidden());
+    EXPECT_EQ(catalogItems().first(), database);
+    EXPECT_EQ(catalogItems().count(database), 1);
+    EXPECT_EQ(w->Cn->defaultDatabase(), mixed);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), mixed);
+
+    // And back to the first one.
+    w->cboCatalog->setCurrentIndex(0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), database);
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s).")));
+}
+
+TEST_F(FrmRecordsPostgresTest, ACatalogThatCannotBeUsedWarnsAndShowsTheCurrentOne) {
+    QString err;
+    ASSERT_TRUE(pg->runSql(QStringLiteral("DROP DATABASE %1;").arg(other),
+                           QStringLiteral("postgres"), &err))
+        << err.toStdString();
+    const QString before = status();
+    scripted().answerMessage(1);
+    w->cboCatalog->setCurrentIndex(w->cboCatalog->findText(other));
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
+    const auto warning = scripted().last();
+    EXPECT_TRUE(
+        warning.text.startsWith(QStringLiteral("Error using '") + other + QStringLiteral("': ")))
+        << warning.text.toStdString();
+    EXPECT_TRUE(warning.text.contains(QStringLiteral("does not exist")))
+        << warning.text.toStdString();
+    EXPECT_EQ(warning.style & 0xF0, 16);  // critical
+    EXPECT_EQ(w->cboCatalog->currentText(), database);
+    EXPECT_EQ(status(), before);
+    // The connection still works on its database.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), database);
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+}
+
+TEST_F(FrmRecordsPostgresTest, ConnectionPropertiesShowTheirNames) {
+    EXPECT_TRUE(w->HandleShortcut(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier, false));
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    const auto shown = scripted().last();
+    EXPECT_EQ(shown.helpContext, 8203);
+    EXPECT_FALSE(shown.editable);
+    EXPECT_FALSE(shown.wordWrap);
+    const QString& text = shown.text;
+    for (const QString& line :
+         {QStringLiteral("Data Source Object Threading Model=1\r\n"),
+          QStringLiteral("DBMS Name=PostgreSQL\r\n"),
+          QStringLiteral("Current Catalog=") + database + QStringLiteral("\r\n"),
+          QStringLiteral("User Name=") + pg->user() + QStringLiteral("\r\n")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    // Every line is a name and a value.
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        EXPECT_GT(line.indexOf(QLatin1Char('=')), 0) << line.toStdString();
+    // The password is never shown.
+    ASSERT_FALSE(pg->password().isEmpty());
+    EXPECT_FALSE(text.contains(pg->password()));
+}
+
+TEST_F(FrmRecordsPostgresTest, CaptionMasksThePasswordOfTheString) {
+    auto* second = new frmRecords;
+    ASSERT_TRUE(second->Connect(cnStr, QString(), QString(), QString(), false));
+    EXPECT_FALSE(second->windowTitle().contains(pg->password()));
+    EXPECT_TRUE(second->windowTitle().contains(database));
+    delete second;
+}
