@@ -4,6 +4,8 @@
 #include "MariaDbServer.h"
 #include "query/db/Connection.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 
 // The ODBC driver over MariaDB for the contract cases: the executable's
@@ -18,6 +20,10 @@ public:
             mServer = MariaDbServer::shared(&why);
             if (!mServer)
                 mWhy = QStringLiteral("private MariaDB server did not start: ") + why;
+        }
+        // Installed but not starting is a failure, not a reason to skip.
+        if (!mServer && !MariaDbServer::serverProgram().isEmpty()) {
+            ADD_FAILURE() << mWhy.toStdString();
         }
         return mWhy;
     }
