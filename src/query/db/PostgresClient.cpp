@@ -552,9 +552,10 @@ const PostgresClient::TableInfo* PostgresClient::tableInfo(unsigned int tableOid
     if (it == mTables.constEnd()) {
         prefetchTables({tableOid});
         it = mTables.constFind(tableOid);
-        if (it == mTables.constEnd())
-            return nullptr;
     }
+    // An entry without a name stands for a table that could not be read.
+    if (it == mTables.constEnd() || it->name.isEmpty())
+        return nullptr;
     return &*it;
 }
 
@@ -566,9 +567,17 @@ void PostgresClient::prefetchTables(const std::vector<unsigned int>& oids) {
             missing.push_back(oid);
     if (missing.empty() || !mConn)
         return;
-    pg_conn* conn = catalogConnection();
-    if (!conn)
-        return;
+    if (pg_conn* conn = catalogConnection())
+        loadTables(missing, conn);
+    // Asked once per table: what could not be read (a table of an open
+    // transaction, no second connection) is remembered until the next change
+    // of definitions.
+    for (unsigned int oid : missing)
+        if (!mTables.contains(oid))
+            mTables.insert(oid, TableInfo{});
+}
+
+void PostgresClient::loadTables(const std::vector<unsigned int>& missing, pg_conn* conn) {
     const QByteArray list = oidList(missing);
     Rows rows;
     if (!query("SELECT c.oid, n.nspname, c.relname FROM pg_catalog.pg_class c"

@@ -149,6 +149,7 @@ private:
     pg_conn* openConnection(const PgConnectParams& params, const QByteArray& password,
                             PgMessage* error);
     pg_conn* catalogConnection();
+    void loadTables(const std::vector<unsigned int>& oids, pg_conn* conn);
 
     pg_conn* mConn = nullptr;
     pg_conn* mCatalogConn = nullptr;  // opened on first need while mConn streams

@@ -176,8 +176,8 @@ TEST(CnBuilderDialogs, GetCnStrRunsModally) {
         {"generic Enter is OK", [](auto& s) { return dlgCnGeneric::GetCnStr(s, nullptr); },
          "dlgCnGeneric", "Provider=SQLite;Data Source=/a.db",
          [](QDialog* d) {
-             child<QLineEdit>(d, "txtDataSource")->setFocus();
-             pressKey(QApplication::focusWidget(), Qt::Key_Return);
+             // Sent to the box itself: under load the dialog may not be active yet.
+             pressKey(child<QLineEdit>(d, "txtDataSource"), Qt::Key_Return);
          },
          "Provider=SQLite;Data Source=/a.db"},
         {"generic cancel keeps hidden keys",

@@ -261,6 +261,22 @@ TEST_F(PostgresDriver, FieldsKnowTheirBaseTableAndKey) {
     EXPECT_FALSE(query(QStringLiteral("SELECT body FROM notes"))->uniqueRows());
 }
 
+TEST_F(PostgresDriver, ATableOfAnOpenTransactionIsReadButNotEditable) {
+    cn->execute(
+        QStringLiteral("BEGIN; CREATE TABLE fresh (id int PRIMARY KEY, v text);"
+                       " INSERT INTO fresh VALUES (1, 'a')"));
+    // The table's definition is not committed yet: the rows come, the table
+    // behind them is not known.
+    auto rs = query(QStringLiteral("SELECT id, v FROM fresh"));
+    EXPECT_EQ(rs->recordCount(), 1);
+    EXPECT_TRUE(rs->fieldInfo(0).baseTable.isEmpty());
+    EXPECT_FALSE(rs->uniqueRows());
+    cn->execute(QStringLiteral("COMMIT"));
+    auto after = query(QStringLiteral("SELECT id, v FROM fresh"));
+    EXPECT_EQ(after->fieldInfo(0).baseTable, QStringLiteral("fresh"));
+    EXPECT_TRUE(after->uniqueRows());
+}
+
 TEST_F(PostgresDriver, WritesBackByKeyWithBinaryValuesAndNewKeys) {
     cn->execute(
         QStringLiteral("CREATE TABLE docs (id serial PRIMARY KEY, name text,"

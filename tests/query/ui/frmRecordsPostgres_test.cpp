@@ -374,3 +374,154 @@ TEST_F(FrmRecordsPostgresTest, CaptionMasksThePasswordOfTheString) {
     EXPECT_TRUE(second->windowTitle().contains(database));
     delete second;
 }
+
+TEST_F(FrmRecordsPostgresTest, CancelWhileFetchingKeepsTheRecordsSoFar) {
+    constexpr int kRows = 50000000;
+    dlgAsync& progress = dlgAsync::instance();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&progress] {
+        if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
+            !progress.cancelled())
+            progress.cmdCancel->click();
+    });
+    poll.start(5);
+    // In the select list the server streams the series row by row.
+    EXPECT_FALSE(run(QStringLiteral("SELECT i, 'row ' || i AS t FROM "
+                                    "(SELECT generate_series(1, %1) AS i) AS g")
+                         .arg(kRows)));
+    poll.stop();
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
+        << status().toStdString();
+    EXPECT_EQ(background(), kBlue | kDarkRed);
+    ASSERT_NE(w->records(), nullptr);
+    const qint64 count = w->records()->recordCount();
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, kRows);
+    EXPECT_EQ(w->model()->rowCount(), count);
+    EXPECT_EQ(w->model()->data(w->model()->index(0, 1)).toString(), QStringLiteral("row 1"));
+    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_EQ(w->history().current().recordCount, count);
+    EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+    // The connection is usable at once.
+    ASSERT_TRUE(run(QStringLiteral("SELECT count(*) FROM items")));
+    EXPECT_EQ(w->model()->data(w->model()->index(0, 0)).toString(), QStringLiteral("3"));
+}
+
+TEST_F(FrmRecordsPostgresTest, ReconnectLogsInAgainAndReportsAFailure) {
+    // A login of this test's own, given to Connect apart from the string.
+    const QString role = uniqueName(QStringLiteral("login"));
+    QString err;
+    ASSERT_TRUE(pg->runSql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'first secret'; "
+                                          "GRANT SELECT ON items TO %1;")
+                               .arg(role),
+                           database, &err))
+        << err.toStdString();
+    const QString bare = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3")
+                             .arg(pg->host())
+                             .arg(pg->port())
+                             .arg(database);
+    QPointer<frmRecords> login = new frmRecords;
+    ASSERT_TRUE(login->Connect(bare, role, QStringLiteral("first secret"), QString(), false));
+    ASSERT_TRUE(login->DoQueryTags(QStringLiteral("SELECT * FROM items"), false, -1));
+    EXPECT_FALSE(login->windowTitle().contains(QStringLiteral("secret")));
+
+    login->cmdReconnect_Click();
+    EXPECT_TRUE(login->status().text.endsWith(QStringLiteral("]  Re-connected.")))
+        << login->status().text.toStdString();
+    EXPECT_EQ(login->status().background, 0u);
+    EXPECT_TRUE(login->DataGrid->isHidden());
+    EXPECT_EQ(login->history().count(), 1);
+
+    // The password changed on the server: the re-connect fails and says why.
+    ASSERT_TRUE(pg->runSql(QStringLiteral("ALTER ROLE %1 PASSWORD 'second secret';").arg(role),
+                           QStringLiteral("postgres"), &err))
+        << err.toStdString();
+    scripted().answerMessage(1);
+    login->cmdReconnect_Click();
+    const QString failed = login->status().text;
+    EXPECT_TRUE(failed.contains(QStringLiteral("password authentication failed")))
+        << failed.toStdString();
+    EXPECT_EQ(login->status().background, kError);
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
+    EXPECT_EQ(scripted().last().style & 0xF0, 16);  // critical
+    EXPECT_TRUE(failed.endsWith(scripted().last().text)) << scripted().last().text.toStdString();
+    EXPECT_FALSE(failed.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(login->cboCatalog->isHidden());
+    EXPECT_EQ(login->history().count(), 1);
+
+    // Back to the password the window keeps: re-connected.
+    ASSERT_TRUE(pg->runSql(QStringLiteral("ALTER ROLE %1 PASSWORD 'first secret';").arg(role),
+                           QStringLiteral("postgres"), &err))
+        << err.toStdString();
+    login->cmdReconnect_Click();
+    EXPECT_TRUE(login->status().text.endsWith(QStringLiteral("]  Re-connected.")))
+        << login->status().text.toStdString();
+    EXPECT_TRUE(login->DoQueryTags(QStringLiteral("SELECT * FROM items"), false, -1));
+    delete login.data();
+}
+
+TEST_F(FrmRecordsPostgresTest, ConnectWithAWrongPasswordReportsAndUnloads) {
+    QPointer<frmRecords> bad = new frmRecords;
+    scripted().answerMessage(1);
+    EXPECT_FALSE(bad->Connect(pg->connectionString(database, false), pg->user(),
+                              QStringLiteral("not the password"), QString(), false));
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
+    EXPECT_EQ(scripted().last().style & 0xF0, 16);
+    EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("password authentication failed")))
+        << scripted().last().text.toStdString();
+    EXPECT_FALSE(frmRecords::loadedWindows().contains(bad.data()));
+    waitUntil([&] { return bad.isNull(); }, 2000);
+    EXPECT_TRUE(bad.isNull());
+}
+
+TEST_F(FrmRecordsPostgresTest, BinaryValuesShowTheirSize) {
+    ASSERT_TRUE(run(QStringLiteral(
+        "SELECT 1 AS id, '\\x0102'::bytea AS data UNION ALL SELECT 2, NULL "
+        "UNION ALL SELECT 3, decode(repeat('ab', 2048), 'hex') UNION ALL SELECT 4, ''::bytea "
+        "ORDER BY 1")));
+    RecordsetModel* m = w->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_FALSE(m->isBinaryColumn(0));
+    EXPECT_TRUE(m->isBinaryColumn(1));
+    QStringList shown;
+    for (int row = 0; row < 4; ++row)
+        shown << m->data(m->index(row, 1)).toString();
+    EXPECT_EQ(shown, (QStringList{"[2]", "", "[2048]", ""}));
+}
+
+TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
+    // Read-only records never warn.
+    ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items")));
+    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_EQ(w->DataGrid->geometry().top(), 56);  // 840 twips
+    ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
+    ASSERT_FALSE(w->readOnly());
+    struct Case {
+        const char* sql;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM items", false},
+        {"SELECT name, id, price FROM items WHERE id > 1", false},
+        {"SELECT name FROM items", true},
+        {"SELECT i.id, n.x FROM items i JOIN (VALUES (1)) AS n(x) ON true", true},
+        {"SELECT 1 AS one", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        EXPECT_EQ(w->lblWarning->isHidden(), !c.warned);
+        EXPECT_EQ(w->DataGrid->geometry().top(), c.warned ? 64 : 56);  // 960 or 840 twips
+    }
+}
+
+// Off until the drivers tell a self-join from its table: the result repeats
+// every id, yet it is taken for unique rows, so no warning shows and a
+// written-back name would land on the record of the other side of the join.
+TEST_F(FrmRecordsPostgresTest, DISABLED_ASelfJoinIsNotTakenForUniqueRows) {
+    ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
+    ASSERT_TRUE(run(QStringLiteral("SELECT i.id, j.name FROM items i CROSS JOIN items j")));
+    EXPECT_EQ(w->model()->rowCount(), 9);
+    EXPECT_FALSE(w->lblWarning->isHidden());
+}
