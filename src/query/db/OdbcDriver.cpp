@@ -578,8 +578,9 @@ QString OdbcSession::defaultDatabase() {
 
 void OdbcSession::setDefaultDatabase(const QString& name) {
     mWarnings = 0;
-    const SQLRETURN rc = SQLSetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, wide(name),
-                                            SQLINTEGER(name.size() * qsizetype(sizeof(SQLWCHAR))));
+    // Null-terminated: drivers disagree on whether a wide length counts bytes
+    // or characters.
+    const SQLRETURN rc = SQLSetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, wide(name), SQL_NTS);
     check(rc, SQL_HANDLE_DBC, mDbc);
 }
 
