@@ -1,5 +1,7 @@
 #include "app/ui/Sidebar.h"
 
+#include "app/Twips.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -9,18 +11,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <cmath>
-
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
-int px(double twips) {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
 QRect pxRect(const SidebarLayout::Rect& r) {
-    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
+                 TwipsToPixels(r.height));
 }
 
 // The tag buttons' pictures: a plus and a minus drawn in the button's text colour.
@@ -75,7 +70,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     lsvTags->setItemsExpandable(false);
     lsvTags->setUniformRowHeights(true);
     lsvTags->header()->setStretchLastSection(false);
-    lsvTags->header()->resizeSection(0, px(960));
+    lsvTags->header()->resizeSection(0, TwipsToPixels(960));
 
     cboTagValue = new QComboBox(fraTags);
     cboTagValue->setObjectName(QStringLiteral("cboTagValue"));
@@ -97,17 +92,17 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     mLayout.tagValue = {0, 1425, 2580, 315};
     mLayout.browser = {150, 2280, 2580, 4200};
     mLayout.valueColumnWidth = 1560;
-    cmdAddTag->setGeometry(0, 0, px(255), px(255));
-    cmdRemoveTag->setGeometry(px(300), 0, px(255), px(255));
-    resize(px(2880), px(6960));
+    cmdAddTag->setGeometry(0, 0, TwipsToPixels(255), TwipsToPixels(255));
+    cmdRemoveTag->setGeometry(TwipsToPixels(300), 0, TwipsToPixels(255), TwipsToPixels(255));
+    resize(TwipsToPixels(2880), TwipsToPixels(6960));
     applyLayout();
 }
 
 void Sidebar::mouseMoveEvent(QMouseEvent* event) {
-    const double x = event->position().x() * kTwipsPerPixel;
+    const double x = event->position().x() * double(kTwipsPerPixel);
     const bool left = event->buttons() & Qt::LeftButton;
-    if (const auto newWidth = mSplitter.mouseMove(x, width() * kTwipsPerPixel, left)) {
-        emit widthRequested(px(*newWidth));
+    if (const auto newWidth = mSplitter.mouseMove(x, double(PixelsToTwips(width())), left)) {
+        emit widthRequested(TwipsToPixels(*newWidth));
         return;
     }
     setCursor(mSplitter.sizing() ? Qt::SizeHorCursor : Qt::ArrowCursor);
@@ -125,7 +120,7 @@ void Sidebar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (window()->isMinimized())
         return;
-    mLayout.apply(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    mLayout.apply(PixelsToTwips(width()), PixelsToTwips(height()));
     applyLayout();
 }
 
@@ -135,5 +130,5 @@ void Sidebar::applyLayout() {
     lsvTags->setGeometry(pxRect(mLayout.tagsList));
     cboTagValue->setGeometry(pxRect(mLayout.tagValue));
     trvBrowser->setGeometry(pxRect(mLayout.browser));
-    lsvTags->header()->resizeSection(1, std::max(0, px(mLayout.valueColumnWidth)));
+    lsvTags->header()->resizeSection(1, std::max(0, TwipsToPixels(mLayout.valueColumnWidth)));
 }

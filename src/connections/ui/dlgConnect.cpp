@@ -11,6 +11,7 @@
 #include "connections/ui/dlgCnGeneric.h"
 #include "connections/ui/dlgCnODBC.h"
 #include "connections/ui/dlgCnSQLSrv.h"
+#include "connections/ui/dlgDataLink.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -172,8 +173,6 @@ void dlgConnect::buildControls() {
     cmdDBAccess = button(tr("Access..."), "cmdDBAccess");
     cmdDBSQLServer = button(tr("SQL Server..."), "cmdDBSQLServer");
     cmdDBGeneric = button(tr("Other..."), "cmdDBGeneric");
-    // Stays disabled until the data-access layer offers a data-link dialog.
-    cmdOLEDB->setEnabled(false);
     for (QPushButton* b : {cmdOLEDB, cmdODBC, cmdDBAccess, cmdDBSQLServer, cmdDBGeneric})
         builders->addWidget(b);
     top->addLayout(builders);
@@ -318,7 +317,18 @@ void dlgConnect::labColor_Click(bool background, bool ctrlHeld) {
         setColors(mBackColor, colour);
 }
 
-void dlgConnect::cmdOLEDB_Click() {}
+void dlgConnect::cmdOLEDB_Click() {
+    try {
+        const QString cnStr = txtCnStr->text();
+        const std::optional<QString> linked = cnStr.isEmpty()
+                                                  ? dlgDataLink::PromptNew(this)
+                                                  : dlgDataLink::PromptEdit(this, cnStr);
+        if (linked)
+            txtCnStr->setText(*linked);
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Critical);
+    }
+}
 
 void dlgConnect::cmdODBC_Click() {
     txtCnStr->setText(dlgCnODBC::GetCnStr(txtCnStr->text(), this));

@@ -1,5 +1,7 @@
 #include "editor/ui/frmMain.h"
 
+#include "app/ui/FixedFont.h"
+
 #include "app/AppError.h"
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
@@ -48,14 +50,7 @@ const QString& queryFileFilter() {
 }
 
 QFont editorFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(9.75);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(9.75);
-    }
-    return font;
+    return ProgramFixedFont(9.75);
 }
 
 // The word-wrap picture: three lines, the last one bent back.

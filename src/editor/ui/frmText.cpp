@@ -1,5 +1,7 @@
 #include "editor/ui/frmText.h"
 
+#include "app/ui/FixedFont.h"
+
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/FileUtils.h"
@@ -130,15 +132,7 @@ frmText::frmText(QWidget* parent) : QDialog(parent) {
 }
 
 QFont frmText::textFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(9.75);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (QFontInfo(font).fixedPitch())
-        return font;
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(9.75);
-    return fixed;
+    return ProgramFixedFont(9.75);
 }
 
 void frmText::prepare(int helpContext, const QString& text, const QString& filter, double width,

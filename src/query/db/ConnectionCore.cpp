@@ -40,7 +40,7 @@ void ConnectionCore::waitIdle() {
 void ConnectionCore::cancel() {
     cancelRequested = true;
     QMutexLocker lock(&cancelLock);
-    if (session)
+    if (session && callRunning)
         session->cancel();
 }
 

@@ -31,6 +31,9 @@ struct ConnectionCore {
     QRecursiveMutex sessionLock;             // held for the length of a driver call
     QMutex cancelLock;                       // guards the session pointer against cancel
     std::atomic<bool> cancelRequested{false};
+    // A driver call is under way: only then does a cancel reach the driver,
+    // so a repeated cancel never hits an idle session or the next statement.
+    std::atomic<bool> callRunning{false};
     quint64 nextGeneration = 0;  // UI thread only
 
 private:

@@ -15,6 +15,11 @@ Outcome runGuarded(ConnectionCore& core, const std::function<void(Outcome&)>& fn
     Outcome o;
     QMutexLocker lock(&core.sessionLock);
     DbError caught;
+    struct Running {
+        std::atomic<bool>& flag;
+        explicit Running(std::atomic<bool>& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(core.callRunning);
     try {
         // A request queued before close() finds no session.
         if (!core.session)

@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Twips.h"
 #include "app/ui/ColorPalette.h"
+#include "app/ui/FixedFont.h"
 #include "app/ui/frmMDI.h"
 #include "connections/ConnectionString.h"
 #include "editor/ui/frmMain.h"
@@ -215,10 +216,7 @@ void frmRecords::createControls() {
     txtStatus->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtStatus->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(9);
-    txtStatus->setFont(mono);
+    txtStatus->setFont(ProgramFixedFont(9));
     txtStatus->setFrameShape(QFrame::NoFrame);
     txtStatus->document()->setDocumentMargin(2);
     place(txtStatus, 120, 360, 8895, 330);

@@ -689,7 +689,7 @@ TEST_F(DlgConnectTest, ControlsCaptionsAndTips) {
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(child<QAbstractButton>(&d, name)->text(), caption) << name;
-    EXPECT_FALSE(child<QPushButton>(&d, "cmdOLEDB")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&d, "cmdOLEDB")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&d, "cmdConnect")->isDefault());
     EXPECT_EQ(child<QLineEdit>(&d, "txtPassword")->echoMode(), QLineEdit::Password);
     for (QWidget* w : d.findChildren<QWidget*>())
