@@ -10,7 +10,10 @@
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -514,6 +517,62 @@ TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
         EXPECT_EQ(w->lblWarning->isHidden(), !c.warned);
         EXPECT_EQ(w->DataGrid->geometry().top(), c.warned ? 64 : 56);  // 960 or 840 twips
     }
+}
+
+// A server on loopback that takes the connection and never answers: a login
+// to it waits until it is cancelled or times out.
+class SilentServer {
+public:
+    SilentServer() {
+        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (mFd < 0 || ::bind(mFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(mFd, 4) != 0 || ::getsockname(mFd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        mPort = ntohs(a.sin_port);
+    }
+    ~SilentServer() {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    int port() const { return mPort; }
+
+private:
+    int mFd = -1;
+    int mPort = 0;
+};
+
+TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    QElapsedTimer sinceCancel;
+    QTimer cancelLater;
+    cancelLater.setSingleShot(true);
+    cancelLater.setInterval(300);
+    QObject::connect(&cancelLater, &QTimer::timeout, [&sinceCancel] {
+        sinceCancel.start();
+        dlgAsync::instance().cmdCancel->click();
+    });
+    dlgAsync::instance().setShownHook([&cancelLater] {
+        if (dlgAsync::instance().lblMessage->text().contains(QStringLiteral("Connecting...")) &&
+            !cancelLater.isActive())
+            cancelLater.start();
+    });
+    QPointer<frmRecords> waiting = new frmRecords;
+    EXPECT_FALSE(waiting->Connect(QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;"
+                                                 "Database=none;User ID=nobody;Connect Timeout=20")
+                                      .arg(silent.port()),
+                                  QString(), QString(), QString(), false));
+    dlgAsync::instance().setShownHook(nullptr);
+    ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
+    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    EXPECT_TRUE(scripted().prompts().empty());
+    EXPECT_FALSE(frmRecords::loadedWindows().contains(waiting.data()));
+    waitUntil([&] { return waiting.isNull(); }, 2000);
+    EXPECT_TRUE(waiting.isNull());
 }
 
 // Off until the drivers tell a self-join from its table: the result repeats
