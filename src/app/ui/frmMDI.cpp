@@ -221,7 +221,9 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
 void frmMDI::Form_Load() {
     if (!mSqlWindow)
         setSqlWindow(new frmMain);
-    // The Connect command runs here once the Connect dialog exists.
+    // The SQL window starts filling the child area; start-up then runs the
+    // Connect command once the frame is painted.
+    tile(TileDirection::Horizontal);
 }
 
 void frmMDI::DoSQL(bool preview) {
