@@ -271,16 +271,21 @@ void Recordset::commitPendingBeforeMove() {
         update();
 }
 
+void Recordset::moveTo(qint64 pos) {
+    // Staying on the record keeps its pending edit pending.
+    if (pos != mPos)
+        commitPendingBeforeMove();
+    setPosition(pos);
+}
+
 void Recordset::moveFirst() {
     requireOpen();
-    commitPendingBeforeMove();
-    setPosition(0);
+    moveTo(0);
 }
 
 void Recordset::moveLast() {
     requireOpen();
-    commitPendingBeforeMove();
-    setPosition(orderSize() - 1);
+    moveTo(orderSize() - 1);
 }
 
 void Recordset::moveNext() {
@@ -305,8 +310,7 @@ void Recordset::setAbsolutePosition(qint64 position) {
     requireOpen();
     if (position < 0 || position >= orderSize())
         raise(QStringLiteral("The position %1 is outside the records.").arg(position));
-    commitPendingBeforeMove();
-    setPosition(position);
+    moveTo(position);
 }
 
 qint64 Recordset::absolutePosition() const {
@@ -353,8 +357,7 @@ void Recordset::setBookmark(Bookmark bookmark) {
     }
     if (pos < 0)
         raise(QStringLiteral("The bookmark is not valid."));
-    commitPendingBeforeMove();
-    setPosition(pos);
+    moveTo(pos);
 }
 
 std::unique_ptr<Recordset> Recordset::clone() const {

@@ -158,6 +158,7 @@ private:
     void requireOpen() const;
     void requireCurrent() const;
     void commitPendingBeforeMove();
+    void moveTo(qint64 pos);
     void rebuildOrder();
     void setPosition(qint64 pos);
     // Connection side: a result is arriving.

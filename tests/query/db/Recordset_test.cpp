@@ -137,6 +137,10 @@ TEST_F(RecordsetTest, PendingValuesShowInTheGridAccessors) {
 TEST_F(RecordsetTest, MovingOffAnEditWritesIt) {
     auto rs = editable(QStringLiteral("SELECT id, name FROM t ORDER BY id"));
     rs->fields().item(1).setValue(QStringLiteral("moved"));
+    // Positioning on the record being edited does not write it.
+    rs->setBookmark(rs->bookmark());
+    rs->moveFirst();
+    EXPECT_EQ(rs->editMode(), db::Recordset::adEditInProgress);
     rs->moveNext();
     EXPECT_EQ(rs->editMode(), db::Recordset::adEditNone);
     EXPECT_EQ(cn->execute(QStringLiteral("SELECT name FROM t WHERE id = 1"))

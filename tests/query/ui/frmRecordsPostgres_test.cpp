@@ -2,7 +2,7 @@
 // colours, errors and warnings, cancel, the catalog list and properties.
 #include "query/ui/frmRecords.h"
 
-#include "PgTestServer.h"
+#include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "query/RecordsetModel.h"
@@ -45,8 +45,12 @@ QString uniqueName(const QString& prefix) {
 class FrmRecordsPostgresTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DORVEX_SHARED_PG(server);
-        pg = server;
+        // Without a server there is nothing to test here; the server's own
+        // tests report why it does not start.
+        QString why;
+        pg = PgServer::shared(&why);
+        if (!pg)
+            GTEST_SKIP() << "no private PostgreSQL server: " << why.toStdString();
         database = uniqueName(QStringLiteral("records"));
         // Two more databases for the catalog list, one with capitals: the
         // server keeps a quoted name's case.
