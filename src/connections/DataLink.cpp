@@ -162,34 +162,25 @@ QList<DataLink::Kind> DataLink::kinds() {
 
 QString DataLink::caption(Kind kind) {
     switch (kind) {
-        case Kind::SQLite:
-            return QStringLiteral("SQLite");
-        case Kind::PostgreSQL:
-            return QStringLiteral("PostgreSQL");
         case Kind::ODBC:
             return QStringLiteral("ODBC (MSDASQL)");
         case Kind::SqlServer:
             return QStringLiteral("SQL Server (SQLOLEDB)");
         case Kind::Access:
-            break;
+            return QStringLiteral("Access files (%1)").arg(providerName(kind));
+        default:
+            return providerName(kind);
     }
-    return QStringLiteral("Access files (%1)").arg(providerName(kind));
 }
 
 QString DataLink::providerName(Kind kind) {
-    switch (kind) {
-        case Kind::SQLite:
-            return QStringLiteral("SQLite");
-        case Kind::PostgreSQL:
-            return QStringLiteral("PostgreSQL");
-        case Kind::ODBC:
-            return QStringLiteral("MSDASQL");
-        case Kind::SqlServer:
-            return QStringLiteral("SQLOLEDB");
-        case Kind::Access:
-            break;
-    }
-    return globals().jetProvider;
+    // The names the data-access layer takes; Access files go by the Jet
+    // provider start-up chose.
+    static const QMap<Kind, QString> names = {{Kind::SQLite, QStringLiteral("SQLite")},
+                                              {Kind::PostgreSQL, QStringLiteral("PostgreSQL")},
+                                              {Kind::ODBC, QStringLiteral("MSDASQL")},
+                                              {Kind::SqlServer, QStringLiteral("SQLOLEDB")}};
+    return kind == Kind::Access ? globals().jetProvider : names.value(kind);
 }
 
 QStringList DataLink::fieldNames(Kind kind) {
@@ -300,6 +291,11 @@ QString DataLink::compose() const {
                 }
             }
         }
+        // Nothing protects a ";" in a value: it would cut the value there and
+        // start a piece of its own.
+        if (written.contains(QLatin1Char(';')))
+            RaiseAppError(
+                QStringLiteral("The value of '%1' cannot hold a semicolon (;).").arg(key));
         out[i] = {key, written};
     }
 

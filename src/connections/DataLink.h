@@ -44,7 +44,8 @@ public:
     void setField(const QString& name, const QString& value) { mFields[mKind][name] = value; }
     void setFlag(const QString& name, bool on) { setField(name, on ? "1" : "0"); }
 
-    // The connection string of the current provider and fields.
+    // The connection string of the current provider and fields. Raises an
+    // AppError when a field holds a ";", which no connection string can carry.
     QString compose() const;
 
     // One key=value piece of the opened string, as it was written.

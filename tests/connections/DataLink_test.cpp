@@ -237,6 +237,20 @@ TEST(DataLink, UnknownProviderIsRejected) {
     }
 }
 
+TEST(DataLink, ValueWithASemicolonIsRefused) {
+    DataLink link;
+    link.begin("Provider=PostgreSQL;Host=h");
+    link.setField("txtPassword", "a;Host=evil");
+    try {
+        link.compose();
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(), "The value of 'Password' cannot hold a semicolon (;).");
+    }
+    link.setField("txtPassword", "a");
+    EXPECT_EQ(link.compose(), "Provider=PostgreSQL;Host=h;Password=a");
+}
+
 TEST(DataLink, ProviderListAndForms) {
     globals().jetProvider = "Microsoft.Jet.OLEDB.4.0";
     QStringList captions;

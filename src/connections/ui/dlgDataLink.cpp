@@ -154,6 +154,11 @@ QLineEdit* dlgDataLink::addText(QWidget* page, QGridLayout* grid, const char* na
     return edit;
 }
 
+void dlgDataLink::addLogin(QWidget* page, QGridLayout* grid) {
+    addText(page, grid, "txtUsername", tr("&Username"));
+    addText(page, grid, "txtPassword", tr("&Password"), true);
+}
+
 QPushButton* dlgDataLink::addFileRow(QWidget* page, QGridLayout* grid) {
     auto* file = addText(page, grid, "txtFile", tr("&File"));
     auto* browse = new QPushButton(tr("..."), page);
@@ -189,8 +194,7 @@ QWidget* dlgDataLink::buildPostgreSQL() {
     addText(page, grid, "txtServer", tr("&Host"));
     addText(page, grid, "txtPort", tr("P&ort"));
     addText(page, grid, "txtDatabase", tr("&Database"));
-    addText(page, grid, "txtUsername", tr("&Username"));
-    addText(page, grid, "txtPassword", tr("&Password"), true);
+    addLogin(page, grid);
     return page;
 }
 
@@ -223,8 +227,7 @@ QWidget* dlgDataLink::buildODBC() {
     inner->setColumnStretch(2, 1);
     grid->addWidget(frame, 0, 0, 1, 3);
     addText(page, grid, "txtDatabase", tr("&Database"));
-    addText(page, grid, "txtUsername", tr("&Username"));
-    addText(page, grid, "txtPassword", tr("&Password"), true);
+    addLogin(page, grid);
     return page;
 }
 
@@ -237,8 +240,7 @@ QWidget* dlgDataLink::buildSQLServer() {
     chkTrusted->setObjectName("chkTrusted");
     chkTrusted->setAccessibleName(plain(chkTrusted->text()));
     grid->addWidget(chkTrusted, grid->rowCount(), 1, 1, 2);
-    addText(page, grid, "txtUsername", tr("&Username"));
-    addText(page, grid, "txtPassword", tr("&Password"), true);
+    addLogin(page, grid);
     return page;
 }
 
@@ -394,8 +396,12 @@ void dlgDataLink::cmdTest_Click() {
 }
 
 void dlgDataLink::cmdOK_Click() {
-    mResult = cnStr();
-    accept();
+    try {
+        mResult = cnStr();
+        accept();
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Critical);
+    }
 }
 
 void dlgDataLink::cmdCancel_Click() {

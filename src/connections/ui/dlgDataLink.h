@@ -32,7 +32,7 @@ public:
     // Fills the form, as the prompts do before showing the dialog.
     void loadNew();
     void load(const QString& cnStr);
-    // The string the form composes now.
+    // The string the form composes now; raises as DataLink::compose does.
     QString cnStr();
 
 public slots:
@@ -54,6 +54,8 @@ private:
     QWidget* newPage(const char* name, QGridLayout*& grid);
     QLineEdit* addText(QWidget* page, QGridLayout* grid, const char* name, const QString& caption,
                        bool password = false);
+    // The user name and the masked password.
+    void addLogin(QWidget* page, QGridLayout* grid);
     QPushButton* addFileRow(QWidget* page, QGridLayout* grid);
     std::optional<QString> run();
 

@@ -181,6 +181,20 @@ TEST(dlgDataLink, PromptsReturnTheStringOnlyWhenConfirmed) {
     whenModal("dlgDataLink", [](QDialog* d) { d->findChild<QPushButton*>("cmdCancel")->click(); });
     EXPECT_EQ(dlgDataLink::PromptEdit(nullptr, "DSN=a"), std::nullopt);
 
+    // A value no connection string can carry: OK says so and stays open.
+    whenModal("dlgDataLink", [](QDialog* d) {
+        onPage<QLineEdit>(d, "txtFile")->setText("/a;b.db");
+        scripted().answerMessage(MsgResult::Ok);
+        d->findChild<QPushButton*>("cmdOK")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(scripted().last().style, MsgStyle::Critical);
+        EXPECT_EQ(scripted().last().text,
+                  "The value of 'Data Source' cannot hold a semicolon (;).");
+        onPage<QLineEdit>(d, "txtFile")->setText("/ab.db");
+        d->findChild<QPushButton*>("cmdOK")->click();
+    });
+    EXPECT_EQ(dlgDataLink::PromptNew(nullptr), QString("Provider=SQLite;Data Source=/ab.db"));
+
     whenModal("dlgDataLink", [](QDialog* d) { pressKey(d, Qt::Key_Escape); });
     EXPECT_EQ(dlgDataLink::PromptNew(nullptr), std::nullopt);
 
