@@ -136,8 +136,9 @@ bool MariaDbServer::start(QString* error) {
     QStringList args{QStringLiteral("--no-defaults"),
                      QStringLiteral("--datadir=") + mFolder + QStringLiteral("/data"),
                      QStringLiteral("--auth-root-authentication-method=normal"),
-                     QStringLiteral("--skip-test-db"),
-                     QStringLiteral("--skip-name-resolve"),
+                     // Its own temporary folder: parallel installs clash in /tmp.
+                     QStringLiteral("--tmpdir=") + mFolder + QStringLiteral("/tmp"),
+                     QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve"),
                      QStringLiteral("--innodb-fast-shutdown=3"),
                      QStringLiteral("--innodb-log-file-size=16M"),
                      QStringLiteral("--innodb-buffer-pool-size=32M")};

@@ -80,7 +80,7 @@ TEST_P(DriverContract, OpensWithCatalogAndFreeThreadedProperty) {
 }
 
 TEST_P(DriverContract, ValuesAndNullsRoundTrip) {
-    run(QStringLiteral("CREATE TABLE vals (id INTEGER PRIMARY KEY, big %1, dec %2, d %3, ts %4, "
+    run(QStringLiteral("CREATE TABLE vals (id INTEGER PRIMARY KEY, big %1, amount %2, d %3, ts %4, "
                        "txt %5, bin %6, dbl %7)")
             .arg(fx().bigIntType(), fx().decimalType(), fx().dateType(), fx().timestampType(),
                  fx().textType(), fx().blobType(), fx().doubleType()));
@@ -94,12 +94,13 @@ TEST_P(DriverContract, ValuesAndNullsRoundTrip) {
                  fx().blobLiteral(bytes)));
     run(QStringLiteral("INSERT INTO vals (id) VALUES (2)"));
 
-    auto rs = query(QStringLiteral("SELECT big, dec, d, ts, txt, bin, dbl FROM vals ORDER BY id"));
+    auto rs =
+        query(QStringLiteral("SELECT big, amount, d, ts, txt, bin, dbl FROM vals ORDER BY id"));
     ASSERT_EQ(rs->recordCount(), 2);
     auto f = rs->fields();
     EXPECT_EQ(f.item(QStringLiteral("BIG")).value().toLongLong(), 9007199254740993LL);
-    EXPECT_EQ(f.item(QStringLiteral("dec")).value().toString().toDouble(), 12345.6789);
-    EXPECT_TRUE(db::isDecimalType(f.item(QStringLiteral("dec")).type()));
+    EXPECT_EQ(f.item(QStringLiteral("amount")).value().toString().toDouble(), 12345.6789);
+    EXPECT_TRUE(db::isDecimalType(f.item(QStringLiteral("amount")).type()));
     EXPECT_EQ(f.item(QStringLiteral("d")).value().toDate(), QDate(2024, 2, 29));
     EXPECT_EQ(f.item(QStringLiteral("ts")).value().toDateTime().date(), QDate(2024, 2, 29));
     EXPECT_EQ(f.item(QStringLiteral("ts")).value().toDateTime().time(), QTime(13, 45, 30));

@@ -1,0 +1,748 @@
+#include "query/db/OdbcDriver.h"
+
+#include "query/db/ColumnStore.h"
+#include "query/db/DriverFactories.h"
+#include "query/db/OdbcConnectionString.h"
+#include "query/db/OdbcStatement.h"
+#include "query/db/OdbcTypes.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <QDate>
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QTime>
+
+#include <deque>
+#include <vector>
+
+namespace db {
+
+std::unique_ptr<DriverSession> CreateOdbcSession() {
+    return std::make_unique<OdbcSession>();
+}
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must be UTF-16");
+
+namespace {
+
+constexpr int kMaxWarnings = 100;
+constexpr qint64 kUnixEpochJulianDay = 2440588;
+
+// A length a driver returned, kept within the buffer it was given.
+qsizetype clampLength(qsizetype len, qsizetype max) {
+    return len < 0 ? 0 : len > max ? max : len;
+}
+
+SQLWCHAR* wide(const QString& s) {
+    return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(s.utf16()));
+}
+
+QString fromWide(const SQLWCHAR* p, qsizetype chars) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(p), chars);
+}
+
+// A wide argument or a null pointer for "no restriction".
+SQLWCHAR* wideOrNull(const QString& s) {
+    return s.isEmpty() ? nullptr : wide(s);
+}
+
+SQLSMALLINT lengthOrZero(const QString& s) {
+    return s.isEmpty() ? 0 : SQLSMALLINT(SQL_NTS);
+}
+
+qint64 daysSinceEpoch(int y, int m, int d, bool* ok) {
+    const QDate date(y, m, d);
+    *ok = date.isValid();
+    return date.toJulianDay() - kUnixEpochJulianDay;
+}
+
+}  // namespace
+
+// Reads the rows of a result into a column store, column by column with
+// SQLGetData, converting each ODBC type into the store's kind once per value.
+class OdbcFetcher {
+public:
+    OdbcFetcher(OdbcSession& session, OdbcStatement& st) : mSession(session), mSt(st) {}
+
+    ResultShape describe() {
+        ResultShape shape;
+        SQLHSTMT h = mSt.handle();
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(h, &n);
+        mKinds.clear();
+        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(n); ++i) {
+            SQLWCHAR name[512];
+            SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
+            SQLULEN size = 0;
+            if (!SQL_SUCCEEDED(
+                    SQLDescribeColW(h, i, name, 512, &nameLen, &type, &size, &digits, &nullable)))
+                mSession.failOn(SQL_HANDLE_STMT, h, QStringLiteral("Cannot describe a column."));
+            SQLLEN isUnsigned = SQL_FALSE, autoUnique = SQL_FALSE;
+            SQLColAttributeW(h, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            SQLColAttributeW(h, i, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
+            FieldInfo f;
+            f.name = fromWide(name, qMin<qsizetype>(nameLen, 511));
+            OdbcTypeMapping m = odbcTypeMapping(type, isUnsigned == SQL_TRUE);
+            // Some drivers (SQLite's) report exact numerics as floating point
+            // or text; the data source's own type name tells the truth.
+            if (!isDecimalType(m.type) && m.fetch != OdbcFetch::Int) {
+                const QString typeName = attribute(i, SQL_DESC_TYPE_NAME).trimmed();
+                if (typeName.startsWith(QLatin1String("DECIMAL"), Qt::CaseInsensitive) ||
+                    typeName.startsWith(QLatin1String("NUMERIC"), Qt::CaseInsensitive))
+                    m = {adNumeric, OdbcFetch::Decimal};
+            }
+            f.type = m.type;
+            if (isTextType(f.type) || isBinaryType(f.type))
+                f.definedSize = qint64(size);
+            if (isDecimalType(f.type)) {
+                f.precision = int(size);
+                f.scale = digits;
+            }
+            f.nullable = nullable != SQL_NO_NULLS;
+            f.autoIncrement = autoUnique == SQL_TRUE;
+            f.baseTable = attribute(i, SQL_DESC_BASE_TABLE_NAME);
+            if (!f.baseTable.isEmpty()) {
+                f.baseColumn = attribute(i, SQL_DESC_BASE_COLUMN_NAME);
+                f.baseCatalog = attribute(i, SQL_DESC_CATALOG_NAME);
+                f.baseSchema = attribute(i, SQL_DESC_SCHEMA_NAME);
+                if (f.baseColumn.isEmpty())
+                    f.baseTable.clear();
+            }
+            shape.fields.append(f);
+            mKinds.push_back(m.fetch);
+        }
+        return shape;
+    }
+
+    // Appends rows until the end or until the sink says stop.
+    void fetch(ColumnStore& store, ResultSink& sink) {
+        SQLHSTMT h = mSt.handle();
+        const int n = int(mKinds.size());
+        for (;;) {
+            const SQLRETURN rc = SQLFetch(h);
+            if (rc == SQL_NO_DATA)
+                return;
+            if (!SQL_SUCCEEDED(rc)) {
+                if (sink.cancelRequested())
+                    return;
+                mSession.failOn(SQL_HANDLE_STMT, h, QStringLiteral("Fetching a row failed."));
+            }
+            if (rc == SQL_SUCCESS_WITH_INFO)
+                mSt.check(rc);
+            for (int c = 0; c < n; ++c)
+                get(store, c);
+            store.finishRow();
+            if (!sink.rowFetched()) {
+                SQLFreeStmt(h, SQL_CLOSE);
+                return;
+            }
+        }
+    }
+
+private:
+    QString attribute(SQLUSMALLINT col, SQLUSMALLINT field) {
+        SQLWCHAR buf[512];
+        SQLSMALLINT len = 0;
+        if (!SQL_SUCCEEDED(
+                SQLColAttributeW(mSt.handle(), col, field, buf, sizeof buf, &len, nullptr)))
+            return {};
+        return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
+    }
+
+    [[noreturn]] void failGet() {
+        mSession.failOn(SQL_HANDLE_STMT, mSt.handle(), QStringLiteral("Reading a value failed."));
+    }
+
+    // Reads a value that has a fixed size; false when it is null.
+    template <typename T>
+    bool fixed(SQLUSMALLINT col, SQLSMALLINT cType, T* v) {
+        SQLLEN ind = 0;
+        const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, v, sizeof(T), &ind);
+        if (!SQL_SUCCEEDED(rc))
+            failGet();
+        return ind != SQL_NULL_DATA;
+    }
+
+    // Reads a text or binary value in pieces into mBuffer; false when null.
+    // unit: bytes of the terminator the driver writes (0 for binary).
+    bool pieces(SQLUSMALLINT col, SQLSMALLINT cType, int unit, QByteArray* out) {
+        out->clear();
+        if (mBuffer.empty())
+            mBuffer.resize(64 * 1024);
+        const SQLLEN cap = SQLLEN(mBuffer.size());
+        bool first = true;
+        for (;;) {
+            SQLLEN ind = 0;
+            const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, mBuffer.data(), cap, &ind);
+            if (rc == SQL_NO_DATA)
+                return !first;
+            if (!SQL_SUCCEEDED(rc))
+                failGet();
+            if (ind == SQL_NULL_DATA)
+                return false;
+            first = false;
+            const bool truncated =
+                rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > cap - unit);
+            const SQLLEN len = truncated ? cap - unit : ind;
+            out->append(mBuffer.data(), len);
+            if (!truncated)
+                return true;
+        }
+    }
+
+    void get(ColumnStore& store, int c) {
+        const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
+        switch (mKinds[c]) {
+            case OdbcFetch::Int: {
+                SQLBIGINT v = 0;
+                if (fixed(col, SQL_C_SBIGINT, &v))
+                    store.appendInt64(c, v);
+                else
+                    store.appendNull(c);
+                return;
+            }
+            case OdbcFetch::Bool: {
+                unsigned char v = 0;
+                if (fixed(col, SQL_C_BIT, &v))
+                    store.appendBool(c, v != 0);
+                else
+                    store.appendNull(c);
+                return;
+            }
+            case OdbcFetch::Double: {
+                double v = 0;
+                if (fixed(col, SQL_C_DOUBLE, &v))
+                    store.appendDouble(c, v);
+                else
+                    store.appendNull(c);
+                return;
+            }
+            case OdbcFetch::Date: {
+                SQL_DATE_STRUCT v{};
+                bool ok = false;
+                const qint64 days = fixed(col, SQL_C_TYPE_DATE, &v)
+                                        ? daysSinceEpoch(v.year, v.month, v.day, &ok)
+                                        : 0;
+                if (ok)
+                    store.appendDate(c, days);
+                else
+                    store.appendNull(c);
+                return;
+            }
+            case OdbcFetch::Time: {
+                SQL_TIME_STRUCT v{};
+                if (fixed(col, SQL_C_TYPE_TIME, &v))
+                    store.appendTime(c, ((v.hour * 60 + v.minute) * 60 + v.second) * 1000LL);
+                else
+                    store.appendNull(c);
+                return;
+            }
+            case OdbcFetch::DateTime: {
+                SQL_TIMESTAMP_STRUCT v{};
+                bool ok = false;
+                const qint64 days = fixed(col, SQL_C_TYPE_TIMESTAMP, &v)
+                                        ? daysSinceEpoch(v.year, v.month, v.day, &ok)
+                                        : 0;
+                if (ok)
+                    store.appendDateTime(
+                        c, days * 86400000LL + ((v.hour * 60 + v.minute) * 60 + v.second) * 1000LL +
+                               v.fraction / 1000000);
+                else
+                    store.appendNull(c);
+                return;
+            }
+            case OdbcFetch::Decimal: {
+                if (pieces(col, SQL_C_CHAR, 1, &mValue)) {
+                    const QByteArray t = mValue.trimmed();
+                    store.appendDecimal(c, t.constData(), t.size());
+                } else {
+                    store.appendNull(c);
+                }
+                return;
+            }
+            case OdbcFetch::Bytes:
+                if (pieces(col, SQL_C_BINARY, 0, &mValue))
+                    store.appendBytes(c, mValue.constData(), mValue.size());
+                else
+                    store.appendNull(c);
+                return;
+            case OdbcFetch::Text:
+                if (!mSession.mWideData) {
+                    if (pieces(col, SQL_C_CHAR, 1, &mValue))
+                        store.appendText(c, mValue.constData(), mValue.size());
+                    else
+                        store.appendNull(c);
+                } else if (pieces(col, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), &mValue)) {
+                    const QByteArray u =
+                        QStringView(reinterpret_cast<const char16_t*>(mValue.constData()),
+                                    mValue.size() / 2)
+                            .toUtf8();
+                    store.appendText(c, u.constData(), u.size());
+                } else {
+                    store.appendNull(c);
+                }
+                return;
+        }
+    }
+
+    OdbcSession& mSession;
+    OdbcStatement& mSt;
+    std::vector<OdbcFetch> mKinds;
+    std::vector<char> mBuffer;
+    QByteArray mValue;
+};
+
+OdbcSession::~OdbcSession() {
+    close();
+}
+
+QList<DbError> OdbcSession::diagnostics(short handleType, void* handle) {
+    QList<DbError> out;
+    for (SQLSMALLINT i = 1; i <= 50; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR msg[2048];
+        SQLSMALLINT len = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, msg, 2048, &len);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        DbError e;
+        e.sqlState = fromWide(state, 5).trimmed();
+        e.sqlState.truncate(e.sqlState.indexOf(QChar(0)) < 0 ? 5 : e.sqlState.indexOf(QChar(0)));
+        e.nativeError = native;
+        e.number = errorNumberFor(native);
+        e.description = fromWide(msg, clampLength(len, 2047));
+        e.source = providerName();
+        out << e;
+    }
+    return out;
+}
+
+bool OdbcSession::check(short rc, short handleType, void* handle, bool quiet) {
+    if (rc == SQL_SUCCESS || rc == SQL_NO_DATA)
+        return true;
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+        if (quiet || mWarnings >= kMaxWarnings)
+            return true;
+        for (DbError e : diagnostics(handleType, handle)) {
+            if (e.sqlState == QLatin1String("01004") || mWarnings >= kMaxWarnings)
+                continue;  // truncation: the reading loops fetch the rest
+            e.warning = true;
+            addDiagnostic(e);
+            ++mWarnings;
+        }
+        return true;
+    }
+    if (quiet)
+        return false;
+    failOn(handleType, handle, QStringLiteral("The ODBC call failed (return code %1).").arg(rc));
+}
+
+void OdbcSession::failOn(short handleType, void* handle, const QString& fallback) {
+    QList<DbError> records = handle ? diagnostics(handleType, handle) : QList<DbError>();
+    if (records.isEmpty()) {
+        DbError e;
+        e.number = kLayerErrorNumber;
+        e.description = fallback;
+        e.source = providerName();
+        records << e;
+    }
+    for (const DbError& e : records)
+        addDiagnostic(e);
+    throw records.first().toAppError();
+}
+
+QStringList OdbcSession::installedDrivers() {
+    QStringList out;
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return out;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLWCHAR desc[1024], attrs[1024];
+    SQLSMALLINT descLen = 0, attrsLen = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (
+        SQL_SUCCEEDED(SQLDriversW(env, direction, desc, 1024, &descLen, attrs, 1024, &attrsLen))) {
+        out << fromWide(desc, clampLength(descLen, 1023));
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return out;
+}
+
+void OdbcSession::open(const ConnectionParams& params, const QString& user,
+                       const QString& password) {
+    close();
+    mWarnings = 0;
+    const QString target =
+        OdbcConnectionString::build(params, providerName(), user, password, installedDrivers());
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        raiseDbError(providerName(), QStringLiteral("The ODBC driver manager is not available."));
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        raiseDbError(providerName(), QStringLiteral("Cannot allocate an ODBC connection."));
+    }
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    SQLWCHAR out[2048];
+    SQLSMALLINT outLen = 0;
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(target), SQL_NTS, out, 2048, &outLen,
+                                           SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        QList<DbError> records = diagnostics(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        if (records.isEmpty())
+            raiseDbError(providerName(), QStringLiteral("The ODBC connection failed."));
+        for (const DbError& e : records)
+            addDiagnostic(e);
+        throw records.first().toAppError();
+    }
+    mEnv = env;
+    {
+        QMutexLocker lock(&mHandleLock);
+        mDbc = dbc;
+    }
+    check(rc, SQL_HANDLE_DBC, dbc);
+    readProperties();
+}
+
+void OdbcSession::close() {
+    QMutexLocker lock(&mHandleLock);
+    mRunning = nullptr;
+    if (mDbc) {
+        SQLDisconnect(mDbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, mDbc);
+        mDbc = nullptr;
+    }
+    if (mEnv) {
+        SQLFreeHandle(SQL_HANDLE_ENV, mEnv);
+        mEnv = nullptr;
+    }
+    mInTransaction = false;
+}
+
+void OdbcSession::cancel() {
+    QMutexLocker lock(&mHandleLock);
+    if (mRunning)
+        SQLCancel(mRunning);
+}
+
+QString OdbcSession::infoText(unsigned short infoType) {
+    SQLWCHAR buf[512];
+    SQLSMALLINT len = 0;
+    if (!mDbc || !SQL_SUCCEEDED(SQLGetInfoW(mDbc, infoType, buf, sizeof buf, &len)))
+        return {};
+    return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
+}
+
+void OdbcSession::readProperties() {
+    mDbmsName = infoText(SQL_DBMS_NAME);
+    mHasCatalogs = infoText(SQL_CATALOG_NAME) == QLatin1String("Y");
+    const QString driverName = infoText(SQL_DRIVER_NAME);
+    // The narrow MDBTools driver has no wide entry points; the driver manager
+    // cannot widen its texts, so they are read as the UTF-8 it writes.
+    mWideData = !driverName.contains(QLatin1String("mdbodbc"), Qt::CaseInsensitive) ||
+                driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive);
+    const QString quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
+    if (quote == QLatin1String("`"))
+        mQuoteStyle = QuoteStyle::Backticks;
+    else if (quote == QLatin1String("[") || quote.isEmpty())
+        mQuoteStyle = QuoteStyle::Brackets;
+    else
+        mQuoteStyle = QuoteStyle::DoubleQuotes;
+    Properties& p = mProperties;
+    p.clear();
+    p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);
+    p.set(QStringLiteral("Provider Name"), QStringLiteral("MSDASQL"));
+    p.set(QStringLiteral("DBMS Name"), mDbmsName);
+    p.set(QStringLiteral("DBMS Version"), infoText(SQL_DBMS_VER));
+    p.set(QStringLiteral("Driver Name"), driverName);
+    p.set(QStringLiteral("Driver Version"), infoText(SQL_DRIVER_VER));
+    p.set(QStringLiteral("Driver ODBC Version"), infoText(SQL_DRIVER_ODBC_VER));
+    p.set(QStringLiteral("Data Source Name"), infoText(SQL_DATA_SOURCE_NAME));
+    p.set(QStringLiteral("Server Name"), infoText(SQL_SERVER_NAME));
+    p.set(QStringLiteral("Current Catalog"), infoText(SQL_DATABASE_NAME));
+    p.set(QStringLiteral("User Name"), infoText(SQL_USER_NAME));
+    p.set(QStringLiteral("Identifier Quote Character"), quote);
+    p.set(QStringLiteral("Read-Only Data Source"),
+          infoText(SQL_DATA_SOURCE_READ_ONLY) == QLatin1String("Y"));
+}
+
+void OdbcSession::markKeys(ResultShape& shape) {
+    QString catalog, schemaName, table;
+    bool oneTable = !shape.fields.isEmpty();
+    for (const FieldInfo& f : shape.fields) {
+        if (f.baseTable.isEmpty()) {
+            oneTable = false;
+            continue;
+        }
+        if (table.isEmpty()) {
+            table = f.baseTable;
+            catalog = f.baseCatalog;
+            schemaName = f.baseSchema;
+        } else if (f.baseTable != table || f.baseCatalog != catalog || f.baseSchema != schemaName) {
+            oneTable = false;
+        }
+    }
+    if (table.isEmpty())
+        return;
+    // A driver without key lists just leaves the fields unkeyed.
+    OdbcStatement st(*this);
+    const SQLRETURN rc =
+        SQLPrimaryKeysW(st.handle(), wideOrNull(catalog), lengthOrZero(catalog),
+                        wideOrNull(schemaName), lengthOrZero(schemaName), wide(table), SQL_NTS);
+    if (!st.check(rc, true))
+        return;
+    int keys = 0;
+    bool all = true;
+    while (SQL_SUCCEEDED(SQLFetch(st.handle()))) {
+        const QString column = st.text(4);
+        ++keys;
+        bool found = false;
+        for (FieldInfo& f : shape.fields) {
+            if (f.baseTable == table && f.baseColumn.compare(column, Qt::CaseInsensitive) == 0) {
+                f.key = true;
+                found = true;
+            }
+        }
+        all = all && found;
+    }
+    shape.uniqueRows = oneTable && keys > 0 && all;
+}
+
+ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
+    mWarnings = 0;
+    ExecuteResult result;
+    OdbcStatement st(*this);
+    SQLHSTMT h = st.handle();
+    if (sink.cancelRequested())
+        raiseDbError(providerName(), QStringLiteral("The statement was cancelled."));
+    st.setRunning(true);
+    SQLRETURN rc = SQLExecDirectW(h, wide(sql), SQL_NTS);
+    st.setRunning(false);
+    bool anyCount = false;
+    qint64 affected = 0;
+    for (;;) {
+        st.check(rc);
+        SQLSMALLINT cols = 0;
+        if (rc != SQL_NO_DATA)
+            SQLNumResultCols(h, &cols);
+        if (cols > 0) {
+            if (!result.hasRows) {
+                result.hasRows = true;
+                OdbcFetcher fetcher(*this, st);
+                ResultShape shape = fetcher.describe();
+                markKeys(shape);
+                ColumnStore& store = sink.beginRows(shape);
+                fetcher.fetch(store, sink);
+                if (sink.cancelRequested())
+                    break;
+            }
+        } else {
+            SQLLEN n = -1;
+            if (rc == SQL_NO_DATA) {
+                n = 0;  // a searched UPDATE or DELETE that matched nothing
+            } else if (!SQL_SUCCEEDED(SQLRowCount(h, &n))) {
+                n = -1;
+            }
+            if (n >= 0) {
+                anyCount = true;
+                affected += n;
+            }
+        }
+        st.setRunning(true);
+        rc = SQLMoreResults(h);
+        st.setRunning(false);
+        if (rc == SQL_NO_DATA)
+            break;
+    }
+    if (!result.hasRows && anyCount)
+        result.recordsAffected = affected;
+    return result;
+}
+
+QString OdbcSession::defaultDatabase() {
+    SQLWCHAR buf[512];
+    SQLINTEGER len = 0;
+    if (mDbc &&
+        SQL_SUCCEEDED(SQLGetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, buf, sizeof buf, &len)))
+        if (len > 0)
+            return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
+    // Drivers without catalogs (a file database) name their file here.
+    return infoText(SQL_DATABASE_NAME);
+}
+
+void OdbcSession::setDefaultDatabase(const QString& name) {
+    mWarnings = 0;
+    // Null-terminated: drivers disagree on whether a wide length counts bytes
+    // or characters.
+    const SQLRETURN rc = SQLSetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, wide(name), SQL_NTS);
+    check(rc, SQL_HANDLE_DBC, mDbc);
+}
+
+namespace {
+
+// One bound parameter's value, alive until the statement has run.
+struct BoundValue {
+    SQLLEN ind = 0;
+    SQLBIGINT i = 0;
+    double d = 0;
+    unsigned char b = 0;
+    SQL_DATE_STRUCT date{};
+    SQL_TIME_STRUCT time{};
+    SQL_TIMESTAMP_STRUCT stamp{};
+    QString text;
+    QByteArray bytes;
+};
+
+}  // namespace
+
+qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& params) {
+    mWarnings = 0;
+    OdbcStatement st(*this);
+    SQLHSTMT h = st.handle();
+    st.check(SQLPrepareW(h, wide(sql), SQL_NTS));
+    std::deque<BoundValue> values;  // stable addresses
+    static char empty = 0;
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        BoundValue& b = values.emplace_back();
+        const SQLUSMALLINT n = SQLUSMALLINT(i + 1);
+        SQLRETURN rc;
+        if (!v.isValid() || v.isNull()) {
+            b.ind = SQL_NULL_DATA;
+            rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, &empty, 0,
+                                  &b.ind);
+        } else {
+            switch (v.typeId()) {
+                case QMetaType::Bool:
+                    b.b = v.toBool() ? 1 : 0;
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.b, 0,
+                                          nullptr);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Long:
+                    b.i = v.toLongLong();
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
+                                          &b.i, 0, nullptr);
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    b.d = v.toDouble();
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                          &b.d, 0, nullptr);
+                    break;
+                case QMetaType::QByteArray:
+                    b.bytes = v.toByteArray();
+                    b.ind = b.bytes.size();
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                          SQLULEN(qMax<qsizetype>(1, b.bytes.size())), 0,
+                                          b.bytes.isEmpty() ? &empty : b.bytes.data(), b.ind,
+                                          &b.ind);
+                    break;
+                case QMetaType::QDate: {
+                    const QDate d = v.toDate();
+                    b.date = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()),
+                              SQLUSMALLINT(d.day())};
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10,
+                                          0, &b.date, 0, nullptr);
+                    break;
+                }
+                case QMetaType::QTime: {
+                    const QTime t = v.toTime();
+                    b.time = {SQLUSMALLINT(t.hour()), SQLUSMALLINT(t.minute()),
+                              SQLUSMALLINT(t.second())};
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIME, SQL_TYPE_TIME, 8,
+                                          0, &b.time, 0, nullptr);
+                    break;
+                }
+                case QMetaType::QDateTime: {
+                    const QDateTime dt = v.toDateTime();
+                    const QDate d = dt.date();
+                    const QTime t = dt.time();
+                    b.stamp = {SQLSMALLINT(d.year()),           SQLUSMALLINT(d.month()),
+                               SQLUSMALLINT(d.day()),           SQLUSMALLINT(t.hour()),
+                               SQLUSMALLINT(t.minute()),        SQLUSMALLINT(t.second()),
+                               SQLUINTEGER(t.msec()) * 1000000u};
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
+                                          SQL_TYPE_TIMESTAMP, 23, 3, &b.stamp, 0, nullptr);
+                    break;
+                }
+                default: {
+                    b.text = v.toString();
+                    b.ind = SQLLEN(b.text.size() * qsizetype(sizeof(SQLWCHAR)));
+                    const SQLULEN chars = SQLULEN(qMax<qsizetype>(1, b.text.size()));
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                          chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, chars, 0,
+                                          b.text.isEmpty() ? static_cast<void*>(&empty)
+                                                           : static_cast<void*>(wide(b.text)),
+                                          b.ind, &b.ind);
+                    break;
+                }
+            }
+        }
+        st.check(rc);
+    }
+    st.setRunning(true);
+    const SQLRETURN rc = SQLExecute(h);
+    st.setRunning(false);
+    st.check(rc);
+    if (rc == SQL_NO_DATA)
+        return 0;
+    SQLLEN count = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(h, &count)))
+        count = -1;
+    return count;
+}
+
+void OdbcSession::beginTransaction() {
+    // A driver without transactions writes each change at once.
+    mInTransaction =
+        check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT,
+                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
+              SQL_HANDLE_DBC, mDbc, true);
+}
+
+void OdbcSession::endTransaction(bool commitIt) {
+    if (!mInTransaction)
+        return;
+    mInTransaction = false;
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, mDbc, commitIt ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                       SQL_IS_UINTEGER);
+    check(rc, SQL_HANDLE_DBC, mDbc);
+}
+
+void OdbcSession::commit() {
+    endTransaction(true);
+}
+
+void OdbcSession::rollback() {
+    endTransaction(false);
+}
+
+QVariant OdbcSession::lastInsertId() {
+    const QString sql = odbcLastInsertIdQuery(mDbmsName);
+    if (sql.isEmpty() || !mDbc)
+        return {};
+    OdbcStatement st(*this);
+    if (!st.check(SQLExecDirectW(st.handle(), wide(sql), SQL_NTS), true) ||
+        !SQL_SUCCEEDED(SQLFetch(st.handle())))
+        return {};
+    bool null = true;
+    const qint64 id = st.integer(1, 0, &null);
+    if (null || id == 0)
+        return {};
+    return QVariant(qlonglong(id));
+}
+
+}  // namespace db

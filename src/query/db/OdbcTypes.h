@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace db {
+
+// How the ODBC driver reads a column's values.
+enum class OdbcFetch : quint8 { Int, Bool, Double, Date, Time, DateTime, Decimal, Bytes, Text };
+
+struct OdbcTypeMapping {
+    int type;  // DataType number
+    OdbcFetch fetch;
+};
+
+// The field type and the reading of an ODBC SQL data type (SQLDescribeCol,
+// SQLColumns' DATA_TYPE). Unknown types read as text.
+OdbcTypeMapping odbcTypeMapping(int sqlType, bool isUnsigned = false);
+
+// The statement that returns the key of the last inserted row on the named
+// database system (SQL_DBMS_NAME), or empty when there is none.
+QString odbcLastInsertIdQuery(const QString& dbmsName);
+
+}  // namespace db
