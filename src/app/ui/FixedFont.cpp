@@ -1,26 +1,30 @@
 #include "app/ui/FixedFont.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QStringList>
+
+namespace {
+
+// Asks the font database only: no font is loaded to find out.
+bool installedFixed(const QString& family) {
+    return QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family);
+}
+
+}  // namespace
 
 QFont ProgramFixedFont(qreal pointSize) {
     static const QFont chosen = [] {
-        QFont wanted(QStringLiteral("Courier New"));
-        wanted.setStyleHint(QFont::TypeWriter);
-        if (QFontInfo(wanted).fixedPitch())
-            return wanted;
-        QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        if (QFontInfo(system).fixedPitch())
-            return system;
-        const QStringList families = {QStringLiteral("DejaVu Sans Mono"),
-                                      QStringLiteral("Liberation Mono"),
-                                      QStringLiteral("Nimbus Mono PS"), QStringLiteral("FreeMono")};
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        const QStringList families = {
+            QStringLiteral("Courier New"),      system.family(),
+            QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+            QStringLiteral("Nimbus Mono PS"),   QStringLiteral("FreeMono")};
         for (const QString& family : families) {
-            QFont candidate(family);
-            candidate.setStyleHint(QFont::TypeWriter);
-            if (QFontInfo(candidate).fixedPitch())
-                return candidate;
+            if (installedFixed(family)) {
+                QFont font(family);
+                font.setStyleHint(QFont::TypeWriter);
+                return font;
+            }
         }
         for (const QString& family : QFontDatabase::families())
             if (QFontDatabase::isFixedPitch(family))

@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/HelpFile.h"
 #include "app/JetProvider.h"
+#include "app/ui/AfterFirstPaint.h"
 #include "app/ui/FirstPaintProbe.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
@@ -10,7 +11,6 @@
 #include "tags/ui/TagClipboard.h"
 
 #include <QApplication>
-#include <QTimer>
 
 void Main() {
     // Settings, legacy settings, vocabulary and help files sit next to the executable.
@@ -30,9 +30,8 @@ void Main() {
     // which must open over the frame, and the frame paints meanwhile.
     frame->show();
     frame->Form_Load();
-    // The program starts with the Connect dialog, opened once the event loop
-    // runs so that it appears over the painted frame.
-    QTimer::singleShot(0, frame, &frmMDI::mnuDatabaseConnect_Click);
+    // The program starts with the Connect dialog, opened over the painted frame.
+    AfterFirstPaint(frame, [frame] { frame->mnuDatabaseConnect_Click(); });
 }
 
 int RunProgram(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include "query/db/RecordData.h"
 #include "query/db/RecordSorter.h"
 #include "query/db/RowWriter.h"
+#include "query/db/UniqueRowsCheck.h"
 
 namespace db {
 
@@ -94,6 +95,8 @@ void Recordset::open(int options, int cursorType, int lockType) {
             Outcome o = runGuarded(
                 *core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
             std::shared_ptr<RecordData> data = sink.data();
+            if (data)
+                confirmUniqueRows(*data);
             QMetaObject::invokeMethod(
                 cn,
                 [cn, self, gen, o, data]() {
@@ -127,6 +130,8 @@ void Recordset::open(int options, int cursorType, int lockType) {
         runGuarded(*core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
     cn->endRun(gen);
     cn->mErrors = o.diagnostics;
+    if (sink.data())
+        confirmUniqueRows(*sink.data());
     if (sink.data()) {
         finishFetch(gen, o.reportedError(), o.status());
     } else {
@@ -143,7 +148,6 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data, quint64 generatio
     mOrderVersion = 0;
     mState = adStateOpen | adStateFetching;
     mProperties.clear();
-    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
 }
 
 void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int status) {
@@ -151,6 +155,8 @@ void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int statu
         return;
     mData->fetched.store(mData->store.rowCount());
     mState = adStateOpen;
+    // Known once every row is in (the fetching thread has confirmed it).
+    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
     if (!mSort.isEmpty())
         rebuildOrder();
     mAtBof = false;
