@@ -95,6 +95,8 @@ void Recordset::open(int options, int cursorType, int lockType) {
             Outcome o = runGuarded(
                 *core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
             std::shared_ptr<RecordData> data = sink.data();
+            if (data)
+                confirmUniqueRows(*data);
             QMetaObject::invokeMethod(
                 cn,
                 [cn, self, gen, o, data]() {

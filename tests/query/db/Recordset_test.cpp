@@ -239,6 +239,15 @@ TEST_F(RecordsetTest, ASelfJoinRepeatingTheKeyIsNotUnique) {
     EXPECT_FALSE(rs->properties().value(QStringLiteral("Unique Rows")).toBool());
     auto plain = editable(QStringLiteral("SELECT id, name FROM t"));
     EXPECT_TRUE(plain->properties().value(QStringLiteral("Unique Rows")).toBool());
+    // The same when the records arrive asynchronously.
+    db::Recordset async;
+    async.setSource(QStringLiteral("SELECT i.id, j.name FROM t i CROSS JOIN t j"));
+    async.setActiveConnection(cn.get());
+    async.setLockType(db::Recordset::adLockOptimistic);
+    async.open(49);
+    ASSERT_TRUE(waitUntil([&] { return async.state() == 1; }));
+    EXPECT_FALSE(async.uniqueRows());
+    EXPECT_FALSE(async.properties().value(QStringLiteral("Unique Rows")).toBool());
 }
 
 TEST_F(RecordsetTest, AKeyOfAnotherTableInstanceWritesNothing) {
