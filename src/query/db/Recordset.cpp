@@ -7,6 +7,7 @@
 #include "query/db/RecordData.h"
 #include "query/db/RecordSorter.h"
 #include "query/db/RowWriter.h"
+#include "query/db/UniqueRows.h"
 
 namespace db {
 
@@ -94,14 +95,16 @@ void Recordset::open(int options, int cursorType, int lockType) {
             Outcome o = runGuarded(
                 *core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
             std::shared_ptr<RecordData> data = sink.data();
+            const bool unique = data && data->shape.uniqueRows && KeysDistinct(*data);
             QMetaObject::invokeMethod(
                 cn,
-                [cn, self, gen, o, data]() {
+                [cn, self, gen, o, data, unique]() {
                     if (cn->endRun(gen))
                         cn->mErrors = o.diagnostics;
                     if (!self || self->mGeneration != gen)
                         return;
                     if (data) {
+                        self->confirmUniqueRows(unique);
                         self->finishFetch(gen, o.reportedError(), o.status());
                     } else {
                         self->resetToClosed();
@@ -128,6 +131,7 @@ void Recordset::open(int options, int cursorType, int lockType) {
     cn->endRun(gen);
     cn->mErrors = o.diagnostics;
     if (sink.data()) {
+        confirmUniqueRows(mData && mData->shape.uniqueRows && KeysDistinct(*mData));
         finishFetch(gen, o.reportedError(), o.status());
     } else {
         resetToClosed();
@@ -144,6 +148,13 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data, quint64 generatio
     mState = adStateOpen | adStateFetching;
     mProperties.clear();
     mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
+}
+
+void Recordset::confirmUniqueRows(bool unique) {
+    if (!mData)
+        return;
+    mData->shape.uniqueRows = unique;
+    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), unique);
 }
 
 void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int status) {
