@@ -98,12 +98,13 @@ dlgDataLink::dlgDataLink(QWidget* owner) : QDialog(owner) {
                                         {Kind::Access, buildAccess()}};
     for (Kind k : DataLink::kinds()) {
         mPageOf[k] = pages[k];
+        pages[k]->setAccessibleName(DataLink::caption(k));
         mPages->addWidget(pages[k]);
     }
     top->addWidget(mPages);
     top->addStretch();
 
-    cmdTest = new QPushButton(tr("&Test Connection"), this);
+    cmdTest = new QPushButton(tr("T&est Connection"), this);
     cmdTest->setObjectName("cmdTest");
     cmdTest->setAccessibleName(tr("Test Connection"));
     cmdTest->setAutoDefault(false);

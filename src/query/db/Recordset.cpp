@@ -7,7 +7,7 @@
 #include "query/db/RecordData.h"
 #include "query/db/RecordSorter.h"
 #include "query/db/RowWriter.h"
-#include "query/db/UniqueRows.h"
+#include "query/db/UniqueRowsCheck.h"
 
 namespace db {
 
@@ -95,16 +95,16 @@ void Recordset::open(int options, int cursorType, int lockType) {
             Outcome o = runGuarded(
                 *core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
             std::shared_ptr<RecordData> data = sink.data();
-            const bool unique = data && data->shape.uniqueRows && KeysDistinct(*data);
+            if (data)
+                confirmUniqueRows(*data);
             QMetaObject::invokeMethod(
                 cn,
-                [cn, self, gen, o, data, unique]() {
+                [cn, self, gen, o, data]() {
                     if (cn->endRun(gen))
                         cn->mErrors = o.diagnostics;
                     if (!self || self->mGeneration != gen)
                         return;
                     if (data) {
-                        self->confirmUniqueRows(unique);
                         self->finishFetch(gen, o.reportedError(), o.status());
                     } else {
                         self->resetToClosed();
@@ -130,8 +130,9 @@ void Recordset::open(int options, int cursorType, int lockType) {
         runGuarded(*core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
     cn->endRun(gen);
     cn->mErrors = o.diagnostics;
+    if (sink.data())
+        confirmUniqueRows(*sink.data());
     if (sink.data()) {
-        confirmUniqueRows(mData && mData->shape.uniqueRows && KeysDistinct(*mData));
         finishFetch(gen, o.reportedError(), o.status());
     } else {
         resetToClosed();
@@ -147,14 +148,6 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data, quint64 generatio
     mOrderVersion = 0;
     mState = adStateOpen | adStateFetching;
     mProperties.clear();
-    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
-}
-
-void Recordset::confirmUniqueRows(bool unique) {
-    if (!mData)
-        return;
-    mData->shape.uniqueRows = unique;
-    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), unique);
 }
 
 void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int status) {
@@ -162,6 +155,8 @@ void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int statu
         return;
     mData->fetched.store(mData->store.rowCount());
     mState = adStateOpen;
+    // Known once every row is in (the fetching thread has confirmed it).
+    mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
     if (!mSort.isEmpty())
         rebuildOrder();
     mAtBof = false;

@@ -164,8 +164,6 @@ private:
     // Connection side: a result is arriving.
     void attachResult(std::shared_ptr<RecordData> data, quint64 generation);
     void finishFetch(quint64 generation, const ErrorPtr& error, int status);
-    // Keeps "Unique Rows" only when the fetched key values are all distinct.
-    void confirmUniqueRows(bool unique);
     void resetToClosed();
 
     QString mSource;

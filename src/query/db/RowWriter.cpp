@@ -7,6 +7,7 @@
 #include "query/db/RecordData.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace db {
 
@@ -76,9 +77,19 @@ RowWriter::Target RowWriter::target(const std::vector<bool>* edited) const {
     return t;
 }
 
-QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params) const {
+QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params,
+                               const std::vector<bool>* edited) const {
     QStringList terms;
-    const auto& cols = t.byKey ? t.keys : t.columns;
+    std::vector<int> cols = t.byKey ? t.keys : t.columns;
+    if (t.byKey && edited) {
+        // The edited fields' original values too: a key of another instance of
+        // the table (a join) or a row changed meanwhile then matches nothing.
+        for (int c : t.columns) {
+            if ((*edited)[static_cast<size_t>(c)] &&
+                std::find(cols.begin(), cols.end(), c) == cols.end())
+                cols.push_back(c);
+        }
+    }
     for (int c : cols) {
         const QString name = quote(mData.shape.fields[c].baseColumn);
         const QVariant v = mData.value(row, c);
@@ -135,7 +146,7 @@ void RowWriter::updateRow(qint64 row, const std::vector<QVariant>& values,
     }
     if (assignments.isEmpty())
         return;
-    const QString where = whereClause(t, row, params);
+    const QString where = whereClause(t, row, params, &set);
     run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
             .arg(t.table, assignments.join(QLatin1String(", ")), where),
         params, "updated");

@@ -11,8 +11,10 @@ struct RecordData;
 struct FieldInfo;
 
 // Writes one edited, added or deleted record back to its base table. The row
-// is named by its key columns when the result holds the whole key, else by
-// all its original values (NULL compared with IS NULL); values travel as
+// is named by its key columns when the result holds the whole key (with the
+// original values of the edited fields, so that a row changed meanwhile or a
+// key of another instance of the table matches nothing), else by all its
+// original values (NULL compared with IS NULL); values travel as
 // parameters, identifiers in the database's quotes. Each write runs in a
 // transaction and must change exactly one row; otherwise it is rolled back
 // and an AppError says how many rows matched.
@@ -28,7 +30,10 @@ public:
 private:
     struct Target;
     Target target(const std::vector<bool>* edited) const;
-    QString whereClause(const Target& t, qint64 row, QVariantList& params) const;
+    // Names the row: its key (plus the original values of the edited fields),
+    // or all its original values.
+    QString whereClause(const Target& t, qint64 row, QVariantList& params,
+                        const std::vector<bool>* edited = nullptr) const;
     qint64 run(const QString& sql, const QVariantList& params, const char* what,
                QVariant* insertedKey = nullptr);
     QString quote(const QString& name) const;

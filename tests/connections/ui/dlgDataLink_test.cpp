@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,7 +71,7 @@ TEST(dlgDataLink, ControlsAndNames) {
                                   "Access files (Microsoft.Jet.OLEDB.4.0)"}));
     EXPECT_EQ(shownPage(d), "fraSQLite") << "a new link starts with SQLite";
     EXPECT_TRUE(child<QPushButton>(&d, "cmdOK")->isDefault());
-    EXPECT_EQ(child<QPushButton>(&d, "cmdTest")->text(), "&Test Connection");
+    EXPECT_EQ(child<QPushButton>(&d, "cmdTest")->text(), "T&est Connection");
     for (QLineEdit* e : d.findChildren<QLineEdit*>("txtPassword")) {
         EXPECT_EQ(e->echoMode(), QLineEdit::Password);
         EXPECT_EQ(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e), '*');
@@ -80,6 +82,35 @@ TEST(dlgDataLink, ControlsAndNames) {
             if (name.startsWith(prefix)) {
                 EXPECT_FALSE(w->accessibleName().isEmpty()) << name.toStdString();
             }
+    }
+}
+
+// Alt + a letter reaches one control on every provider's page.
+TEST(dlgDataLink, AccessKeysAreUniquePerPage) {
+    dlgDataLink d;
+    auto* provider = child<QComboBox>(&d, "cboProvider");
+    for (int i = 0; i < provider->count(); ++i) {
+        provider->setCurrentIndex(i);
+        QStringList keys;
+        QStringList texts;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->isVisibleTo(&d))
+                texts << l->text();
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(&d))
+                texts << b->text();
+        for (QGroupBox* g : d.findChildren<QGroupBox*>())
+            if (g->isVisibleTo(&d))
+                texts << g->title();
+        for (const QString& t : texts) {
+            const qsizetype amp = t.indexOf('&');
+            if (amp < 0 || amp + 1 >= t.size())
+                continue;
+            const QString key = t.mid(amp + 1, 1).toUpper();
+            EXPECT_FALSE(keys.contains(key))
+                << provider->itemText(i).toStdString() << ": Alt+" << key.toStdString() << " twice";
+            keys << key;
+        }
     }
 }
 

@@ -231,3 +231,50 @@ TEST_F(RecordsetTest, SortingMixedValuesIsConsistent) {
     }
     EXPECT_EQ(seen, (QStringList{"NULL", "2", "2.5", "10", "1a", "a", "B", "<bin>"}));
 }
+
+TEST_F(RecordsetTest, ASelfJoinRepeatingTheKeyIsNotUnique) {
+    auto rs = editable(QStringLiteral("SELECT i.id, j.name FROM t i CROSS JOIN t j"));
+    EXPECT_EQ(rs->recordCount(), 16);
+    EXPECT_FALSE(rs->uniqueRows());
+    EXPECT_FALSE(rs->properties().value(QStringLiteral("Unique Rows")).toBool());
+    auto plain = editable(QStringLiteral("SELECT id, name FROM t"));
+    EXPECT_TRUE(plain->properties().value(QStringLiteral("Unique Rows")).toBool());
+    // The same when the records arrive asynchronously.
+    db::Recordset async;
+    async.setSource(QStringLiteral("SELECT i.id, j.name FROM t i CROSS JOIN t j"));
+    async.setActiveConnection(cn.get());
+    async.setLockType(db::Recordset::adLockOptimistic);
+    async.open(49);
+    ASSERT_TRUE(waitUntil([&] { return async.state() == 1; }));
+    EXPECT_FALSE(async.uniqueRows());
+    EXPECT_FALSE(async.properties().value(QStringLiteral("Unique Rows")).toBool());
+}
+
+TEST_F(RecordsetTest, AKeyOfAnotherTableInstanceWritesNothing) {
+    // Each i.id appears once, so the key looks unique, but name is j's.
+    auto rs = editable(
+        QStringLiteral("SELECT i.id, j.name FROM t i JOIN t j ON j.id = i.id + 1 ORDER BY i.id"));
+    ASSERT_TRUE(rs->uniqueRows());
+    rs->fields().item(1).setValue(QStringLiteral("wrong row?"));
+    EXPECT_THROW(rs->update(), AppError);  // 0 rows matched: row 1 is not named 'b'
+    rs->cancelUpdate();
+    EXPECT_EQ(cn->execute(QStringLiteral("SELECT count(*) FROM t WHERE name = 'wrong row?'"))
+                  ->fields()
+                  .item(0)
+                  .value()
+                  .toInt(),
+              0);
+}
+
+TEST_F(RecordsetTest, ARowChangedMeanwhileIsNotOverwritten) {
+    auto rs = editable(QStringLiteral("SELECT id, name FROM t ORDER BY id"));
+    cn->execute(QStringLiteral("UPDATE t SET name = 'someone else' WHERE id = 1"));
+    rs->fields().item(1).setValue(QStringLiteral("mine"));
+    EXPECT_THROW(rs->update(), AppError);
+    EXPECT_EQ(cn->execute(QStringLiteral("SELECT name FROM t WHERE id = 1"))
+                  ->fields()
+                  .item(0)
+                  .value()
+                  .toString(),
+              QStringLiteral("someone else"));
+}
