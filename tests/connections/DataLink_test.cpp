@@ -178,8 +178,14 @@ TEST(DataLink, KeepsKeysTheFormDoesNotShow) {
 }
 
 TEST(DataLink, UnchangedFormGivesTheSameString) {
-    for (const QString s : {"Provider=PostgreSQL;Host=h;Port=1;Database=d;sslmode=require",
-                            "DSN=a;UID=u;PWD=p;Extra=1", "Provider=SQLite;Data Source=/x.db"}) {
+    for (const QString s :
+         {"Provider=PostgreSQL;Host=h;Port=1;Database=d;sslmode=require",
+          "DSN=a;UID=u;PWD=p;Extra=1", "Provider=SQLite;Data Source=/x.db",
+          // what the builder dialogs write
+          "Provider=SQLOLEDB;Server=srv;Trusted_Connection=yes;Network Library=DBMSSOCN",
+          "Driver={SQL Server};Server=srv;Database=db;UID=sa",
+          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/f.mdb",
+          "Provider=MSDASQL;Data Source=d;Initial Catalog=c;User ID=u;Password=p"}) {
         DataLink link;
         link.begin(s);
         EXPECT_EQ(link.compose(), s);

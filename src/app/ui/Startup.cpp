@@ -26,8 +26,8 @@ void Main() {
     frame->setAttribute(Qt::WA_DeleteOnClose);
     if (FirstPaintProbe::requested())
         qApp->installEventFilter(new FirstPaintProbe(frame, qApp));
-    // Shown before it loads: frame load ends by opening the Connect dialog,
-    // which must open over the frame, and the frame paints meanwhile.
+    // Shown before it loads, so that nothing frame load opens can come up
+    // without the frame behind it.
     frame->show();
     frame->Form_Load();
     // The program starts with the Connect dialog, opened over the painted frame.

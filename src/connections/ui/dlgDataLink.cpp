@@ -139,9 +139,13 @@ dlgDataLink::dlgDataLink(QWidget* owner) : QDialog(owner) {
 QWidget* dlgDataLink::newPage(const char* name, QGridLayout*& grid) {
     auto* page = new QWidget(this);
     page->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
+    // The pages share the height of the tallest: shorter forms keep to the top.
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    column->addStretch();
     return page;
 }
 

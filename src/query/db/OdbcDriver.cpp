@@ -27,6 +27,18 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must b
 namespace {
 
 constexpr int kMaxWarnings = 100;
+
+// True when the last call failed only because the driver lacks the function
+// (IM001) or the feature (HYC00).
+bool unsupported(SQLSMALLINT handleType, SQLHANDLE handle) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, 1, state, &native, nullptr, 0, &len)))
+        return false;
+    const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
+    return s == QLatin1String("IM001") || s == QLatin1String("HYC00");
+}
 constexpr qint64 kUnixEpochJulianDay = 2440588;
 
 // A length a driver returned, kept within the buffer it was given.
@@ -71,6 +83,7 @@ public:
         SQLSMALLINT n = 0;
         SQLNumResultCols(h, &n);
         mKinds.clear();
+        mAsText.clear();
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(n); ++i) {
             SQLWCHAR name[512];
             SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
@@ -111,6 +124,7 @@ public:
             }
             shape.fields.append(f);
             mKinds.push_back(m.fetch);
+            mAsText.push_back(false);
         }
         return shape;
     }
@@ -160,8 +174,87 @@ private:
         SQLLEN ind = 0;
         const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, v, sizeof(T), &ind);
         if (!SQL_SUCCEEDED(rc))
-            failGet();
+            throw NoConversion{};
         return ind != SQL_NULL_DATA;
+    }
+
+    // The driver cannot give this column in its C type (MDBTools knows few):
+    // read it as text and parse that.
+    struct NoConversion {};
+
+    void getAsText(ColumnStore& store, int c) {
+        const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
+        if (!pieces(col, SQL_C_CHAR, 1, &mValue)) {
+            store.appendNull(c);
+            return;
+        }
+        const QByteArray t = mValue.trimmed();
+        bool ok = false;
+        switch (mKinds[c]) {
+            case OdbcFetch::Int: {
+                const qint64 v = t.toLongLong(&ok);
+                if (ok) {
+                    store.appendInt64(c, v);
+                    return;
+                }
+                break;
+            }
+            case OdbcFetch::Double: {
+                const double v = t.toDouble(&ok);
+                if (ok) {
+                    store.appendDouble(c, v);
+                    return;
+                }
+                break;
+            }
+            case OdbcFetch::Bool:
+                if (t == "1" || t == "0" || t.compare("true", Qt::CaseInsensitive) == 0 ||
+                    t.compare("false", Qt::CaseInsensitive) == 0) {
+                    store.appendBool(c, t == "1" || t.compare("true", Qt::CaseInsensitive) == 0);
+                    return;
+                }
+                break;
+            case OdbcFetch::Decimal:
+                store.appendDecimal(c, t.constData(), t.size());
+                return;
+            case OdbcFetch::Date:
+            case OdbcFetch::DateTime: {
+                const QString text = QString::fromLatin1(t);
+                QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+                if (!dt.isValid())
+                    dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (!dt.isValid()) {
+                    const QDate d = QDate::fromString(text, Qt::ISODate);
+                    if (d.isValid())
+                        dt = QDateTime(d, QTime(0, 0));
+                }
+                if (dt.isValid()) {
+                    const qint64 days = dt.date().toJulianDay() - kUnixEpochJulianDay;
+                    if (mKinds[c] == OdbcFetch::Date)
+                        store.appendDate(c, days);
+                    else
+                        store.appendDateTime(c,
+                                             days * 86400000LL + dt.time().msecsSinceStartOfDay());
+                    return;
+                }
+                break;
+            }
+            case OdbcFetch::Time: {
+                const QTime tm = QTime::fromString(QString::fromLatin1(t), Qt::ISODate);
+                if (tm.isValid()) {
+                    store.appendTime(c, tm.msecsSinceStartOfDay());
+                    return;
+                }
+                break;
+            }
+            case OdbcFetch::Bytes:
+                store.appendBytes(c, mValue.constData(), mValue.size());
+                return;
+            case OdbcFetch::Text:
+                break;
+        }
+        // Whatever the text says, the user sees it as the driver wrote it.
+        store.appendText(c, mValue.constData(), mValue.size());
     }
 
     // Reads a text or binary value in pieces into mBuffer; false when null.
@@ -192,6 +285,19 @@ private:
     }
 
     void get(ColumnStore& store, int c) {
+        if (mAsText[c]) {
+            getAsText(store, c);
+            return;
+        }
+        try {
+            getTyped(store, c);
+        } catch (const NoConversion&) {
+            mAsText[c] = true;
+            getAsText(store, c);
+        }
+    }
+
+    void getTyped(ColumnStore& store, int c) {
         const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
         switch (mKinds[c]) {
             case OdbcFetch::Int: {
@@ -289,6 +395,7 @@ private:
     OdbcSession& mSession;
     OdbcStatement& mSt;
     std::vector<OdbcFetch> mKinds;
+    std::vector<bool> mAsText;  // columns read as text after a failed conversion
     std::vector<char> mBuffer;
     QByteArray mValue;
 };
@@ -445,8 +552,9 @@ void OdbcSession::readProperties() {
     const QString driverName = infoText(SQL_DRIVER_NAME);
     // The narrow MDBTools driver has no wide entry points; the driver manager
     // cannot widen its texts, so they are read as the UTF-8 it writes.
-    mWideData = !driverName.contains(QLatin1String("mdbodbc"), Qt::CaseInsensitive) ||
-                driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive);
+    mWideData = !mDbmsName.contains(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) &&
+                (!driverName.contains(QLatin1String("mdbodbc"), Qt::CaseInsensitive) ||
+                 driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive));
     const QString quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
     if (quote == QLatin1String("`"))
         mQuoteStyle = QuoteStyle::Backticks;
@@ -557,7 +665,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
         st.setRunning(true);
         rc = SQLMoreResults(h);
         st.setRunning(false);
-        if (rc == SQL_NO_DATA)
+        if (rc == SQL_NO_DATA || (rc == SQL_ERROR && unsupported(SQL_HANDLE_STMT, h)))
             break;
     }
     if (!result.hasRows && anyCount)

@@ -58,7 +58,16 @@ qint64 OdbcStatement::integer(unsigned short col, qint64 fallback, bool* isNull)
     SQLBIGINT v = 0;
     SQLLEN ind = 0;
     const SQLRETURN rc = SQLGetData(mHandle, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
-    const bool null = !SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA;
+    if (!SQL_SUCCEEDED(rc)) {
+        // Drivers with few conversions (MDBTools) still give the digits.
+        bool textNull = true;
+        bool ok = false;
+        const qint64 parsed = text(col, &textNull).trimmed().toLongLong(&ok);
+        if (isNull)
+            *isNull = textNull || !ok;
+        return textNull || !ok ? fallback : parsed;
+    }
+    const bool null = ind == SQL_NULL_DATA;
     if (isNull)
         *isNull = null;
     return null ? fallback : qint64(v);

@@ -5,6 +5,7 @@
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/Prompter.h"
+#include "connections/OdbcEnumeration.h"
 #include "connections/ui/dlgConnect.h"
 #include "query/ui/dlgAsync.h"
 
@@ -292,6 +293,39 @@ TEST(dlgDataLink, TestConnectionReportsSuccessOrTheError) {
         EXPECT_EQ(d.cnStr(), c.cnStr) << "the form is as it was";
     }
     EXPECT_FALSE(QFile::exists(missing)) << "a test does not create the file";
+}
+
+// Access files and ODBC drivers go through the driver manager.
+TEST(dlgDataLink, TestConnectionThroughOdbcDrivers) {
+    globals().jetProvider = "Microsoft.Jet.OLEDB.4.0";
+    const QStringList drivers = OdbcEnumeration::list().drivers;
+    struct Case {
+        const char* driver;
+        QString cnStr;
+    };
+    const std::vector<Case> cases = {
+        {"MDBTools",
+         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + copyTestData("access/testV1997.mdb")},
+        {"SQLite3", "Driver={SQLite3};Database=" + copyTestData("chinook/Chinook_Sqlite.sqlite")},
+    };
+    QStringList missing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        if (!drivers.contains(c.driver)) {
+            missing << c.driver;
+            continue;
+        }
+        dlgDataLink d;
+        d.load(c.cnStr);
+        d.show();
+        scripted().clear();
+        scripted().answerMessage(MsgResult::Ok);
+        click(&d, "cmdTest");
+        EXPECT_EQ(scripted().last().text, "Test connection succeeded.");
+        EXPECT_EQ(scripted().last().style, MsgStyle::Information);
+    }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "ODBC drivers not installed: " << missing.join(", ").toStdString();
 }
 
 // A server that takes the connection and never answers: the test connection
