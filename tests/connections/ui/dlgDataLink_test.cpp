@@ -1,5 +1,6 @@
 #include "connections/ui/dlgDataLink.h"
 #include "ModalDriver.h"
+#include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
@@ -293,6 +294,36 @@ TEST(dlgDataLink, TestConnectionReportsSuccessOrTheError) {
         EXPECT_EQ(d.cnStr(), c.cnStr) << "the form is as it was";
     }
     EXPECT_FALSE(QFile::exists(missing)) << "a test does not create the file";
+}
+
+// The PostgreSQL form, filled in by the user, reaches a real server.
+TEST(dlgDataLink, TestConnectionToPostgreSQL) {
+    DORVEX_SHARED_PG(pg);
+    dlgDataLink d;
+    d.show();
+    auto* provider = child<QComboBox>(&d, "cboProvider");
+    provider->setCurrentIndex(provider->findText("PostgreSQL"));
+    shown<QLineEdit>(d, "txtServer")->setText(pg->host());
+    shown<QLineEdit>(d, "txtPort")->setText(QString::number(pg->port()));
+    shown<QLineEdit>(d, "txtUsername")->setText(pg->user());
+    shown<QLineEdit>(d, "txtPassword")->setText(pg->password());
+    struct Case {
+        const char* database;
+        int style;
+        const char* text;
+    };
+    for (const Case& c : {Case{"postgres", MsgStyle::Information, "Test connection succeeded."},
+                          Case{"nosuchdb", MsgStyle::Critical, "\"nosuchdb\" does not exist"}}) {
+        SCOPED_TRACE(c.database);
+        shown<QLineEdit>(d, "txtDatabase")->setText(c.database);
+        scripted().clear();
+        scripted().answerMessage(MsgResult::Ok);
+        click(&d, "cmdTest");
+        EXPECT_EQ(scripted().last().style, c.style);
+        EXPECT_TRUE(scripted().last().text.contains(c.text))
+            << scripted().last().text.toStdString();
+    }
+    EXPECT_TRUE(d.cnStr().startsWith("Provider=PostgreSQL;Host=127.0.0.1;Port="));
 }
 
 // Access files and ODBC drivers go through the driver manager.
