@@ -160,8 +160,31 @@ void OdbcSession::openSchema(SchemaKind kind, const QStringList& restrictions, R
                          wideOrNull(column), lengthOrZero(column)));
     ColumnStore& store = sink.beginRows(shape);
     QHash<QString, qint64> positions;  // for drivers that give no ordinal position
+    // The later columns are found by name: drivers differ in what they put
+    // where (PostgreSQL's has a column of its own before the position).
     SQLSMALLINT resultColumns = 0;
     SQLNumResultCols(h, &resultColumns);
+    SQLUSMALLINT defaultColumn = 0, positionColumn = 0;
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(resultColumns); ++i) {
+        SQLWCHAR name[128];
+        SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(
+                SQLDescribeColW(h, i, name, 128, &len, &type, &size, &digits, &nullable)))
+            continue;
+        const QString n =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qBound(0, int(len), 127));
+        if (n.compare(QLatin1String("COLUMN_DEF"), Qt::CaseInsensitive) == 0 && i > 11)
+            defaultColumn = i;
+        else if (n.compare(QLatin1String("ORDINAL_POSITION"), Qt::CaseInsensitive) == 0 && i > 11)
+            positionColumn = i;
+    }
+    if (defaultColumn == 0 && resultColumns >= 13)
+        defaultColumn = 13;
+    if (positionColumn == 0 && resultColumns >= 17)
+        positionColumn = 17;
+    if (positionColumn != 0 && positionColumn < defaultColumn)
+        positionColumn = 0;  // read in column order only
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = SQLFetch(h))) {
         // Read in column order, as ODBC requires of SQLGetData.
@@ -178,17 +201,20 @@ void OdbcSession::openSchema(SchemaKind kind, const QStringList& restrictions, R
         const qint64 nullable = st.integer(11, SQL_NULLABLE_UNKNOWN, &nullableNull);
         QString defaultValue;
         qint64 position = 0;
-        if (resultColumns >= 13)
-            defaultValue = st.text(13, &defaultNull);
-        if (resultColumns >= 17)
-            position = st.integer(17, 0, &positionNull);
+        if (defaultColumn != 0)
+            defaultValue = st.text(defaultColumn, &defaultNull);
+        if (positionColumn != 0)
+            position = st.integer(positionColumn, 0, &positionNull);
         if (!matches(0, cat) || !matches(1, sch) || !matches(2, tableName) ||
             !matches(3, columnName))
             continue;
         const QString tableKey = cat + QLatin1Char('\x1f') + sch + QLatin1Char('\x1f') + tableName;
         qint64& counted = positions[tableKey];
         ++counted;
-        if (positionNull || position <= 0)
+        // The list comes in column order, so the count within the table is
+        // the position; it stands in where a driver gives none or one past it
+        // (PostgreSQL's numbers the whole unrestricted list).
+        if (positionNull || position <= 0 || position > counted)
             position = counted;
         const int type = odbcTypeMapping(int(sqlType), typeName.contains(QLatin1String("unsigned"),
                                                                          Qt::CaseInsensitive))

@@ -4,6 +4,7 @@
 #include "query/db/OdbcDriver.h"
 #include "MariaDbTestServer.h"
 #include "OdbcMariaDbFixture.h"
+#include "PgTestServer.h"
 #include "RaisedMessage.h"
 #include "TestServerUtil.h"
 #include "TestSupport.h"
@@ -379,4 +380,49 @@ TEST_F(OdbcAccess, ColumnsListAndTheDriversLimitsAreErrorsNotCrashes) {
     ASSERT_FALSE(cn->errors().isEmpty());
     EXPECT_FALSE(cn->errors().first().description.isEmpty());
     EXPECT_EQ(query(*cn, QStringLiteral("SELECT A FROM Table1"))->recordCount(), 2);
+}
+
+TEST(OdbcDriver, NoticesOfASuccessfulStatementAreListedAsWarnings) {
+    if (!hasDriver("PostgreSQL Unicode"))
+        GTEST_SKIP() << "the PostgreSQL ODBC driver is not installed";
+    DORVEX_SHARED_PG(pg);
+    db::Connection cn;
+    cn.setConnectionString(
+        QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=postgres;UID=%3")
+            .arg(pg->host())
+            .arg(pg->port())
+            .arg(pg->user()));
+    cn.open(QString(), pg->password());
+    cn.execute(QStringLiteral("DO $$ BEGIN RAISE NOTICE 'careful: %', 42; END $$"));
+    bool found = false;
+    for (const db::DbError& e : cn.errors()) {
+        if (e.description.contains(QLatin1String("careful: 42"))) {
+            found = true;
+            EXPECT_TRUE(e.warning);
+            EXPECT_EQ(e.source, QStringLiteral("MSDASQL"));
+        }
+    }
+    EXPECT_TRUE(found) << cn.errors().size();
+    // The next statement starts a fresh list.
+    cn.execute(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(cn.errors().isEmpty());
+}
+
+TEST(OdbcDriver, AnAddedRecordGetsItsAutoIncrementKey) {
+    DORVEX_SHARED_MARIADB(server);
+    db::Connection cn;
+    cn.setConnectionString(freshMariaDb(server));
+    cn.open();
+    cn.execute(
+        QStringLiteral("CREATE TABLE people (id INT AUTO_INCREMENT PRIMARY KEY, "
+                       "name VARCHAR(40))"));
+    cn.execute(QStringLiteral("INSERT INTO people (name) VALUES ('first')"));
+    auto rs =
+        query(cn, QStringLiteral("SELECT id, name FROM people"), db::Recordset::adLockOptimistic);
+    rs->addNew();
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("second"));
+    rs->update();
+    EXPECT_EQ(rs->fields().item(QStringLiteral("id")).value().toInt(), 2);
+    auto check = query(cn, QStringLiteral("SELECT name FROM people WHERE id = 2"));
+    EXPECT_EQ(check->fields().item(0).value().toString(), QStringLiteral("second"));
 }
