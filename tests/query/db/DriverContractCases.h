@@ -234,7 +234,7 @@ TEST_P(DriverContract, ACancelRightAfterTheStartIsNotLost) {
 }
 
 TEST_P(DriverContract, CancelDuringFetchKeepsTheRowsSoFar) {
-    const int total = 20000000;
+    const int total = fx().rowsForCancelledFetch();
     db::Recordset rs;
     rs.setSource(fx().manyRowsQuery(total));
     qint64 lastProgress = 0;

@@ -47,6 +47,10 @@ public:
     virtual QString longRunningQuery() const = 0;
     // A statement returning n rows of (i integer, t text).
     virtual QString manyRowsQuery(int n) const = 0;
+    // Rows of manyRowsQuery for the cancel-during-fetch case: enough that the
+    // fetch is still running at the first progress report (drivers that build
+    // the whole result before the first row may want fewer).
+    virtual int rowsForCancelledFetch() const { return 5000000; }
     // A statement that fails with a syntax error.
     virtual QString badStatement() const { return QStringLiteral("SELEC 1"); }
 };
