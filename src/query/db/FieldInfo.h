@@ -22,6 +22,10 @@ struct FieldInfo {
     QString baseTable;           // table the column comes from
     QString baseColumn;          // column name in that table
     bool key = false;            // part of the base table's primary key (or rowid)
+    // The fetched values compare equal to the database's own. Set it false
+    // where the store is coarser than the database (timestamps finer than
+    // milliseconds): a write-back then never names a row by this field's value.
+    bool comparable = true;
 };
 
 }  // namespace db

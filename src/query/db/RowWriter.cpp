@@ -91,7 +91,10 @@ QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params
         }
     }
     for (int c : cols) {
-        const QString name = quote(mData.shape.fields[c].baseColumn);
+        const FieldInfo& f = mData.shape.fields[c];
+        if (!f.comparable && !(t.byKey && f.key))
+            continue;  // its value as fetched would not find the row
+        const QString name = quote(f.baseColumn);
         const QVariant v = mData.value(row, c);
         if (isNullValue(v)) {
             terms << name + QLatin1String(" IS NULL");
@@ -100,6 +103,9 @@ QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params
             terms << name + QLatin1String(" = ") + placeholder(static_cast<int>(params.size()));
         }
     }
+    if (terms.isEmpty())
+        raiseDbError(kSource, QStringLiteral("The record cannot be written back: none of its "
+                                             "fields can name its row."));
     return terms.join(QLatin1String(" AND "));
 }
 

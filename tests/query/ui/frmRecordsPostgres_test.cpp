@@ -579,10 +579,9 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
     EXPECT_TRUE(waiting.isNull());
 }
 
-// Off until the drivers tell a self-join from its table: the result repeats
-// every id, yet it is taken for unique rows, so no warning shows and a
-// written-back name would land on the record of the other side of the join.
-TEST_F(FrmRecordsPostgresTest, DISABLED_ASelfJoinIsNotTakenForUniqueRows) {
+// A self-join repeats every id: its rows are not unique, whatever the
+// columns' table says, so the warning shows.
+TEST_F(FrmRecordsPostgresTest, ASelfJoinIsNotTakenForUniqueRows) {
     ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
     ASSERT_TRUE(run(QStringLiteral("SELECT i.id, j.name FROM items i CROSS JOIN items j")));
     EXPECT_EQ(w->model()->rowCount(), 9);

@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "app/AppError.h"
 #include "app/ui/IsKeyDown.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
@@ -323,4 +324,34 @@ TEST_F(FrmRecordsTest, ShowSqlAndPropertiesUseTheTextWindow) {
     EXPECT_EQ(scripted().last().helpContext, 8203);
     EXPECT_TRUE(scripted().last().text.contains(
         QStringLiteral("Data Source Object Threading Model=1\r\n")));
+}
+
+TEST_F(FrmRecordsTest, RepeatedKeysAreNotUniqueRows) {
+    w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);  // editable
+    struct Case {
+        const char* sql;
+        bool unique;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM items", true},
+        {"SELECT id, name FROM items UNION ALL SELECT id, name FROM items", false},
+        {"SELECT i.id, j.name FROM items i CROSS JOIN items j ORDER BY i.id, j.id", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql))) << c.sql;
+        EXPECT_EQ(w->records()->uniqueRows(), c.unique) << c.sql;
+        EXPECT_EQ(w->lblWarning->isHidden(), c.unique) << c.sql;
+    }
+    // Written back by all its values, a self-join row mixing two records
+    // (id 1 with the name of id 2) names no record and changes nothing.
+    db::Recordset* rs = w->records();
+    rs->moveFirst();
+    rs->moveNext();
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("changed"));
+    EXPECT_THROW(rs->update(), AppError);
+    db::Connection check;
+    check.setConnectionString(cnStr);
+    check.open();
+    auto names = check.execute(QStringLiteral("SELECT count(*) FROM items WHERE name = 'changed'"));
+    EXPECT_EQ(names->fields().item(0).value().toInt(), 0);
 }
