@@ -30,7 +30,12 @@ public:
             "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
             "SELECT max(x) FROM c");
     }
+    // The SQLite3 ODBC driver builds the whole result in memory before the
+    // first row arrives (its step-by-step mode cannot be interrupted), so the
+    // largest results are capped at two million rows: enough to cancel in the
+    // middle of the fetch, without a minute of waiting and gigabytes first.
     QString manyRowsQuery(int n) const override {
+        n = qMin(n, 2000000);
         return QStringLiteral(
                    "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
                    "SELECT i, 'row ' || i AS t FROM c")
