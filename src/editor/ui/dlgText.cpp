@@ -1,5 +1,7 @@
 #include "editor/ui/dlgText.h"
 
+#include "app/Twips.h"
+
 #include "app/AppGlobals.h"
 #include "app/ui/Help.h"
 
@@ -13,8 +15,8 @@
 namespace {
 
 QRect pxRect(int left, int top, int width, int height) {
-    auto px = [](int twips) { return int(std::lround(twips / 15.0)); };
-    return QRect(px(left), px(top), px(width), px(height));
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editor/ui/frmMain.h"
 
+#include "app/Twips.h"
 #include "app/ui/FixedFont.h"
 
 #include "app/AppError.h"
@@ -28,10 +29,9 @@
 
 namespace {
 
-// Geometry of the window's controls, in twips (15 to a pixel).
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) {
-    return twips / kTwipsPerPixel;
+// Geometry of the window's controls, in twips.
+int px(int twips) {
+    return TwipsToPixels(twips);
 }
 
 constexpr int kButtonTop = 15;

@@ -1,5 +1,6 @@
 #include "editor/ui/frmText.h"
 
+#include "app/Twips.h"
 #include "app/ui/FixedFont.h"
 
 #include "app/AppError.h"
@@ -28,10 +29,8 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 int px(double twips) {
-    return int(std::lround(twips / kTwipsPerPixel));
+    return TwipsToPixels(twips);
 }
 
 QRect pxRect(const QRect& twips) {
@@ -192,7 +191,7 @@ void frmText::arrange() {
     if (isMinimized())
         return;
     const TextWindowLayout l = TextWindowLayout::compute(
-        QSize(int(width() * kTwipsPerPixel), int(height() * kTwipsPerPixel)), mEditable);
+        QSize(PixelsToTwips(width()), PixelsToTwips(height())), mEditable);
     mText->setGeometry(pxRect(l.text));
     if (mEditable) {
         mOK->setGeometry(pxRect(l.ok));

@@ -565,7 +565,7 @@ void OdbcSession::readProperties() {
     Properties& p = mProperties;
     p.clear();
     p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);
-    p.set(QStringLiteral("Provider Name"), QStringLiteral("MSDASQL"));
+    p.set(QStringLiteral("Provider Name"), providerName());
     p.set(QStringLiteral("DBMS Name"), mDbmsName);
     p.set(QStringLiteral("DBMS Version"), infoText(SQL_DBMS_VER));
     p.set(QStringLiteral("Driver Name"), driverName);

@@ -1,10 +1,11 @@
 // The driver contract on the ODBC driver over the SQLite3 ODBC driver: a new
 // file in the test folder, reached DSN-less.
 #include "DriverContractCases.h"
+#include "SqliteFixture.h"
 
 #include "query/db/OdbcDriver.h"
 
-class OdbcSqliteFixture : public DriverFixture {
+class OdbcSqliteFixture : public SqliteFixture {
 public:
     QString name() const override { return QStringLiteral("OdbcSqlite"); }
     QString unavailableReason() override {
@@ -19,22 +20,14 @@ public:
         return QStringLiteral("Driver={SQLite3};Database=") + mCatalog;
     }
     QString defaultCatalog() const override { return mCatalog; }
-    QString blobType() const override { return QStringLiteral("BLOB"); }
-    QString doubleType() const override { return QStringLiteral("REAL"); }
-    QString timestampType() const override { return QStringLiteral("TIMESTAMP"); }
-    QString blobLiteral(const QByteArray& bytes) const override {
-        return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex()) + QStringLiteral("'");
-    }
-    QString longRunningQuery() const override {
-        return QStringLiteral(
-            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
-            "SELECT max(x) FROM c");
-    }
+    // The driver has no catalogs to switch between.
+    QString addSecondCatalog(db::Connection&) override { return {}; }
+    // The SQLite3 ODBC driver builds the whole result in memory before the
+    // first row arrives (its step-by-step mode cannot be interrupted), so the
+    // largest results are capped at two million rows: enough to cancel in the
+    // middle of the fetch, without a minute of waiting and gigabytes first.
     QString manyRowsQuery(int n) const override {
-        return QStringLiteral(
-                   "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
-                   "SELECT i, 'row ' || i AS t FROM c")
-            .arg(n);
+        return SqliteFixture::manyRowsQuery(qMin(n, 2000000));
     }
 
 private:
