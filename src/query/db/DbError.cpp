@@ -11,6 +11,8 @@ DbError DbError::fromAppError(const AppError& e) {
     d.number = e.number();
     d.source = e.source();
     d.description = e.description();
+    d.helpFile = e.helpFile();
+    d.helpContext = e.helpContext();
     return d;
 }
 

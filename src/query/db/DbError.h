@@ -30,6 +30,9 @@ struct DbError {
     QString sqlState;
     qint32 nativeError = 0;
     bool warning = false;
+    // Help of the error; our drivers have none (empty, 0).
+    QString helpFile;
+    qint32 helpContext = 0;
 
     // The same error as the program's error type (number, source, description).
     AppError toAppError() const;
