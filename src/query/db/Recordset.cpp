@@ -421,7 +421,8 @@ const FieldInfo& Recordset::fieldInfo(int index) const {
 }
 
 bool Recordset::uniqueRows() const {
-    return mData && mData->shape.uniqueRows;
+    // Known once the fetch has ended (the fetching thread confirms it last).
+    return mData && !(mState & adStateFetching) && mData->shape.uniqueRows;
 }
 
 QVariant Recordset::value(Bookmark row, int col) const {
