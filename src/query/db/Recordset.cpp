@@ -35,8 +35,7 @@ QVariant present(const FieldInfo& f, QVariant v) {
 Recordset::Recordset(QObject* parent) : QObject(parent) {}
 
 Recordset::~Recordset() {
-    if ((mState & (adStateExecuting | adStateFetching)) && mConnection)
-        mConnection->cancel();
+    cancelOwnRun();
 }
 
 void Recordset::setActiveConnection(Connection* cn) {
@@ -177,15 +176,20 @@ void Recordset::resetToClosed() {
 }
 
 void Recordset::cancel() {
-    if ((mState & (adStateExecuting | adStateFetching)) && mConnection)
+    cancelOwnRun();
+}
+
+void Recordset::cancelOwnRun() {
+    // Only this recordset's own request: another may be running on the connection.
+    if ((mState & (adStateExecuting | adStateFetching)) && mConnection &&
+        mConnection->mRunGeneration == mGeneration)
         mConnection->cancel();
 }
 
 void Recordset::close() {
     if (mState == adStateClosed)
         raise(QStringLiteral("Operation is not allowed when the object is closed."));
-    if ((mState & (adStateExecuting | adStateFetching)) && mConnection)
-        mConnection->cancel();
+    cancelOwnRun();
     mGeneration = 0;  // a late answer is dropped
     resetToClosed();
 }

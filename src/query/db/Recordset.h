@@ -158,6 +158,7 @@ private:
     void requireOpen() const;
     void requireCurrent() const;
     void commitPendingBeforeMove();
+    void cancelOwnRun();
     void moveTo(qint64 pos);
     void rebuildOrder();
     void setPosition(qint64 pos);
