@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -53,8 +54,22 @@ void confirmUniqueRows(RecordData& data) {
                 data.shape.uniqueRows = false;  // a NULL key names no row
                 return;
             }
-            const QByteArray cell = s.text(r, c).toUtf8();
-            tuple.append(QByteArray::number(cell.size())).append(':').append(cell);
+            // The cell's kind and raw value, its length first so tuples cannot run together.
+            const auto kind = s.cellKind(r, c);
+            tuple.append(static_cast<char>(kind));
+            if (kind == ColumnStore::Kind::Text || kind == ColumnStore::Kind::Bytes ||
+                kind == ColumnStore::Kind::Decimal) {
+                const QByteArrayView b = s.bytesAt(r, c);
+                const qint64 len = b.size();
+                tuple.append(reinterpret_cast<const char*>(&len), sizeof len).append(b);
+            } else {
+                qint64 v = s.int64At(r, c);
+                if (kind == ColumnStore::Kind::Double) {
+                    const double d = s.doubleAt(r, c);
+                    std::memcpy(&v, &d, sizeof v);
+                }
+                tuple.append(reinterpret_cast<const char*>(&v), sizeof v);
+            }
         }
         if (seen.contains(tuple)) {
             data.shape.uniqueRows = false;

@@ -278,3 +278,13 @@ TEST_F(RecordsetTest, ARowChangedMeanwhileIsNotOverwritten) {
                   .toString(),
               QStringLiteral("someone else"));
 }
+
+TEST_F(RecordsetTest, RepeatsOfACompositeKeyAreFoundToo) {
+    cn->execute(QStringLiteral("CREATE TABLE pair (a TEXT, b REAL, v TEXT, PRIMARY KEY (a, b))"));
+    cn->execute(QStringLiteral("INSERT INTO pair VALUES ('x', 1.5, 'one'), ('x', 2.5, 'two')"));
+    EXPECT_TRUE(editable(QStringLiteral("SELECT a, b, v FROM pair"))->uniqueRows());
+    auto joined = editable(
+        QStringLiteral("SELECT p.a, p.b, q.v FROM pair p JOIN pair q ON q.a = p.a ORDER BY q.v"));
+    EXPECT_EQ(joined->recordCount(), 4);
+    EXPECT_FALSE(joined->uniqueRows());
+}
