@@ -22,6 +22,17 @@ void confirmUniqueRows(RecordData& data) {
     const ColumnStore& s = data.store;
     const qint64 n = s.rowCount();
     if (keys.size() == 1 && s.columnKind(keys[0]) == ColumnStore::Kind::Int64) {
+        // Rows in key order (the usual table scan) are distinct without a set.
+        bool increasing = true;
+        for (qint64 r = 0; r < n && increasing; ++r) {
+            if (s.isNull(r, keys[0])) {
+                data.shape.uniqueRows = false;
+                return;
+            }
+            increasing = r == 0 || s.int64At(r - 1, keys[0]) < s.int64At(r, keys[0]);
+        }
+        if (increasing)
+            return;
         std::unordered_set<qint64> seen;
         seen.reserve(static_cast<size_t>(n));
         for (qint64 r = 0; r < n; ++r) {
