@@ -81,33 +81,7 @@ bool MariaDbServer::runTool(const QString& program, const QStringList& args, QSt
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(mFolder.isEmpty() ? QDir::tempPath() : mFolder);
     p.setStandardInputFile(stdinFile.isEmpty() ? QProcess::nullDevice() : stdinFile);
-    p.start(program, args);
-    const QString name = QFileInfo(program).fileName();
-    if (!p.waitForStarted(10000)) {
-        if (error)
-            *error = QStringLiteral("cannot run %1: %2").arg(name, p.errorString());
-        return false;
-    }
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        if (error)
-            *error = QStringLiteral("%1 did not finish within %2 ms").arg(name).arg(timeoutMs);
-        return false;
-    }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (output)
-        *output = out;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (error)
-            *error = QStringLiteral("%1 failed (exit %2): %3%4")
-                         .arg(name)
-                         .arg(p.exitCode())
-                         .arg(err, out.left(2000));
-        return false;
-    }
-    return true;
+    return runServerTool(p, program, args, QFileInfo(program).fileName(), timeoutMs, error, output);
 }
 
 bool MariaDbServer::start(QString* error) {

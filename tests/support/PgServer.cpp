@@ -97,32 +97,7 @@ bool PgServer::runTool(const QString& program, const QStringList& args, bool asS
     else
         p.setStandardInputFile(QProcess::nullDevice());
     const QString exe = cmd.takeFirst();
-    p.start(exe, cmd);
-    if (!p.waitForStarted(10000)) {
-        if (error)
-            *error = QStringLiteral("cannot run %1: %2").arg(program, p.errorString());
-        return false;
-    }
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        if (error)
-            *error = QStringLiteral("%1 did not finish within %2 ms").arg(program).arg(timeoutMs);
-        return false;
-    }
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    if (output)
-        *output = out;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (error)
-            *error = QStringLiteral("%1 failed (exit %2): %3%4")
-                         .arg(program)
-                         .arg(p.exitCode())
-                         .arg(err, out.left(2000));
-        return false;
-    }
-    return true;
+    return runServerTool(p, exe, cmd, program, timeoutMs, error, output);
 }
 
 bool PgServer::start(QString* error) {

@@ -1,5 +1,6 @@
 #include "TestServerUtil.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <arpa/inet.h>
@@ -31,4 +32,34 @@ QString randomTestPassword(int length) {
     for (int i = 0; i < length; ++i)
         pw += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
     return pw;
+}
+
+bool runServerTool(QProcess& p, const QString& program, const QStringList& args,
+                   const QString& name, int timeoutMs, QString* error, QString* output) {
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        if (error)
+            *error = QStringLiteral("cannot run %1: %2").arg(name, p.errorString());
+        return false;
+    }
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        if (error)
+            *error = QStringLiteral("%1 did not finish within %2 ms").arg(name).arg(timeoutMs);
+        return false;
+    }
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (output)
+        *output = out;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QStringLiteral("%1 failed (exit %2): %3%4")
+                         .arg(name)
+                         .arg(p.exitCode())
+                         .arg(err, out.left(2000));
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class QProcess;
 
 // Small helpers for the private database servers the tests start.
 
@@ -11,3 +14,9 @@ int freeLoopbackPort();
 // A random password of letters and digits (no characters that need quoting
 // in a connection string or SQL literal).
 QString randomTestPassword(int length = 24);
+
+// Runs a server tool to its end with the environment, folder and input the
+// caller set on p; false, with *error naming the tool, its exit code and what
+// it printed, when it cannot start, times out or fails.
+bool runServerTool(QProcess& p, const QString& program, const QStringList& args,
+                   const QString& name, int timeoutMs, QString* error, QString* output);
