@@ -8,10 +8,6 @@
 
 namespace {
 
-bool isBinaryType(int type) {
-    return type == db::adBinary || type == db::adVarBinary || type == db::adLongVarBinary;
-}
-
 // Only an open recordset with every row fetched can be read. One closed (or
 // still fetching) under the model has no rows to give: the view paints empty
 // cells until the window detaches it.
@@ -55,7 +51,7 @@ qint64 RecordsetModel::bookmarkOfRow(int row) const {
 
 bool RecordsetModel::isBinaryColumn(int column) const {
     return readable(mRs) && column >= 0 && column < mColumns &&
-           isBinaryType(mRs->fieldInfo(column).type);
+           db::isBinaryType(mRs->fieldInfo(column).type);
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
