@@ -298,23 +298,9 @@ bool MariaDbServer::runSql(const QString& sql, const QString& database, QString*
 }
 
 QString MariaDbServer::serverLog() const {
-    QFile f(mFolder + QStringLiteral("/error.log"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(f.readAll());
+    return readServerLog(mFolder + QStringLiteral("/error.log"));
 }
 
 MariaDbServer* MariaDbServer::shared(QString* error) {
-    static std::unique_ptr<MariaDbServer> server;
-    static bool tried = false;
-    static QString failure;
-    if (!tried) {
-        tried = true;
-        auto s = std::make_unique<MariaDbServer>();
-        if (s->start(&failure))
-            server = std::move(s);
-    }
-    if (!server && error)
-        *error = failure;
-    return server.get();
+    return sharedTestServer<MariaDbServer>(error);
 }

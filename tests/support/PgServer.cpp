@@ -296,23 +296,9 @@ bool PgServer::runScript(const QString& path, const QString& database, QString* 
 }
 
 QString PgServer::serverLog() const {
-    QFile f(mFolder + QStringLiteral("/server.log"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(f.readAll());
+    return readServerLog(mFolder + QStringLiteral("/server.log"));
 }
 
 PgServer* PgServer::shared(QString* error) {
-    static std::unique_ptr<PgServer> server;
-    static bool tried = false;
-    static QString failure;
-    if (!tried) {
-        tried = true;
-        auto s = std::make_unique<PgServer>();
-        if (s->start(&failure))
-            server = std::move(s);
-    }
-    if (!server && error)
-        *error = failure;
-    return server.get();
+    return sharedTestServer<PgServer>(error);
 }

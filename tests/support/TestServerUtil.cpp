@@ -1,5 +1,6 @@
 #include "TestServerUtil.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -62,4 +63,11 @@ bool runServerTool(QProcess& p, const QString& program, const QStringList& args,
         return false;
     }
     return true;
+}
+
+QString readServerLog(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(f.readAll());
 }

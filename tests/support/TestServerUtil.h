@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QProcess;
 
 // Small helpers for the private database servers the tests start.
@@ -20,3 +22,25 @@ QString randomTestPassword(int length = 24);
 // it printed, when it cannot start, times out or fails.
 bool runServerTool(QProcess& p, const QString& program, const QStringList& args,
                    const QString& name, int timeoutMs, QString* error, QString* output);
+
+// The whole text of a server's log file, or nothing when it cannot be read.
+QString readServerLog(const QString& path);
+
+// One started server of a kind per process, created on first use and stopped
+// at exit. nullptr (with *error set) when it cannot start; later calls report
+// the same failure without trying again.
+template <typename Server>
+Server* sharedTestServer(QString* error) {
+    static std::unique_ptr<Server> server;
+    static bool tried = false;
+    static QString failure;
+    if (!tried) {
+        tried = true;
+        auto s = std::make_unique<Server>();
+        if (s->start(&failure))
+            server = std::move(s);
+    }
+    if (!server && error)
+        *error = failure;
+    return server.get();
+}

@@ -28,6 +28,28 @@
 
 namespace {
 
+// Presses the progress dialog's Cancel 300 ms after it shows the message, and
+// starts sinceCancel then; the timer dies with the test.
+class CancelWhenShown {
+public:
+    CancelWhenShown(const QString& message, QElapsedTimer& sinceCancel) {
+        mTimer.setSingleShot(true);
+        mTimer.setInterval(300);
+        QObject::connect(&mTimer, &QTimer::timeout, [&sinceCancel] {
+            sinceCancel.start();
+            dlgAsync::instance().cmdCancel->click();
+        });
+        dlgAsync::instance().setShownHook([this, message] {
+            if (dlgAsync::instance().lblMessage->text().contains(message) && !mTimer.isActive())
+                mTimer.start();
+        });
+    }
+    ~CancelWhenShown() { dlgAsync::instance().setShownHook(nullptr); }
+
+private:
+    QTimer mTimer;
+};
+
 constexpr quint32 kBlue = 0xBF0000;       // RGB(0, 0, 191)
 constexpr quint32 kGreen = 0x00BF00;      // RGB(0, 191, 0)
 constexpr quint32 kError = 0x0000BF;      // RGB(191, 0, 0)
@@ -239,20 +261,9 @@ TEST_F(FrmRecordsPostgresTest, WarningsAreCountedAndListed) {
 
 TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnection) {
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
-    // Cancel once the statement has run a while; the timer dies with the test.
+    // Cancel once the statement has run a while.
     QElapsedTimer sinceCancel;
-    QTimer cancelLater;
-    cancelLater.setSingleShot(true);
-    cancelLater.setInterval(300);
-    QObject::connect(&cancelLater, &QTimer::timeout, [&sinceCancel] {
-        sinceCancel.start();
-        dlgAsync::instance().cmdCancel->click();
-    });
-    dlgAsync::instance().setShownHook([&cancelLater] {
-        if (dlgAsync::instance().lblMessage->text().contains(QStringLiteral("Executing...")) &&
-            !cancelLater.isActive())
-            cancelLater.start();
-    });
+    CancelWhenShown cancelLater(QStringLiteral("Executing..."), sinceCancel);
     EXPECT_FALSE(run(QStringLiteral("SELECT pg_sleep(30)")));
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
     // The server stopped the statement: nowhere near its 30 seconds.
@@ -553,18 +564,7 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
     SilentServer silent;
     ASSERT_GT(silent.port(), 0);
     QElapsedTimer sinceCancel;
-    QTimer cancelLater;
-    cancelLater.setSingleShot(true);
-    cancelLater.setInterval(300);
-    QObject::connect(&cancelLater, &QTimer::timeout, [&sinceCancel] {
-        sinceCancel.start();
-        dlgAsync::instance().cmdCancel->click();
-    });
-    dlgAsync::instance().setShownHook([&cancelLater] {
-        if (dlgAsync::instance().lblMessage->text().contains(QStringLiteral("Connecting...")) &&
-            !cancelLater.isActive())
-            cancelLater.start();
-    });
+    CancelWhenShown cancelLater(QStringLiteral("Connecting..."), sinceCancel);
     QPointer<frmRecords> waiting = new frmRecords;
     EXPECT_FALSE(waiting->Connect(QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;"
                                                  "Database=none;User ID=nobody;Connect Timeout=20")
