@@ -1,13 +1,13 @@
 #include "app/ui/Sidebar.h"
 
 #include "app/Twips.h"
+#include "app/ui/PaintedIcons.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -18,24 +18,12 @@ QRect pxRect(const SidebarLayout::Rect& r) {
                  TwipsToPixels(r.height));
 }
 
-// The tag buttons' pictures: a plus and a minus drawn in the button's text colour.
-QIcon signIcon(const QWidget* w, bool plus) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QPen(w->palette().color(QPalette::ButtonText), 2));
-    p.drawLine(2, 6, 10, 6);
-    if (plus)
-        p.drawLine(6, 2, 6, 10);
-    return QIcon(pixmap);
-}
-
 QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tip, bool plus) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setAccessibleName(tip);
-    b->setIcon(signIcon(b, plus));
+    b->setIcon(PaintedIcon(plus ? Picture::Plus : Picture::Minus));
     b->setAutoRaise(true);
     return b;
 }

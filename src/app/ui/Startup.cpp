@@ -5,6 +5,7 @@
 #include "app/JetProvider.h"
 #include "app/ui/AfterFirstPaint.h"
 #include "app/ui/FirstPaintProbe.h"
+#include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/frmMDI.h"
 #include "tags/TagStore.h"
@@ -36,6 +37,7 @@ void Main() {
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallProgramStyle();
     Main();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "app/MessageBoxes.h"
 #include "app/TextUtils.h"
 #include "app/ui/IsKeyDown.h"
+#include "app/ui/PaintedIcons.h"
 #include "editor/SqlText.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/SqlHighlighter.h"
@@ -19,9 +20,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,23 +52,6 @@ QFont editorFont() {
     return ProgramFixedFont(9.75);
 }
 
-// The word-wrap picture: three lines, the last one bent back.
-QIcon wrapIcon(const QColor& ink) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ink, 1.5));
-    p.drawLine(2, 3, 14, 3);
-    p.drawLine(2, 7, 12, 7);
-    p.drawArc(8, 7, 6, 6, 90 * 16, -180 * 16);
-    p.drawLine(11, 13, 6, 13);
-    p.drawLine(6, 13, 8, 11);
-    p.drawLine(6, 13, 8, 15);
-    p.drawLine(2, 13, 3, 13);
-    return QIcon(pm);
-}
-
 // The outer window of the SQL window: its sub-window inside the frame, or itself.
 QWidget* outerWindow(QWidget* self) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(self->parentWidget()))
@@ -83,15 +65,15 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
 
     mCmdExecute = makeButton("cmdExecute", QStringLiteral("Execute SQL (F5)"), 120);
-    mCmdExecute->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    mCmdExecute->setIcon(PaintedIcon(Picture::Execute));
     mCmdNew = makeButton("cmdNew", QStringLiteral("New (Ctrl+N)"), 840);
-    mCmdNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    mCmdNew->setIcon(PaintedIcon(Picture::NewFile));
     mCmdOpen = makeButton("cmdOpen", QStringLiteral("Open... (Ctrl+O)"), 1200);
-    mCmdOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    mCmdOpen->setIcon(PaintedIcon(Picture::OpenFile));
     mCmdSave = makeButton("cmdSave", QStringLiteral("Save (Ctrl+S)"), 1560);
-    mCmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    mCmdSave->setIcon(PaintedIcon(Picture::SaveFile));
     mChkWordWrap = makeButton("chkWordWrap", QStringLiteral("Word Wrap (Ctrl+W)"), 2280);
-    mChkWordWrap->setIcon(wrapIcon(palette().color(QPalette::ButtonText)));
+    mChkWordWrap->setIcon(PaintedIcon(Picture::WordWrap));
     mChkWordWrap->setCheckable(true);
     mChkWordWrap->setChecked(false);
 

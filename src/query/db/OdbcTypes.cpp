@@ -2,8 +2,7 @@
 
 #include "query/db/DataType.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include "query/db/Libodbc.h"
 
 namespace db {
 

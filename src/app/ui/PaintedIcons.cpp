@@ -1,0 +1,199 @@
+#include "app/ui/PaintedIcons.h"
+
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+namespace {
+
+// Draws one picture on a 16 by 16 grid.
+void draw(QPainter& p, Picture picture, const QColor& ink, const QColor& accent) {
+    QPen pen(ink, 1.2);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (picture) {
+        case Picture::Execute: {
+            QPainterPath play;
+            play.moveTo(4.5, 2.5);
+            play.lineTo(13, 8);
+            play.lineTo(4.5, 13.5);
+            play.closeSubpath();
+            p.setBrush(accent);
+            p.drawPath(play);
+            break;
+        }
+        case Picture::NewFile: {
+            QPainterPath page;
+            page.moveTo(3.5, 1.5);
+            page.lineTo(9.5, 1.5);
+            page.lineTo(12.5, 4.5);
+            page.lineTo(12.5, 14.5);
+            page.lineTo(3.5, 14.5);
+            page.closeSubpath();
+            p.drawPath(page);
+            p.drawPolyline(QPolygonF({{9.5, 1.5}, {9.5, 4.5}, {12.5, 4.5}}));
+            break;
+        }
+        case Picture::OpenFile: {
+            QPainterPath back;
+            back.moveTo(1.5, 13.5);
+            back.lineTo(1.5, 3.5);
+            back.lineTo(5.5, 3.5);
+            back.lineTo(7, 5);
+            back.lineTo(12.5, 5);
+            back.lineTo(12.5, 7.5);
+            p.drawPath(back);
+            QPainterPath front;
+            front.moveTo(1.5, 13.5);
+            front.lineTo(4, 7.5);
+            front.lineTo(14.5, 7.5);
+            front.lineTo(12, 13.5);
+            front.closeSubpath();
+            p.setBrush(accent);
+            p.drawPath(front);
+            break;
+        }
+        case Picture::SaveFile: {
+            QPainterPath disk;
+            disk.moveTo(2.5, 2.5);
+            disk.lineTo(12, 2.5);
+            disk.lineTo(13.5, 4);
+            disk.lineTo(13.5, 13.5);
+            disk.lineTo(2.5, 13.5);
+            disk.closeSubpath();
+            p.drawPath(disk);
+            p.drawRect(QRectF(5, 2.5, 6, 3.5));
+            p.setBrush(accent);
+            p.drawRect(QRectF(4.5, 8.5, 7, 5));
+            break;
+        }
+        case Picture::WordWrap:
+            p.drawLine(QPointF(2, 3), QPointF(14, 3));
+            p.drawLine(QPointF(2, 7), QPointF(12, 7));
+            p.drawArc(QRectF(8, 7, 6, 6), 90 * 16, -180 * 16);
+            p.drawLine(QPointF(11, 13), QPointF(6, 13));
+            p.drawLine(QPointF(6, 13), QPointF(8, 11));
+            p.drawLine(QPointF(6, 13), QPointF(8, 15));
+            p.drawLine(QPointF(2, 13), QPointF(3, 13));
+            break;
+        case Picture::Plus:
+        case Picture::Minus:
+            p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(3, 8), QPointF(13, 8));
+            if (picture == Picture::Plus)
+                p.drawLine(QPointF(8, 3), QPointF(8, 13));
+            break;
+        case Picture::Program: {
+            // Body, then the top face over it, then two bands.
+            p.setBrush(accent);
+            QPainterPath body;
+            body.moveTo(2.5, 4);
+            body.lineTo(2.5, 12);
+            body.arcTo(QRectF(2.5, 10, 11, 4), 180, 180);
+            body.lineTo(13.5, 4);
+            body.closeSubpath();
+            p.drawPath(body);
+            p.drawEllipse(QRectF(2.5, 2, 11, 4));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(2.5, 5, 11, 4), 180 * 16, 180 * 16);
+            p.drawArc(QRectF(2.5, 7.5, 11, 4), 180 * 16, 180 * 16);
+            break;
+        }
+        case Picture::TitleBarMinimize:
+            p.drawLine(QPointF(4, 12.5), QPointF(12, 12.5));
+            break;
+        case Picture::TitleBarMaximize:
+            p.drawRect(QRectF(3.5, 3.5, 9, 9));
+            p.drawLine(QPointF(3.5, 5), QPointF(12.5, 5));
+            break;
+        case Picture::TitleBarRestore:
+            p.drawRect(QRectF(3.5, 6.5, 7, 6));
+            p.drawPolyline(
+                QPolygonF({{6.5, 6.5}, {6.5, 3.5}, {12.5, 3.5}, {12.5, 9.5}, {10.5, 9.5}}));
+            break;
+        case Picture::TitleBarClose:
+            p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(4, 4), QPointF(12, 12));
+            p.drawLine(QPointF(12, 4), QPointF(4, 12));
+            break;
+        case Picture::TitleBarShade:
+        case Picture::TitleBarUnshade: {
+            const bool up = picture == Picture::TitleBarShade;
+            p.setBrush(ink);
+            p.drawPolygon(up ? QPolygonF({{4, 10.5}, {12, 10.5}, {8, 5.5}})
+                             : QPolygonF({{4, 5.5}, {12, 5.5}, {8, 10.5}}));
+            break;
+        }
+        case Picture::TitleBarHelp: {
+            p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+            QPainterPath hook;
+            hook.moveTo(5.5, 5.5);
+            hook.arcTo(QRectF(5.5, 2.5, 5, 5), 180, -270);
+            hook.lineTo(8, 10);
+            p.drawPath(hook);
+            p.drawPoint(QPointF(8, 13));
+            break;
+        }
+        case Picture::MoreHorizontal:
+        case Picture::MoreVertical:
+            if (picture == Picture::MoreVertical) {
+                p.translate(16, 0);
+                p.rotate(90);
+            }
+            p.drawPolyline(QPolygonF({{4, 4.5}, {7.5, 8}, {4, 11.5}}));
+            p.drawPolyline(QPolygonF({{8.5, 4.5}, {12, 8}, {8.5, 11.5}}));
+            break;
+    }
+}
+
+class PaintedIconEngine : public QIconEngine {
+public:
+    explicit PaintedIconEngine(Picture picture) : mPicture(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette palette = QGuiApplication::palette();
+        const bool disabled = mode == QIcon::Disabled;
+        const QColor ink =
+            palette.color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
+        // The play triangle is green, the drum blue; other fills are a light
+        // tint of the ink.
+        QColor accent = ink;
+        if (mPicture == Picture::Execute && !disabled)
+            accent = QColor(0x2e, 0x9e, 0x3e);
+        else if (mPicture == Picture::Program && !disabled)
+            accent = QColor(0x4a, 0x86, 0xc8);
+        else
+            accent.setAlphaF(0.25);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal side = qMin(rect.width(), rect.height());
+        painter->translate(rect.x() + (rect.width() - side) / 2.0,
+                           rect.y() + (rect.height() - side) / 2.0);
+        painter->scale(side / 16.0, side / 16.0);
+        draw(*painter, mPicture, ink, accent);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new PaintedIconEngine(mPicture); }
+
+private:
+    Picture mPicture;
+};
+
+}  // namespace
+
+QIcon PaintedIcon(Picture picture) {
+    return QIcon(new PaintedIconEngine(picture));
+}

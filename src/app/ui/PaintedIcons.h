@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIcon>
+
+// The pictures of the program's own picture buttons. They are drawn, at
+// whatever size and device pixel ratio a button asks for, in the colours of
+// the application palette (greyed when the button is disabled): nothing is
+// read from files, so creating a window with such buttons costs nothing until
+// they are painted.
+enum class Picture {
+    Execute,   // a play triangle
+    NewFile,   // a blank page with a folded corner
+    OpenFile,  // an open folder
+    SaveFile,  // a floppy disk
+    WordWrap,  // three lines, the last one bent back
+    Plus,
+    Minus,
+    // The program's own icon: a database drum.
+    Program,
+    // Window chrome: the child windows' title-bar buttons and system menu,
+    // and the chevron of a menu bar too narrow for its menus.
+    TitleBarMinimize,
+    TitleBarMaximize,
+    TitleBarRestore,
+    TitleBarClose,
+    TitleBarShade,
+    TitleBarUnshade,
+    TitleBarHelp,
+    MoreHorizontal,
+    MoreVertical,
+};
+
+QIcon PaintedIcon(Picture picture);

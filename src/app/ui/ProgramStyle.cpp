@@ -1,0 +1,53 @@
+#include "app/ui/ProgramStyle.h"
+
+#include "app/ui/PaintedIcons.h"
+
+#include <QApplication>
+
+#include <optional>
+
+namespace {
+
+std::optional<Picture> paintedPicture(QStyle::StandardPixmap picture) {
+    switch (picture) {
+        case QStyle::SP_TitleBarMenuButton:
+            return Picture::Program;
+        case QStyle::SP_TitleBarMinButton:
+            return Picture::TitleBarMinimize;
+        case QStyle::SP_TitleBarMaxButton:
+            return Picture::TitleBarMaximize;
+        case QStyle::SP_TitleBarNormalButton:
+            return Picture::TitleBarRestore;
+        case QStyle::SP_TitleBarCloseButton:
+            return Picture::TitleBarClose;
+        case QStyle::SP_TitleBarShadeButton:
+            return Picture::TitleBarShade;
+        case QStyle::SP_TitleBarUnshadeButton:
+            return Picture::TitleBarUnshade;
+        case QStyle::SP_TitleBarContextHelpButton:
+            return Picture::TitleBarHelp;
+        case QStyle::SP_ToolBarHorizontalExtensionButton:
+            return Picture::MoreHorizontal;
+        case QStyle::SP_ToolBarVerticalExtensionButton:
+            return Picture::MoreVertical;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// No base style given: QProxyStyle wraps the style the desktop would give.
+ProgramStyle::ProgramStyle() = default;
+
+QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption* option,
+                                 const QWidget* widget) const {
+    if (const auto painted = paintedPicture(picture))
+        return PaintedIcon(*painted);
+    return QProxyStyle::standardIcon(picture, option, widget);
+}
+
+void InstallProgramStyle() {
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setWindowIcon(PaintedIcon(Picture::Program));
+}

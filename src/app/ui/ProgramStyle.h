@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The desktop's widget style, with the window-chrome pictures (title-bar
+// buttons, system menu, menu-bar chevron) drawn by the program instead of
+// read from image files. Every child window and the menu bar ask for those
+// pictures when they are created; reading them loads every image-format
+// plugin before the frame can first paint.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle();
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Gives the application the program's style and window icon.
+void InstallProgramStyle();
