@@ -5,9 +5,12 @@
 
 namespace {
 
-// Asks the font database only: no font is loaded to find out.
-bool installedFixed(const QString& family) {
-    return QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family);
+// Asks the font database only: no font is loaded to find out. The family
+// must be installed under exactly that name; hasFamily would also resolve
+// aliases through the platform's substitution rules, which costs more than the
+// whole lookup (and is done again once the font is used).
+bool installedFixed(const QStringList& installed, const QString& family) {
+    return installed.contains(family) && QFontDatabase::isFixedPitch(family);
 }
 
 }  // namespace
@@ -19,14 +22,15 @@ QFont ProgramFixedFont(qreal pointSize) {
             QStringLiteral("Courier New"),      system.family(),
             QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
             QStringLiteral("Nimbus Mono PS"),   QStringLiteral("FreeMono")};
+        const QStringList installed = QFontDatabase::families();
         for (const QString& family : families) {
-            if (installedFixed(family)) {
+            if (installedFixed(installed, family)) {
                 QFont font(family);
                 font.setStyleHint(QFont::TypeWriter);
                 return font;
             }
         }
-        for (const QString& family : QFontDatabase::families())
+        for (const QString& family : installed)
             if (QFontDatabase::isFixedPitch(family))
                 return QFont(family);
         return system;
