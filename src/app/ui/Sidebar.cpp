@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -17,6 +18,25 @@ QRect pxRect(const SidebarLayout::Rect& r) {
     return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
                  TwipsToPixels(r.height));
 }
+
+// The tags list's header. The stock header measures every section with a
+// bold font, to leave room for highlighted sections; this list never
+// highlights its header, and the bold face would otherwise be loaded at start
+// only for that measurement.
+class TagsHeader : public QHeaderView {
+public:
+    explicit TagsHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.section = logicalIndex;
+        if (model())
+            opt.text = model()->headerData(logicalIndex, orientation()).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    }
+};
 
 QToolButton* pictureButton(QWidget* parent, const char* name, const QString& tip, bool plus) {
     auto* b = new QToolButton(parent);
@@ -53,6 +73,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     lsvTags = new QTreeWidget(fraTags);
     lsvTags->setObjectName(QStringLiteral("lsvTags"));
     lsvTags->setAccessibleName(QStringLiteral("Tags list"));
+    lsvTags->setHeader(new TagsHeader(lsvTags));
     lsvTags->setHeaderLabels({QStringLiteral("Tag"), QStringLiteral("Value")});
     lsvTags->setRootIsDecorated(false);
     lsvTags->setItemsExpandable(false);

@@ -86,13 +86,6 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     mTxtQuery->installEventFilter(this);
     mHighlighter = new SqlHighlighter(mTxtQuery->document());
 
-    mLstOptions = new QListWidget(this);
-    mLstOptions->setObjectName(QStringLiteral("lstOptions"));
-    mLstOptions->setAccessibleName(QStringLiteral("Completion list"));
-    mLstOptions->setGeometry(px(240), px(480), px(2415), px(1395));
-    mLstOptions->hide();
-    mLstOptions->installEventFilter(this);
-
     connect(mCmdExecute, &QToolButton::clicked, this, &frmMain::cmdExecute_Click);
     connect(mCmdNew, &QToolButton::clicked, this, &frmMain::cmdNew_Click);
     connect(mCmdOpen, &QToolButton::clicked, this, &frmMain::cmdOpen_Click);
@@ -291,6 +284,20 @@ void frmMain::chkWordWrap_Click() {
 
 void frmMain::FocusEditor() {
     mTxtQuery->setFocus(Qt::OtherFocusReason);
+}
+
+QListWidget* frmMain::lstOptions() {
+    // Made when completion first needs it: it starts hidden, and a list view
+    // costs more to create than the rest of the window's buttons together.
+    if (!mLstOptions) {
+        mLstOptions = new QListWidget(this);
+        mLstOptions->setObjectName(QStringLiteral("lstOptions"));
+        mLstOptions->setAccessibleName(QStringLiteral("Completion list"));
+        mLstOptions->setGeometry(px(240), px(480), px(2415), px(1395));
+        mLstOptions->hide();
+        mLstOptions->installEventFilter(this);
+    }
+    return mLstOptions;
 }
 
 void frmMain::SetCompletionHook(CompletionHook hook) {

@@ -62,7 +62,8 @@ public:
     const QString& FileTitle() const { return mFileTitle; }
 
     QPlainTextEdit* txtQuery() const { return mTxtQuery; }
-    QListWidget* lstOptions() const { return mLstOptions; }
+    // The completion list, made on first use.
+    QListWidget* lstOptions();
 
 public slots:
     void cmdExecute_Click();
