@@ -86,6 +86,8 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     cboTagValue->setEditable(true);
     cboTagValue->setToolTip(QStringLiteral("Selected tag value"));
     cboTagValue->setAccessibleName(QStringLiteral("Selected tag value"));
+    // Hidden until a tag is clicked; the list starts empty.
+    cboTagValue->hide();
 
     trvBrowser = new QTreeWidget(this);
     trvBrowser->setObjectName(QStringLiteral("trvBrowser"));
