@@ -113,7 +113,9 @@ DORVEX_BENCH(startup) {
     const std::string bin = binFolder();
     const std::string dorvex = bin + "/dorvex";
     const std::string baseline = bin + "/dorvex_startup_baseline";
-    constexpr int kRuns = 9;
+    // Start-up times on a busy machine scatter by a few milliseconds either
+    // way; 21 alternating pairs keep the two medians steady.
+    constexpr int kRuns = 21;
     std::vector<double> program, minimal;
     // One warm-up each, so both find the libraries in the page cache.
     startToPaintMs(baseline);
