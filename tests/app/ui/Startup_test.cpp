@@ -36,3 +36,29 @@ TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
     ASSERT_TRUE(ok) << out.toStdString();
     EXPECT_GT(painted, before);
 }
+
+// The frame paints without the database client libraries and without the
+// image-format plugins: each is opened only when first needed, so none of
+// them may creep back into the start-up.
+TEST(Startup, FramePaintsWithoutClientLibrariesOrImagePlugins) {
+    const QString exe = QStringLiteral(DORVEX_BIN_DIR "/dorvex");
+    ASSERT_TRUE(QFileInfo::exists(exe)) << "build the dorvex target first";
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVEX_BENCH_EXIT_ON_PAINT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The run-time linker names every library it opens.
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished(5000);
+        FAIL() << "the program did not end after its first paint";
+    }
+    const QString opened = QString::fromLocal8Bit(program.readAllStandardError());
+    ASSERT_TRUE(opened.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
+    for (const char* library : {"libpq.so", "libodbc.so", "libsqlite3.so", "/imageformats/"})
+        EXPECT_FALSE(opened.contains(QLatin1String(library))) << library;
+}
