@@ -16,61 +16,27 @@ void draw(QPainter& p, Picture picture, const QColor& ink, const QColor& accent)
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     switch (picture) {
-        case Picture::Execute: {
-            QPainterPath play;
-            play.moveTo(4.5, 2.5);
-            play.lineTo(13, 8);
-            play.lineTo(4.5, 13.5);
-            play.closeSubpath();
+        case Picture::Execute:
             p.setBrush(accent);
-            p.drawPath(play);
+            p.drawPolygon(QPolygonF({{4.5, 2.5}, {13, 8}, {4.5, 13.5}}));
             break;
-        }
-        case Picture::NewFile: {
-            QPainterPath page;
-            page.moveTo(3.5, 1.5);
-            page.lineTo(9.5, 1.5);
-            page.lineTo(12.5, 4.5);
-            page.lineTo(12.5, 14.5);
-            page.lineTo(3.5, 14.5);
-            page.closeSubpath();
-            p.drawPath(page);
+        case Picture::NewFile:
+            p.drawPolygon(
+                QPolygonF({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}}));
             p.drawPolyline(QPolygonF({{9.5, 1.5}, {9.5, 4.5}, {12.5, 4.5}}));
             break;
-        }
-        case Picture::OpenFile: {
-            QPainterPath back;
-            back.moveTo(1.5, 13.5);
-            back.lineTo(1.5, 3.5);
-            back.lineTo(5.5, 3.5);
-            back.lineTo(7, 5);
-            back.lineTo(12.5, 5);
-            back.lineTo(12.5, 7.5);
-            p.drawPath(back);
-            QPainterPath front;
-            front.moveTo(1.5, 13.5);
-            front.lineTo(4, 7.5);
-            front.lineTo(14.5, 7.5);
-            front.lineTo(12, 13.5);
-            front.closeSubpath();
+        case Picture::OpenFile:
+            p.drawPolyline(
+                QPolygonF({{1.5, 13.5}, {1.5, 3.5}, {5.5, 3.5}, {7, 5}, {12.5, 5}, {12.5, 7.5}}));
             p.setBrush(accent);
-            p.drawPath(front);
+            p.drawPolygon(QPolygonF({{1.5, 13.5}, {4, 7.5}, {14.5, 7.5}, {12, 13.5}}));
             break;
-        }
-        case Picture::SaveFile: {
-            QPainterPath disk;
-            disk.moveTo(2.5, 2.5);
-            disk.lineTo(12, 2.5);
-            disk.lineTo(13.5, 4);
-            disk.lineTo(13.5, 13.5);
-            disk.lineTo(2.5, 13.5);
-            disk.closeSubpath();
-            p.drawPath(disk);
+        case Picture::SaveFile:
+            p.drawPolygon(QPolygonF({{2.5, 2.5}, {12, 2.5}, {13.5, 4}, {13.5, 13.5}, {2.5, 13.5}}));
             p.drawRect(QRectF(5, 2.5, 6, 3.5));
             p.setBrush(accent);
             p.drawRect(QRectF(4.5, 8.5, 7, 5));
             break;
-        }
         case Picture::WordWrap:
             p.drawLine(QPointF(2, 3), QPointF(14, 3));
             p.drawLine(QPointF(2, 7), QPointF(12, 7));

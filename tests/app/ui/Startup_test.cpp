@@ -7,33 +7,63 @@
 
 #include <chrono>
 
-// The start-up benchmark runs the program with a switch that ends it once the
-// frame has painted; the program must honour it whatever it opens at load.
-TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
+namespace {
+
+struct FirstPaintRun {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program on the offscreen platform with the start-up benchmark's
+// switch, which ends it once the frame has painted, plus the given variables.
+FirstPaintRun runToFirstPaint(const QProcessEnvironment& extra = {}) {
+    FirstPaintRun run;
     const QString exe = QStringLiteral(DORVEX_BIN_DIR "/dorvex");
-    ASSERT_TRUE(QFileInfo::exists(exe)) << "build the dorvex target first";
+    if (!QFileInfo::exists(exe)) {
+        ADD_FAILURE() << "build the dorvex target first";
+        return run;
+    }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DORVEX_BENCH_EXIT_ON_PAINT"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(extra);
     program.setProcessEnvironment(env);
+    program.start(exe, {});
+    if (!program.waitForStarted(10000))
+        return run;
+    run.ended = program.waitForFinished(30000);
+    if (!run.ended) {
+        program.kill();
+        program.waitForFinished(5000);
+        return run;
+    }
+    run.status = program.exitStatus();
+    run.exitCode = program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+// The start-up benchmark runs the program with a switch that ends it once the
+// frame has painted; the program must honour it whatever it opens at load.
+TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
     const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    program.start(exe, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished(5000);
-        FAIL() << "the program did not end after its first paint";
-    }
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    const QString out = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
-    ASSERT_TRUE(out.startsWith(QStringLiteral("FIRST_PAINT_US "))) << out.toStdString();
+    const FirstPaintRun run = runToFirstPaint();
+    ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.out.startsWith(QStringLiteral("FIRST_PAINT_US "))) << run.out.toStdString();
     bool ok = false;
-    const qint64 painted = out.mid(15).toLongLong(&ok);
-    ASSERT_TRUE(ok) << out.toStdString();
+    const qint64 painted = run.out.mid(15).toLongLong(&ok);
+    ASSERT_TRUE(ok) << run.out.toStdString();
     EXPECT_GT(painted, before);
 }
 
@@ -41,24 +71,12 @@ TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
 // image-format plugins: each is opened only when first needed, so none of
 // them may creep back into the start-up.
 TEST(Startup, FramePaintsWithoutClientLibrariesOrImagePlugins) {
-    const QString exe = QStringLiteral(DORVEX_BIN_DIR "/dorvex");
-    ASSERT_TRUE(QFileInfo::exists(exe)) << "build the dorvex target first";
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DORVEX_BENCH_EXIT_ON_PAINT"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment traced;
     // The run-time linker names every library it opens.
-    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    program.setProcessEnvironment(env);
-    program.start(exe, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished(5000);
-        FAIL() << "the program did not end after its first paint";
-    }
-    const QString opened = QString::fromLocal8Bit(program.readAllStandardError());
-    ASSERT_TRUE(opened.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
+    traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const FirstPaintRun run = runToFirstPaint(traced);
+    ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
+    ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
     for (const char* library : {"libpq.so", "libodbc.so", "libsqlite3.so", "/imageformats/"})
-        EXPECT_FALSE(opened.contains(QLatin1String(library))) << library;
+        EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
