@@ -149,14 +149,13 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
 TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
     for (QAction* item :
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
-          frame->mnuDatabaseExecute, frame->mnuDatabasePreview,
-          frame->mnuEditWordWrap, frame->mnuEditVocabulary})
+          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap,
+          frame->mnuEditVocabulary})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    for (QAction* item :
-         {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuNewInstance,
-          frame->mnuWindowSidebar,
-          frame->mnuWindowTileHoriz, frame->mnuWindowTileVert, frame->mnuHelpContents,
-          frame->mnuHelpIndex, frame->mnuHelpShortcuts, frame->mnuHelpAbout})
+    for (QAction* item : {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuNewInstance,
+                          frame->mnuWindowSidebar, frame->mnuWindowTileHoriz,
+                          frame->mnuWindowTileVert, frame->mnuHelpContents, frame->mnuHelpIndex,
+                          frame->mnuHelpShortcuts, frame->mnuHelpAbout})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
 
