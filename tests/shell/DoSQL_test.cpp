@@ -4,13 +4,16 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "app/ui/frmMDI.h"
+#include "app/ColorValue.h"
+#include "app/ui/ColorPalette.h"
+#include "connections/ConnectLink.h"
 #include "connections/ui/dlgConnect.h"
 #include "editor/ui/frmMain.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "shell/frmMDI.h"
 
 #include <gtest/gtest.h>
 #include <QMdiArea>
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextCursor>
 
 #include <memory>
@@ -174,6 +178,31 @@ TEST_F(DoSqlTest, ConnectWithOneWindowAsksTheThreeWayQuestion) {
     scripted().answerMessage(7);
     frame->mnuDatabaseConnect_Click();
     EXPECT_TRUE(scripted().last().text.startsWith(QStringLiteral("Error executing ")));
+}
+
+// The Connect dialog hands its colour sample to the frame's connector, which
+// gives it to the new window: its grid, and the SQL editor's background.
+TEST_F(DoSqlTest, ConnectorGivesTheNewWindowTheSampleColours) {
+    ConnectRequest request;
+    request.cnStr = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
+                    testFolder() + QStringLiteral("/Coloured.db");
+    request.caption = QStringLiteral("Coloured");
+    request.backColor = 0x00FFFFu;  // RGB(255, 255, 0)
+    request.foreColor = 0x800000u;  // RGB(0, 0, 128)
+    ASSERT_TRUE(RegisteredConnector());
+    ASSERT_TRUE(RegisteredConnector()(request));
+    ASSERT_EQ(frmRecords::loadedWindows().size(), 1);
+    const frmRecords* w = frmRecords::loadedWindows().first();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Coloured"));
+    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(sql->txtQuery()->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(frame->DBWindowCount(), 1);
+
+    // A window connected without colours keeps the system's.
+    frmRecords* plain = addSqlite(QStringLiteral("Plain"), false);
+    EXPECT_EQ(plain->DataGrid->palette().color(QPalette::Base),
+              ToQColor(SysColor::WindowBackground));
 }
 
 TEST_F(DoSqlTest, ConnectWithoutWindowsOpensTheConnectDialog) {
