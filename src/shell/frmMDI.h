@@ -66,7 +66,7 @@ public:
     // Appends the list of the open child windows to menu below a separator,
     // replacing the list it appended before. The frame's Window menu shows it;
     // a Database window's own Window menu can too.
-    void updateWindowList(QMenu* menu);
+    void updateWindowList(QMenu* menu) override;
 
     // Called once when the frame unloads, after every child window closed and
     // the progress dialog unloaded.

@@ -231,3 +231,43 @@ TEST_F(DoSqlTest, TheActiveDatabaseWindowShowsItsOwnMenus) {
     frame->focusSqlWindow();
     EXPECT_EQ(titles(), frameMenus);
 }
+
+// A Database window's Window and Help menus run the frame's own commands, and
+// its Window menu lists the open child windows as the frame's does.
+TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    QMenu* menuWindow = a->menuWindow;
+    auto item = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+
+    emit menuWindow->aboutToShow();
+    EXPECT_TRUE(a->mnuWindowSidebar->isChecked());
+    EXPECT_NE(item(menuWindow, QStringLiteral("&1 SQL [untitled]")), nullptr);
+    ASSERT_NE(item(menuWindow, QStringLiteral("&2 A")), nullptr);
+    emit menuWindow->aboutToShow();
+    EXPECT_EQ(menuWindow->actions().size(), 8) << "five items, a separator and two windows";
+
+    a->mnuWindowSidebar->trigger();
+    EXPECT_FALSE(frame->boxVisible());
+    emit menuWindow->aboutToShow();
+    EXPECT_FALSE(a->mnuWindowSidebar->isChecked());
+
+    // Tiling vertically puts the two windows side by side.
+    item(menuWindow, QStringLiteral("Tile &Vertically"))->trigger();
+    const auto subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0]->y(), subs[1]->y());
+    EXPECT_NE(subs[0]->x(), subs[1]->x());
+
+    // Keyboard Shortcuts shows the frame's list in the Text window.
+    scripted().answerShowText(true);
+    item(a->menuHelp, QStringLiteral("&Keyboard Shortcuts"))->trigger();
+    const auto shown = scripted().prompts(ScriptedPrompter::Kind::ShowText);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("SQL Window\r\n")));
+}

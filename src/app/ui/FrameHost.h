@@ -1,5 +1,6 @@
 #pragma once
 
+class QMenu;
 class QPlainTextEdit;
 class QWidget;
 
@@ -37,6 +38,10 @@ public:
 
     // Whether the sidebar is shown, for the check mark of the Sidebar items.
     virtual bool sidebarVisible() const = 0;
+
+    // Appends the list of the open child windows to a Window menu, replacing
+    // the list appended before.
+    virtual void updateWindowList(QMenu* menu) = 0;
 
     // The SQL window's editor, or nullptr while there is none.
     virtual QPlainTextEdit* sqlEditor() const = 0;

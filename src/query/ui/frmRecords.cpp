@@ -335,8 +335,10 @@ QList<QMenu*> frmRecords::childMenus() const {
 }
 
 void frmRecords::menuWindow_AboutToShow() {
-    if (FrameHost* frame = frameHost())
+    if (FrameHost* frame = frameHost()) {
         mnuWindowSidebar->setChecked(frame->sidebarVisible());
+        frame->updateWindowList(menuWindow);
+    }
 }
 
 // ---- connecting ----
