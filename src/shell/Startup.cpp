@@ -19,8 +19,8 @@ void Main() {
     DetectJetProvider();
     InitHelpFile();
     setPrompter(std::make_unique<QtPrompter>());
-    // No vocabulary is read yet: it comes with the schema and its word lists,
-    // and will be loaded here, before the tag store.
+    // The vocabulary file is not read yet: it is to be loaded here, before the
+    // tag store, once the word lists it fills (the schema's) exist.
     CreateTagStore();
     InstallTagClipboardReader();
 

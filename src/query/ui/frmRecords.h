@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QAction;
