@@ -57,7 +57,6 @@ public:
     void FocusEditor();
     void SetCompletionHook(CompletionHook hook);
 
-    const SqlDocument& document() const { return mDocument; }
     bool IsModified() const { return mDocument.isModified(); }
     const QString& FilePath() const { return mDocument.filePath(); }
     const QString& FileTitle() const { return mDocument.fileTitle(); }
