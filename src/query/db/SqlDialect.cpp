@@ -146,10 +146,16 @@ QString SqlDialect::engineName() const {
 }
 
 QString SqlDialect::quoteIdentifier(const QString& name) const {
+    // SQLite ends a bracketed name at the first "]", doubled or not; its
+    // double quotes can hold any name.
+    if (mEngine == Engine::SQLite && name.contains(QLatin1Char(']')))
+        return db::quoteIdentifier(name, QuoteStyle::DoubleQuotes);
     return db::quoteIdentifier(name, mQuoteStyle);
 }
 
 QString SqlDialect::quoteName(const QString& name) const {
+    if (mEngine == Engine::SQLite && name.contains(QLatin1Char(']')))
+        return quoteIdentifier(name);
     return QuoteName(name, mQuoteStyle);
 }
 

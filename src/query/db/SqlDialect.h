@@ -61,7 +61,9 @@ public:
     QString engineName() const;
 
     // --- Names ---
-    // The identifier always quoted, the closing quote character doubled inside.
+    // The identifier always quoted, the closing quote character doubled inside
+    // (on SQLite a name holding "]" goes in double quotes: brackets cannot
+    // hold it there).
     QString quoteIdentifier(const QString& name) const;
     // The identifier quoted only when it needs it (a space, a leading digit, a
     // character other than an ASCII letter, digit or "_", and on engines that
