@@ -346,3 +346,35 @@ INSTANTIATE_TEST_SUITE_P(Engines, DialectRoundTrip,
                                            std::make_shared<PostgresFixture>(),
                                            std::make_shared<OdbcMariaDbFixture>()),
                          fixtureName);
+
+// MariaDB without backslash escapes: the mode is read when the connection
+// opens, and texts are then written with only the quote doubled.
+TEST(MariaDbSqlMode, NoBackslashEscapesIsReadAtOpenAndHonoured) {
+    OdbcMariaDbFixture fixture;
+    const QString why = fixture.unavailableReason();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    db::Connection cn;
+    cn.setConnectionString(
+        fixture.freshDatabase() +
+        QStringLiteral(";InitStmt={SET SESSION sql_mode='NO_BACKSLASH_ESCAPES'}"));
+    cn.open();
+    ASSERT_EQ(cn.dialect(), db::SqlDialect::mariaDb(false));
+    const db::SqlDialect& d = cn.dialect();
+    cn.execute(QStringLiteral("CREATE TABLE t (id INTEGER, c TEXT)"));
+    int id = 0;
+    for (const char* utf8 : {"C:\\new", "C:\\new\\", "\\'", "it's", "\\0\\n"}) {
+        SCOPED_TRACE(utf8);
+        const QString value = text(utf8);
+        cn.execute(
+            QStringLiteral("INSERT INTO t VALUES(%1, %2)").arg(++id).arg(d.stringLiteral(value)));
+        auto rs = std::make_unique<db::Recordset>();
+        rs->setSource(QStringLiteral("SELECT c FROM t WHERE c = %1 AND id = %2")
+                          .arg(d.stringLiteral(value))
+                          .arg(id));
+        rs->setActiveConnection(&cn);
+        rs->open(db::Recordset::adCmdText);
+        ASSERT_EQ(rs->recordCount(), 1);
+        EXPECT_EQ(rs->fields().item(0).value().toString(), value);
+    }
+}
