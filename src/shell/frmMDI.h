@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -13,6 +14,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
 class Sidebar;
+class frmRecords;
 
 // The program's one top-level window: the menu bar, the sidebar along its
 // left edge and the area of the child windows (the SQL window and one
@@ -146,6 +148,8 @@ private:
     QWidget* mClient = nullptr;
     QMdiArea* mMdiArea = nullptr;
     QWidget* mSqlWindow = nullptr;
+    // The Database window activated last, while it is loaded.
+    QPointer<frmRecords> mLastDatabaseWindow;
     int mBoxWidth = 0;
     int mNextID = 0;
     QString mNewInstancePath;
