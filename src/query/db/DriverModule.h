@@ -15,6 +15,7 @@ using ModuleSessionFactory = DriverSession* (*)();
 //   1. the program's own folder (the module sits next to the executable);
 //   2. the folder the build puts the modules in, so that tests and benchmarks
 //      started from anywhere in the build tree find them.
+// An installed layout will add its own folder of modules after the first.
 QStringList DriverModuleFolders();
 
 // Opens the module fileName from the first of folders that holds it and
