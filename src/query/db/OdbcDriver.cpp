@@ -549,10 +549,9 @@ QString OdbcSession::infoText(unsigned short infoType) {
 bool OdbcSession::backslashEscapes() {
     // Unknown counts as the server's default: backslashes escape.
     OdbcStatement st(*this);
-    if (!st.check(
-            odbc().SQLExecDirectW(st.handle(), wide(QStringLiteral("SELECT @@sql_mode")), SQL_NTS),
-            true) ||
-        !SQL_SUCCEEDED(odbc().SQLFetch(st.handle())))
+    if (!st.check(SQLExecDirectW(st.handle(), wide(QStringLiteral("SELECT @@sql_mode")), SQL_NTS),
+                  true) ||
+        !SQL_SUCCEEDED(SQLFetch(st.handle())))
         return true;
     return !st.text(1).contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
 }
