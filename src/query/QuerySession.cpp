@@ -123,7 +123,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         emit elapsedShown(mOutcome.elapsedMs);
     };
     try {
-        emit resultsDetached();
+        dropRecords();
         mCn->clearErrors();
         auto rs = std::make_unique<db::Recordset>();
         rs->setSource(executed);

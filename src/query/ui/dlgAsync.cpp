@@ -130,12 +130,11 @@ dlgAsync::dlgAsync(QWidget* parent)
 }
 
 void dlgAsync::Reset() {
-    // The focus goes back here when the dialog hides.
+    // The focus goes back here when the dialog hides. While the window that
+    // had it is still being activated again, the one of the last run stays.
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() != this)
         mFocus = focus;
-    else if (!isVisible())
-        mFocus = nullptr;
     lblMessage->clear();
     prgProgress->hide();
     prgProgress->setValue(0);
@@ -359,7 +358,6 @@ void dlgAsync::hideDialog() {
 void dlgAsync::restoreFocus() {
     // A hidden dialog keeps the keyboard unless another window is activated.
     QWidget* focus = mFocus;
-    mFocus = nullptr;
     if (!focus || !focus->isVisible())
         focus = frameWindow();
     if (!focus || !focus->isVisible())
