@@ -73,6 +73,19 @@ QStringList QuerySession::catalogNames() {
     return names;
 }
 
+void QuerySession::UseCatalog(const QString& name) {
+    bool switched = false;
+    try {
+        mCn->setDefaultDatabase(QLatin1Char('[') + name + QLatin1Char(']'));
+        switched = true;
+    } catch (const AppError&) {
+    }
+    if (!switched)
+        mCn->setDefaultDatabase(name);
+    SetStatus(QStringLiteral("Using '") + mCn->defaultDatabase() + QStringLiteral("'."),
+              StatusColour::Black, false, false, false);
+}
+
 void QuerySession::dropRecords() {
     emit resultsDetached();
     mRs.reset();

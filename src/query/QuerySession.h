@@ -67,6 +67,10 @@ public:
     // The connection's default database first, then the other catalogs
     // (each once, whatever their case); empty when it names no database.
     QStringList catalogNames();
+    // Switches the connection to a catalog, by its bracketed name first (as
+    // SQL Server wants it) and then as it is, and reports "Using '...'.".
+    // Raises the error of the second attempt.
+    void UseCatalog(const QString& name);
     // Drops the shown records (before a re-connect or when the window closes).
     void dropRecords();
     // Closes the connection, ignoring errors.

@@ -452,16 +452,7 @@ void frmRecords::cboCatalog_Click() {
     mCatalogGuard = true;
     const QString name = cboCatalog->currentText();
     try {
-        bool switched = false;
-        try {
-            Cn->setDefaultDatabase(QLatin1Char('[') + name + QLatin1Char(']'));
-            switched = true;
-        } catch (const AppError&) {
-        }
-        if (!switched)
-            Cn->setDefaultDatabase(name);
-        SetStatus(QStringLiteral("Using '") + Cn->defaultDatabase() + QStringLiteral("'."),
-                  StatusColour::Black, false, false, false);
+        mSession->UseCatalog(name);
     } catch (const AppError& e) {
         WarningBox(QStringLiteral("Error using '") + name + QStringLiteral("': ") + e.description(),
                    MsgStyle::Critical);
