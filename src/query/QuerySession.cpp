@@ -108,6 +108,7 @@ bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
         emit aboutToSubstitute();
         TagContext context;
         context.records = mTagSource.get();
+        context.dialect = mCn->dialect();
         if (run) {
             mRunner().InitProcess(QStringLiteral("Preprocessing SQL..."));
             context.yield = [this] { return mRunner().Yield(); };

@@ -1,6 +1,6 @@
 #include "query/ui/dlgAsync.h"
 
-#include "app/ui/frmMDI.h"
+#include "app/ui/FrameHost.h"
 #include "query/StatusMessage.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
@@ -42,7 +42,7 @@ constexpr qint64 kYieldIntervalMs = 10;
 // The main frame: the dialog is placed over it and disables it while a run
 // processes events. The one place the dialog knows the frame.
 QWidget* frameWindow() {
-    return MDI();
+    return frameHost() ? frameHost()->frameWidget() : nullptr;
 }
 
 // Disables the main frame while events are processed, so that no other

@@ -1,4 +1,4 @@
-#include "app/ui/frmMDI.h"
+#include "shell/frmMDI.h"
 
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
@@ -6,11 +6,16 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "app/ui/Help.h"
-#include "app/ui/Sidebar.h"
-#include "app/ui/dlgAbout.h"
+#include "connections/ConnectLink.h"
+#include "connections/ui/dlgConnect.h"
 #include "editor/SqlText.h"
+#include "editor/SqlWindowLink.h"
 #include "editor/ui/frmMain.h"
+#include "query/db/Connection.h"
 #include "query/ui/dlgAsync.h"
+#include "query/ui/frmRecords.h"
+#include "shell/Sidebar.h"
+#include "shell/dlgAbout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,10 +31,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-
-#include "connections/ConnectLink.h"
-#include "connections/ui/dlgConnect.h"
-#include "query/ui/frmRecords.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ frmMDI* MDI() {
 
 frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     gFrame = this;
+    setFrameHost(this);
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(AppTitle());
     setAccessibleName(AppTitle());
@@ -88,14 +90,9 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     // The Connect dialog opens each connection in a new Database window, with
     // the colours of its colour sample, and then hands the focus back here.
     SetConnector([](const ConnectRequest& request) {
-        frmRecords::setColourSample([back = request.backColor, fore = request.foreColor] {
-            return std::pair{back, fore};
-        });
         auto* window = new frmRecords;
-        const bool ok = window->Connect(request.cnStr, request.user, request.password,
-                                        request.caption, request.loadSchema);
-        frmRecords::setColourSample(nullptr);
-        return ok;
+        return window->Connect(request.cnStr, request.user, request.password, request.caption,
+                               request.loadSchema, {request.backColor, request.foreColor});
     });
     SetSqlWindowFocuser([this] { focusSqlWindow(); });
     connect(mnuDatabaseConnect, &QAction::triggered, this, &frmMDI::mnuDatabaseConnect_Click);
@@ -109,6 +106,10 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 frmMDI::~frmMDI() {
     if (gFrame == this)
         gFrame = nullptr;
+    if (frameHost() == this)
+        setFrameHost(nullptr);
+    if (mSqlWindow)
+        SetSqlWindowDialectSource(nullptr);
 }
 
 void frmMDI::createMenus() {
@@ -184,10 +185,63 @@ int frmMDI::GetNextID() {
     return ++mNextID;
 }
 
+int frmMDI::DBWindowCount() const {
+    // The Database windows keep the one list of themselves.
+    return int(frmRecords::loadedWindows().size());
+}
+
+void frmMDI::addChildWindow(QWidget* window, const char* subWindowName) {
+    QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
+    sub->setObjectName(QLatin1String(subWindowName));
+    sub->setWindowIcon(window->windowIcon());
+    sub->show();
+}
+
+void frmMDI::runFrameCommand(FrameCommand command) {
+    switch (command) {
+        case FrameCommand::NewInstance:
+            mnuNewInstance_Click();
+            break;
+        case FrameCommand::Sidebar:
+            mnuWindowSidebar_Click();
+            break;
+        case FrameCommand::TileHorizontally:
+            mnuWindowTileHoriz_Click();
+            break;
+        case FrameCommand::TileVertically:
+            mnuWindowTileVert_Click();
+            break;
+        case FrameCommand::HelpContents:
+            mnuHelpContents_Click();
+            break;
+        case FrameCommand::HelpIndex:
+            mnuHelpIndex_Click();
+            break;
+        case FrameCommand::HelpShortcuts:
+            mnuHelpShortcuts_Click();
+            break;
+        case FrameCommand::HelpAbout:
+            mnuHelpAbout_Click();
+            break;
+    }
+}
+
+QPlainTextEdit* frmMDI::sqlEditor() const {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    return sql ? sql->txtQuery() : nullptr;
+}
+
 QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
     mSqlWindow = window;
     QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
     if (auto* sql = qobject_cast<frmMain*>(window)) {
+        // The SQL window's text goes to every Database window; its quoting
+        // follows the one the user worked in last, where he reads the results.
+        SetSqlWindowDialectSource([this] {
+            return mLastDatabaseWindow && mLastDatabaseWindow->Cn
+                       ? mLastDatabaseWindow->Cn->dialect()
+                       : db::SqlDialect();
+        });
         // The SQL window's commands in the frame's menus.
         connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);
         connect(mnuFileOpen, &QAction::triggered, sql, &frmMain::cmdOpen_Click);
@@ -236,7 +290,7 @@ void frmMDI::DoSQL(bool preview) {
     } else {
         // Every Database window in load order; a failure asks whether to go on
         // while more windows follow.
-        int remaining = mDBWindowCount;
+        int remaining = DBWindowCount();
         for (frmRecords* window : frmRecords::loadedWindows()) {
             --remaining;
             const QString caption = window->windowTitle();
@@ -256,7 +310,7 @@ void frmMDI::DoSQL(bool preview) {
 }
 
 void frmMDI::mnuDatabaseConnect_Click() {
-    if (mDBWindowCount == 1) {
+    if (DBWindowCount() == 1) {
         const int answer = QuestionBox(
             QStringLiteral("Do you want to connect to another database using this instance of "
                            "Dorvex?\r\n\r\n"
@@ -281,6 +335,8 @@ void frmMDI::mdiArea_SubWindowActivated(QMdiSubWindow* sub) {
     if (!sub)
         return;  // the focus left the child windows: the bar stays as it is
     auto* records = qobject_cast<frmRecords*>(sub->widget());
+    if (records)
+        mLastDatabaseWindow = records;
     if (!records && !mShowingChildMenus)
         return;
     QMenuBar* bar = menuBar();

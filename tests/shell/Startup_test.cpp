@@ -1,7 +1,9 @@
+#include "shell/Startup.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -79,4 +81,12 @@ TEST(Startup, FramePaintsWithoutClientLibrariesOrImagePlugins) {
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
     for (const char* library : {"libpq.so", "libodbc.so", "libsqlite3.so", "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
+}
+
+// Windows without a caption of their own, the progress dialog among them, are
+// titled by the platform with the application's display name, never with the
+// executable's lower-case name.
+TEST(Startup, TheProgramIsNamedDorvex) {
+    NameProgram();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Dorvex"));
 }
