@@ -9,6 +9,8 @@
 #include "query/db/RowWriter.h"
 #include "query/db/UniqueRowsCheck.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -221,6 +223,14 @@ qint64 Recordset::orderSize() const {
 qint64 Recordset::rowAt(qint64 position) const {
     const auto* o = order();
     return o ? (*o)[static_cast<size_t>(position)] : position;
+}
+
+qint64 Recordset::positionOfRow(qint64 row) const {
+    const auto* o = order();
+    if (!o)
+        return row;
+    const auto it = std::find(o->begin(), o->end(), row);
+    return it == o->end() ? -1 : static_cast<qint64>(it - o->begin());
 }
 
 void Recordset::rebuildOrder() {
@@ -494,6 +504,7 @@ void Recordset::setCurrentValue(int col, const QVariant& value) {
     }
     mPending[static_cast<size_t>(col)] = (value.isValid() && !value.isNull()) ? value : QVariant();
     mPendingSet[static_cast<size_t>(col)] = true;
+    emit rowChanged(positionOfRow(row));
 }
 
 // ---------------------------------------------------------------- editing
@@ -522,11 +533,12 @@ void Recordset::update() {
                 written.insert(c, newKey);
         }
     }
+    const qint64 changed = mPendingRow;
     mEditMode = adEditNone;
     mPendingRow = -1;
     mPending.clear();
     mPendingSet.clear();
-    emit recordsChanged();
+    emit rowChanged(positionOfRow(changed));
 }
 
 void Recordset::cancelUpdate() {
@@ -534,6 +546,7 @@ void Recordset::cancelUpdate() {
         return;
     const bool adding = mEditMode == adEditAdd;
     const qint64 row = mPendingRow;
+    const qint64 position = positionOfRow(row);
     mEditMode = adEditNone;
     mPendingRow = -1;
     mPending.clear();
@@ -541,8 +554,10 @@ void Recordset::cancelUpdate() {
     if (adding) {
         markDeleted(row);
         setPosition(orderSize() - 1);
+        emit rowRemoved(position);
+    } else {
+        emit rowChanged(position);
     }
-    emit recordsChanged();
 }
 
 void Recordset::markDeleted(qint64 row) {
@@ -568,7 +583,7 @@ void Recordset::addNew() {
     mPending.assign(static_cast<size_t>(fieldCount()), QVariant());
     mPendingSet.assign(static_cast<size_t>(fieldCount()), false);
     setBookmarkPosition(row);
-    emit recordsChanged();
+    emit rowInserted(mPos);
 }
 
 void Recordset::setBookmarkPosition(qint64 row) {
@@ -605,7 +620,7 @@ void Recordset::deleteCurrent() {
     const qint64 pos = mPos;
     markDeleted(row);
     setPosition(pos);
-    emit recordsChanged();
+    emit rowRemoved(pos);
 }
 
 }  // namespace db

@@ -141,9 +141,15 @@ signals:
     void fetchProgress(qint64 recordsSoFar);
     // status 1 ok, 2 errors occurred (error set), 4 cancelled.
     void fetchComplete(const db::ErrorPtr& error, int status);
-    // The records changed in place (written back, deleted, added) or were
-    // reordered: grids re-read them.
+    // The records were reordered: grids re-read them.
     void recordsChanged();
+    // One record changed in place (a pending value set, an edit written back
+    // or dropped), at its position in the current order.
+    void rowChanged(qint64 position);
+    // A new record now stands at this position of the current order.
+    void rowInserted(qint64 position);
+    // The record that stood at this position of the order was removed.
+    void rowRemoved(qint64 position);
 
 private:
     friend class Connection;
@@ -153,6 +159,7 @@ private:
     const std::vector<qint64>* order() const;  // null: every row in fetched order
     qint64 orderSize() const;
     qint64 rowAt(qint64 position) const;
+    qint64 positionOfRow(qint64 row) const;  // -1 when the row is not in the order
     void markDeleted(qint64 row);
     void setBookmarkPosition(qint64 row);
     void requireOpen() const;
