@@ -5,6 +5,8 @@
 #include "app/MessageBoxes.h"
 #include "editor/SqlText.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString& queryFileFilter() {
@@ -102,19 +104,30 @@ void SqlDocument::Open() {
     mDlgCommon.fileName = mFilePath;
     if (!ShowOpenDialog(mDlgCommon, true))
         return;
+    readFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+}
+
+bool SqlDocument::OpenFile(const QString& path) {
+    mDlgCommon.fileName = path;
+    mDlgCommon.fileTitle = QFileInfo(path).fileName();
+    return readFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+}
+
+bool SqlDocument::readFile(const QString& path, const QString& title) {
     QString text;
     SqlFileEncoding encoding = SqlFileEncoding::Utf8;
     try {
-        text = ReadSqlFile(mDlgCommon.fileName, encoding);
+        text = ReadSqlFile(path, encoding);
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
-        return;
+        return false;
     }
     replaceText(text);
     mLineEnd = DetectLineEnd(text);
     mEncoding = encoding;
-    SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+    SetFile(path, title);
     mCleanText = text;
+    return true;
 }
 
 void SqlDocument::Save() {

@@ -60,6 +60,8 @@ public:
     bool IsModified() const { return mDocument.isModified(); }
     const QString& FilePath() const { return mDocument.filePath(); }
     const QString& FileTitle() const { return mDocument.fileTitle(); }
+    // Opens path without the file dialog (a file named on the command line).
+    bool OpenFile(const QString& path) { return mDocument.OpenFile(path); }
 
     QPlainTextEdit* txtQuery() const { return mTxtQuery; }
     // The completion list, made on first use.
