@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTime>
 #include <charconv>
 #include "query/db/Libsqlite3.h"
@@ -424,29 +425,32 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
             continue;
         const QByteArray q = quoted(c);
         if (kind == SchemaKind::Tables) {
-            Stmt s;
             // pragma_table_list (SQLite 3.37) marks the shadow tables of
             // virtual tables (FTS and the like); older libraries lack it.
-            const QByteArray marked = "SELECT m.name, m.type, l.type FROM " + q +
-                                      ".sqlite_schema AS m LEFT JOIN pragma_table_list AS l"
-                                      " ON l.schema = ?1 AND l.name = m.name"
-                                      " WHERE m.type IN ('table', 'view') ORDER BY m.name";
-            const QByteArray plain = "SELECT name, type, NULL FROM " + q +
-                                     ".sqlite_schema WHERE type IN ('table', 'view') ORDER BY name";
-            if (sqlite().sqlite3_prepare_v2(mDb, marked.constData(), -1, &s.p, nullptr) ==
-                SQLITE_OK) {
-                const QByteArray cu = c.toUtf8();
-                sqlite().sqlite3_bind_text(s.p, 1, cu.constData(), static_cast<int>(cu.size()),
-                                           SQLITE_TRANSIENT);
-            } else if (sqlite().sqlite3_prepare_v2(mDb, plain.constData(), -1, &s.p, nullptr) !=
-                       SQLITE_OK) {
-                failWith(sqlite().sqlite3_errcode(mDb));
+            QSet<QString> shadow;
+            {
+                Stmt l;
+                if (sqlite().sqlite3_prepare_v2(
+                        mDb,
+                        "SELECT name FROM pragma_table_list WHERE schema = ?1 AND type = 'shadow'",
+                        -1, &l.p, nullptr) == SQLITE_OK) {
+                    const QByteArray cu = c.toUtf8();
+                    sqlite().sqlite3_bind_text(l.p, 1, cu.constData(), static_cast<int>(cu.size()),
+                                               SQLITE_TRANSIENT);
+                    while (sqlite().sqlite3_step(l.p) == SQLITE_ROW)
+                        shadow.insert(textColumn(l.p, 0));
+                }
             }
+            Stmt s;
+            const QByteArray sql = "SELECT name, type FROM " + q +
+                                   ".sqlite_schema WHERE type IN ('table', 'view') ORDER BY name";
+            if (sqlite().sqlite3_prepare_v2(mDb, sql.constData(), -1, &s.p, nullptr) != SQLITE_OK)
+                failWith(sqlite().sqlite3_errcode(mDb));
             while (sqlite().sqlite3_step(s.p) == SQLITE_ROW) {
                 const QString name = textColumn(s.p, 0);
                 const bool system =
                     name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
-                    textColumn(s.p, 2) == QLatin1String("shadow");
+                    shadow.contains(name);
                 const QString type = system ? QStringLiteral("SYSTEM TABLE")
                                      : textColumn(s.p, 1) == QLatin1String("view")
                                          ? QStringLiteral("VIEW")
