@@ -24,14 +24,16 @@ struct ResultShape;
 //
 // Opening: set the source (SQL text), the active connection, the cursor type
 // (static, 3) and the lock type (read-only 1 or optimistic 3), then open():
+// the connection runs the statement and the recordset becomes a cursor over
+// the records that run hands back.
 //  - options 49 (text + async execute + async fetch): returns at once; the
 //    connection's executeComplete follows (records affected, state 9 while
-//    rows arrive), then fetchProgress (throttled) and fetchComplete.
-//  - options 1 (text): blocks until every row is fetched; the same signals
-//    are emitted during the call. A failure raises an AppError.
+//    rows arrive), then fetchProgress (throttled) and fetchComplete, and
+//    last the connection's runFinished.
+//  - options 1 (text): waits for that same run; the same signals are
+//    emitted during the call. A failure raises an AppError.
 // A statement without records leaves the recordset closed (state 0).
 // cancel() during the fetch keeps the rows so far (state open).
-//
 // Positions: the current record is EOF after the last and BOF before the
 // first. A bookmark is the record's row number in the store: it stays with
 // the record through sorting and is shared by clones.
@@ -71,6 +73,12 @@ public:
     // what was set.
     void open(int options = adCmdText, int cursorType = adOpenUnspecified,
               int lockType = adLockUnspecified);
+    // Opens over records a run of the connection has already fetched (its
+    // synchronous calls); readOnly refuses every edit whatever the lock type.
+    void openOver(std::shared_ptr<RecordData> records, bool readOnly);
+    // The connection's run this recordset was opened by (0 before, or once
+    // closed): the answers of any other run are dropped.
+    RunId runId() const { return mRunId; }
     // Cancels a running execute or fetch (the connection's cancel).
     void cancel();
     // Closes and drops the records (pending edits are dropped too).
@@ -146,9 +154,6 @@ signals:
     void recordsChanged();
 
 private:
-    friend class Connection;
-    friend class RowWriter;
-
     qint64 currentRow() const;
     const std::vector<qint64>* order() const;  // null: every row in fetched order
     qint64 orderSize() const;
@@ -162,9 +167,10 @@ private:
     void moveTo(qint64 pos);
     void rebuildOrder();
     void setPosition(qint64 pos);
-    // Connection side: a result is arriving.
-    void attachResult(std::shared_ptr<RecordData> data, quint64 generation);
-    void finishFetch(quint64 generation, const ErrorPtr& error, int status);
+    // The answers of the run that opens this recordset.
+    RunHandler runHandler();
+    void attachResult(std::shared_ptr<RecordData> data);
+    void finishFetch(const ErrorPtr& error, int status);
     void resetToClosed();
 
     QString mSource;
@@ -172,8 +178,8 @@ private:
     int mCursorType = adOpenStatic;
     int mLockType = adLockReadOnly;
     int mState = adStateClosed;
-    bool mCloneOf = false;  // clones are read-only
-    quint64 mGeneration = 0;
+    bool mCloneOf = false;  // clones (and schema lists) are read-only
+    RunId mRunId = 0;
 
     std::shared_ptr<RecordData> mData;
     std::shared_ptr<std::vector<qint64>> mOrder;  // row numbers in order (visible records)

@@ -143,9 +143,9 @@ TEST_P(DriverContract, AsyncQueryReportsExecuteThenFetchComplete) {
     QStringList events;
     int stateAtExecute = -1;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int status, db::Recordset* r) {
+                     [&](qint64, const db::ErrorPtr& e, int status, db::RunId run) {
                          events << QStringLiteral("execute %1 %2").arg(status).arg(e ? 1 : 0);
-                         EXPECT_EQ(r, &rs);
+                         EXPECT_EQ(run, rs.runId());
                          stateAtExecute = rs.state();
                      });
     QObject::connect(&rs, &db::Recordset::fetchComplete, [&](const db::ErrorPtr& e, int status) {
@@ -170,7 +170,7 @@ TEST_P(DriverContract, AsyncStatementWithoutRecordsReportsAffectedAndStaysClosed
     qint64 affected = -2;
     int fetches = 0;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64 n, const db::ErrorPtr&, int, db::Recordset*) { affected = n; });
+                     [&](qint64 n, const db::ErrorPtr&, int, db::RunId) { affected = n; });
     QObject::connect(&rs, &db::Recordset::fetchComplete, [&] { ++fetches; });
     ASSERT_TRUE(openAsync(rs));
     EXPECT_EQ(affected, 2);
@@ -184,7 +184,7 @@ TEST_P(DriverContract, AsyncFailureArrivesInExecuteComplete) {
     db::ErrorPtr error;
     int status = 0;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int s, db::Recordset*) {
+                     [&](qint64, const db::ErrorPtr& e, int s, db::RunId) {
                          error = e;
                          status = s;
                      });
@@ -201,7 +201,7 @@ TEST_P(DriverContract, CancelStopsALongStatementAndTheConnectionStaysUsable) {
     int status = 0;
     db::ErrorPtr error;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int s, db::Recordset*) {
+                     [&](qint64, const db::ErrorPtr& e, int s, db::RunId) {
                          status = s;
                          error = e;
                      });
