@@ -61,9 +61,10 @@ public:
     // Cancels what runs, waits for the worker and closes the session.
     ~Connection() override;
 
-    // Records are always client-side (3); the setter is kept for callers that set it.
-    void setCursorLocation(int) {}
-    int cursorLocation() const { return 3; }
+    enum CursorLocation { adUseClient = 3 };
+    // Records are always client-side; the setter is kept for callers that set it.
+    void setCursorLocation(CursorLocation) {}
+    CursorLocation cursorLocation() const { return adUseClient; }
 
     void setConnectionString(const QString& cn) { mConnectionString = cn; }
     QString connectionString() const { return mConnectionString; }

@@ -40,7 +40,7 @@ void Recordset::setActiveConnection(Connection* cn) {
 
 // ---------------------------------------------------------------- opening
 
-void Recordset::open(int options, int cursorType, int lockType) {
+void Recordset::open(Options options, CursorType cursorType, LockType lockType) {
     if (mState != adStateClosed)
         raise(QStringLiteral("Operation is not allowed when the object is open."));
     if (!mConnection)
@@ -53,7 +53,7 @@ void Recordset::open(int options, int cursorType, int lockType) {
     Connection* cn = mConnection;
     mRunId = cn->startStatement(mSource, runHandler());
     mState = adStateExecuting;
-    if (!(options & (adAsyncExecute | adAsyncFetch)))
+    if (!options.testAnyFlags(adAsyncExecute | adAsyncFetch))
         cn->waitForRun(mRunId).raiseIfFailed();
 }
 

@@ -54,7 +54,14 @@ public:
     enum State { adStateClosed = 0, adStateOpen = 1, adStateExecuting = 4, adStateFetching = 8 };
     enum CursorType { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenStatic = 3 };
     enum LockType { adLockUnspecified = -1, adLockReadOnly = 1, adLockOptimistic = 3 };
-    enum Option { adCmdText = 1, adAsyncExecute = 16, adAsyncFetch = 32 };
+    // Options of open(); they combine, as 1 + 16 + 32 = 49 for an asynchronous run.
+    enum Option {
+        adCmdText = 1,
+        adAsyncExecute = 16,
+        adAsyncFetch = 32,
+        adAsyncOpen = adCmdText | adAsyncExecute | adAsyncFetch,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
     enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 
     explicit Recordset(QObject* parent = nullptr);
@@ -64,15 +71,15 @@ public:
     QString source() const { return mSource; }
     void setActiveConnection(Connection* cn);
     Connection* activeConnection() const { return mConnection; }
-    void setCursorType(int type) { mCursorType = type; }
-    int cursorType() const { return mCursorType; }
-    void setLockType(int type) { mLockType = type; }
-    int lockType() const { return mLockType; }
+    void setCursorType(CursorType type) { mCursorType = type; }
+    CursorType cursorType() const { return mCursorType; }
+    void setLockType(LockType type) { mLockType = type; }
+    LockType lockType() const { return mLockType; }
 
-    // Opens with the set source and connection (see above). -1 arguments keep
-    // what was set.
-    void open(int options = adCmdText, int cursorType = adOpenUnspecified,
-              int lockType = adLockUnspecified);
+    // Opens with the set source and connection (see above). Unspecified
+    // cursor and lock types keep what was set.
+    void open(Options options = adCmdText, CursorType cursorType = adOpenUnspecified,
+              LockType lockType = adLockUnspecified);
     // Opens over records a run of the connection has already fetched (its
     // synchronous calls); readOnly refuses every edit whatever the lock type.
     void openOver(std::shared_ptr<RecordData> records, bool readOnly);
@@ -175,8 +182,8 @@ private:
 
     QString mSource;
     QPointer<Connection> mConnection;
-    int mCursorType = adOpenStatic;
-    int mLockType = adLockReadOnly;
+    CursorType mCursorType = adOpenStatic;
+    LockType mLockType = adLockReadOnly;
     int mState = adStateClosed;
     bool mCloneOf = false;  // clones (and schema lists) are read-only
     RunId mRunId = 0;
@@ -198,3 +205,5 @@ private:
 };
 
 }  // namespace db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(db::Recordset::Options)

@@ -39,8 +39,8 @@ protected:
     // Runs SQL that returns no records.
     void run(const QString& sql) { cn->execute(sql); }
 
-    std::unique_ptr<db::Recordset> query(const QString& sql,
-                                         int lock = db::Recordset::adLockReadOnly) {
+    std::unique_ptr<db::Recordset> query(
+        const QString& sql, db::Recordset::LockType lock = db::Recordset::adLockReadOnly) {
         auto rs = std::make_unique<db::Recordset>();
         rs->setSource(sql);
         rs->setActiveConnection(cn.get());
@@ -210,7 +210,7 @@ TEST_P(DriverContract, CancelStopsALongStatementAndTheConnectionStaysUsable) {
         error = e;
     });
     rs.setActiveConnection(cn.get());
-    rs.open(49);
+    rs.open(db::Recordset::adAsyncOpen);
     EXPECT_FALSE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 300));
     EXPECT_NE(cn->state() & ~db::Connection::adStateOpen, 0);
     rs.cancel();
@@ -227,7 +227,7 @@ TEST_P(DriverContract, ACancelRightAfterTheStartIsNotLost) {
     db::Recordset rs;
     rs.setSource(fx().longRunningQuery());
     rs.setActiveConnection(cn.get());
-    rs.open(49);
+    rs.open(db::Recordset::adAsyncOpen);
     rs.cancel();
     ASSERT_TRUE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 2000));
     EXPECT_EQ(cn->state(), db::Connection::adStateOpen);
@@ -267,7 +267,7 @@ TEST_P(DriverContract, ALateAnswerToAClosedRecordsetIsDropped) {
     QObject::connect(rs.get(), &db::Recordset::fetchComplete, [&] { ++answers; });
     QObject::connect(rs.get(), &db::Recordset::fetchProgress, [&] { ++answers; });
     rs->setActiveConnection(cn.get());
-    rs->open(49);
+    rs->open(db::Recordset::adAsyncOpen);
     rs->close();
     EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
     // The connection answers the next request, not the dropped one.

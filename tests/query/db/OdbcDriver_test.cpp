@@ -24,7 +24,7 @@
 namespace {
 
 std::unique_ptr<db::Recordset> query(db::Connection& cn, const QString& sql,
-                                     int lock = db::Recordset::adLockReadOnly) {
+                                     db::Recordset::LockType lock = db::Recordset::adLockReadOnly) {
     auto rs = std::make_unique<db::Recordset>();
     rs->setSource(sql);
     rs->setActiveConnection(&cn);

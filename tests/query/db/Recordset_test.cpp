@@ -191,7 +191,7 @@ TEST_F(RecordsetTest, DestroyingAConnectionWithARunningQueryReturnsPromptly) {
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
         "SELECT max(x) FROM c"));
     rs->setActiveConnection(cn.get());
-    rs->open(49);
+    rs->open(db::Recordset::adAsyncOpen);
     waitUntil([] { return false; }, 100);
     QElapsedTimer t;
     t.start();
@@ -206,7 +206,7 @@ TEST_F(RecordsetTest, CloseDuringAFetchDropsItsAnswers) {
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 50000000) "
         "SELECT i FROM c"));
     rs->setActiveConnection(cn.get());
-    rs->open(49);
+    rs->open(db::Recordset::adAsyncOpen);
     ASSERT_TRUE(waitUntil([&] { return rs->state() == 9; }));
     cn->close();
     EXPECT_EQ(cn->state(), db::Connection::adStateClosed);
@@ -244,7 +244,7 @@ TEST_F(RecordsetTest, ASelfJoinRepeatingTheKeyIsNotUnique) {
     async.setSource(QStringLiteral("SELECT i.id, j.name FROM t i CROSS JOIN t j"));
     async.setActiveConnection(cn.get());
     async.setLockType(db::Recordset::adLockOptimistic);
-    async.open(49);
+    async.open(db::Recordset::adAsyncOpen);
     ASSERT_TRUE(waitUntil([&] { return async.state() == 1; }));
     EXPECT_FALSE(async.uniqueRows());
     EXPECT_FALSE(async.properties().value(QStringLiteral("Unique Rows")).toBool());
