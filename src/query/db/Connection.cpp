@@ -169,7 +169,7 @@ RunId Connection::startRun(Job job, RunHandler handler, bool quiet) {
     requireOpen();
     requireIdle();
     const RunId run = beginRun(adStateExecuting);
-    mRuns[run] = ActiveRun{std::move(handler), quiet, nullptr};
+    mRuns[run] = ActiveRun{std::move(handler), quiet};
     ConnectionCore* core = mCore.get();
     mCore->post([core, run, job = std::move(job)]() {
         RunMailbox& box = core->mailbox;
@@ -247,7 +247,6 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
 
     switch (e.kind) {
         case RunEvent::Records:
-            it->second.records = e.records;
             if (current)
                 mRunning = adStateFetching;
             if (reachable && handler.records)

@@ -146,8 +146,9 @@ signals:
     // run started with startStatement, runStatement or execute, when it has
     // ended (records complete, no records, failed or cancelled). The run's
     // handler has then been called: a recordset that waited for the run is in
-    // its final state (open, or closed). Internal driver calls (schema lists,
-    // catalogs, write-back) emit nothing.
+    // its final state (open, or closed). A waiter matches result.run with
+    // the id startStatement returned (Recordset::runId()). Internal driver
+    // calls (schema lists, catalogs, write-back) emit nothing.
     void runFinished(const db::RunResult& result);
 
 private:
@@ -155,8 +156,7 @@ private:
     using Job = std::function<void(DriverSession&, ResultSink&, Outcome&)>;
     struct ActiveRun {
         RunHandler handler;
-        bool quiet = false;                   // no signals (internal calls)
-        std::shared_ptr<RecordData> records;  // once the result set began
+        bool quiet = false;  // no signals (internal calls)
     };
 
     RunId startRun(Job job, RunHandler handler, bool quiet);
