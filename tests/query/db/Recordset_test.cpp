@@ -288,3 +288,31 @@ TEST_F(RecordsetTest, RepeatsOfACompositeKeyAreFoundToo) {
     EXPECT_EQ(joined->recordCount(), 4);
     EXPECT_FALSE(joined->uniqueRows());
 }
+
+TEST_F(RecordsetTest, AClosedRecordsetIgnoresItsRunWhichStillFinishesOnce) {
+    db::Recordset rs;
+    rs.setSource(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 50000000) "
+        "SELECT i FROM c"));
+    rs.setActiveConnection(cn.get());
+    QList<db::RunId> finished;
+    QObject::connect(cn.get(), &db::Connection::runFinished,
+                     [&](const db::RunResult& r) { finished << r.run; });
+    int fetchAnswers = 0;
+    QObject::connect(&rs, &db::Recordset::fetchComplete, [&] { ++fetchAnswers; });
+    rs.open(db::Recordset::adAsyncOpen);
+    const db::RunId first = rs.runId();
+    ASSERT_NE(first, 0u);
+    rs.close();
+    EXPECT_EQ(rs.runId(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 5000));
+    EXPECT_EQ(finished, QList<db::RunId>{first});
+    EXPECT_EQ(rs.state(), db::Recordset::adStateClosed);
+    EXPECT_EQ(fetchAnswers, 0);
+    // The next run has its own id and its own single finish.
+    rs.setSource(QStringLiteral("SELECT id FROM t"));
+    rs.open();
+    EXPECT_GT(rs.runId(), first);
+    EXPECT_EQ(finished, (QList<db::RunId>{first, rs.runId()}));
+    EXPECT_EQ(rs.recordCount(), 4);
+}
