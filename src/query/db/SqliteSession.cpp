@@ -425,14 +425,14 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
             QSet<QString> shadow;
             {
                 Stmt l;
-                if (sqlite().sqlite3_prepare_v2(
+                if (sqlite3_prepare_v2(
                         mDb,
                         "SELECT name FROM pragma_table_list WHERE schema = ?1 AND type = 'shadow'",
                         -1, &l.p, nullptr) == SQLITE_OK) {
                     const QByteArray cu = c.toUtf8();
-                    sqlite().sqlite3_bind_text(l.p, 1, cu.constData(), static_cast<int>(cu.size()),
-                                               SQLITE_TRANSIENT);
-                    while (sqlite().sqlite3_step(l.p) == SQLITE_ROW)
+                    sqlite3_bind_text(l.p, 1, cu.constData(), static_cast<int>(cu.size()),
+                                      SQLITE_TRANSIENT);
+                    while (sqlite3_step(l.p) == SQLITE_ROW)
                         shadow.insert(textColumn(l.p, 0));
                 }
             }
