@@ -1,5 +1,7 @@
 #pragma once
 
+#include "query/db/SqlDialect.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,10 +13,13 @@ class TagStore;
 // no records source means no records are shown, no store means the
 // program-wide one, no yield means the run is never cancelled, and the
 // clipboard and the sidebar's value commit fall back to the registered hooks
-// (TagHooks.h).
+// (TagHooks.h). The dialect is that of the connection the SQL will run on
+// (SQLite's when none is given).
 struct TagContext {
     const TagRecordSource* records = nullptr;
     const TagStore* store = nullptr;
+    // How the values are written: string literals, Booleans, binary values.
+    db::SqlDialect dialect;
     // The progress dialog's Yield: false when the user pressed Cancel.
     std::function<bool()> yield;
     std::function<QString()> clipboardText;

@@ -100,7 +100,7 @@ QString TagSubstitution::RecordFieldValue(const QString& name, bool set, bool qu
     if (!set) {
         if (records->atNewRecord())
             RaiseAppError(QStringLiteral("Select an existing record."));
-        return SqlLiteral(records->currentValue(name), quote);
+        return SqlLiteral(records->currentValue(name), quote, mContext.dialect);
     }
 
     // The walker owns the clone, so it is released however the walk ends.
@@ -111,7 +111,7 @@ QString TagSubstitution::RecordFieldValue(const QString& name, bool set, bool qu
         if (!first)
             list += QLatin1String(", ");
         first = false;
-        list += SqlLiteral(clone->value(), quote);
+        list += SqlLiteral(clone->value(), quote, mContext.dialect);
     };
     const QList<TagBookmark> selected = records->selectedBookmarks();
     if (!selected.isEmpty()) {
@@ -144,7 +144,7 @@ QString TagSubstitution::StoredTagValue(const QString& name, bool set, bool quot
     if (!entry || !entry->has_value() || (*entry)->isEmpty())
         RaiseAppError(QStringLiteral("No value given for tag: ") + quoted(name));
     QString value = (*entry)->last();
-    WrapTagValue(value, set, quote);
+    WrapTagValue(value, set, quote, mContext.dialect);
     return value;
 }
 
@@ -154,7 +154,7 @@ QString TagSubstitution::ClipboardTagValue(const QString& name, bool set, bool q
     QString value = mContext.clipboardText ? mContext.clipboardText() : ClipboardText();
     if (value.isEmpty())
         RaiseAppError(QStringLiteral("The clipboard is empty."));
-    WrapTagValue(value, set, quote);
+    WrapTagValue(value, set, quote, mContext.dialect);
     return value;
 }
 

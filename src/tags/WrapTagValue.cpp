@@ -1,10 +1,8 @@
 #include "tags/WrapTagValue.h"
 
-#include "app/TextUtils.h"
-
-void WrapTagValue(QString& text, bool parenthesise, bool quote) {
+void WrapTagValue(QString& text, bool parenthesise, bool quote, const db::SqlDialect& dialect) {
     if (quote)
-        text = QuoteSQLString(text);
+        text = dialect.stringLiteral(text);
     if (parenthesise)
         text = QLatin1Char('(') + text + QLatin1Char(')');
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "query/db/SqlDialect.h"
+
 #include <QString>
 
-// Quotes the text as an SQL string literal if quote, then encloses it in
-// parentheses if parenthesise.
-void WrapTagValue(QString& text, bool parenthesise, bool quote);
+// Quotes the text as a string literal of the dialect if quote, then encloses
+// it in parentheses if parenthesise.
+void WrapTagValue(QString& text, bool parenthesise, bool quote, const db::SqlDialect& dialect = {});

@@ -109,7 +109,7 @@ public:
         p.set(QStringLiteral("Provider Name"), QStringLiteral("Fake"));
         return p;
     }
-    db::QuoteStyle quoteStyle() const override { return db::QuoteStyle::Brackets; }
+    db::SqlDialect dialect() const override { return db::SqlDialect::sqlite(); }
     qint64 executeWithParams(const QString& sql, const QVariantList&) override {
         const FakeAnswer a = fakeDriver().takeAnswer(sql);
         if (!a.error.isEmpty())

@@ -1,5 +1,7 @@
 #include "tags/SqlLiteral.h"
 #include "FakeTagRecords.h"
+#include "app/AppError.h"
+#include "tags/TagStore.h"
 #include "tags/TagSubstitution.h"
 #include "tags/WrapTagValue.h"
 
@@ -120,6 +122,95 @@ TEST_F(GermanLocale, ValueSetOfDecimals) {
     TagKind kinds = 0;
     EXPECT_EQ(SubstituteTags(QStringLiteral("IN {%=Price%}"), kinds, context),
               QStringLiteral("IN (1.5, -2.25, NULL)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The same tag values on each engine: a text differs only in its escaping;
+// Booleans and bytes take the engine's literal unquoted.
+struct DialectTagCase {
+    const char* label;
+    QVariant value;
+    db::SqlDialect dialect;
+    const char* plain;
+    const char* quoted;
+};
+
+std::ostream& operator<<(std::ostream& os, const DialectTagCase& c) {
+    return os << c.label;
+}
+
+class SqlLiteralDialectTest : public ::testing::TestWithParam<DialectTagCase> {};
+
+std::string literalOrError(const DialectTagCase& c, bool quote) {
+    try {
+        return SqlLiteral(c.value, quote, c.dialect).toStdString();
+    } catch (const AppError&) {
+        return "<error>";
+    }
+}
+
+TEST_P(SqlLiteralDialectTest, WritesTheValueForTheEngine) {
+    const DialectTagCase& c = GetParam();
+    EXPECT_EQ(literalOrError(c, false), c.plain);
+    EXPECT_EQ(literalOrError(c, true), c.quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, SqlLiteralDialectTest,
+    ::testing::Values(
+        DialectTagCase{"MariaDbBackslash", QStringLiteral("C:\\new\\"), db::SqlDialect::mariaDb(),
+                       "C:\\new\\", "'C:\\\\new\\\\'"},
+        DialectTagCase{"MariaDbNoBackslashEscapes", QStringLiteral("C:\\new\\"),
+                       db::SqlDialect::mariaDb(false), "C:\\new\\", "'C:\\new\\'"},
+        DialectTagCase{"PostgresBackslash", QStringLiteral("C:\\new\\"), db::SqlDialect::postgres(),
+                       "C:\\new\\", "'C:\\new\\'"},
+        DialectTagCase{"PostgresTrue", true, db::SqlDialect::postgres(), "TRUE", "'1'"},
+        DialectTagCase{"PostgresFalse", false, db::SqlDialect::postgres(), "FALSE", "'0'"},
+        DialectTagCase{"MariaDbTrue", true, db::SqlDialect::mariaDb(), "1", "'1'"},
+        DialectTagCase{"PostgresBytes", QByteArray("AB"), db::SqlDialect::postgres(),
+                       "'\\x4142'::bytea", "'\\x4142'::bytea"},
+        DialectTagCase{"SqlServerBytes", QByteArray("AB"), db::SqlDialect::sqlServer(), "0x4142",
+                       "0x4142"},
+        DialectTagCase{"SqlServerWideText", QString::fromUtf8("\xce\xa9"),
+                       db::SqlDialect::sqlServer(), "\xce\xa9", "N'\xce\xa9'"},
+        DialectTagCase{"PostgresNaN", std::numeric_limits<double>::quiet_NaN(),
+                       db::SqlDialect::postgres(), "'NaN'::float8", "'NaN'"},
+        DialectTagCase{"SqliteInfinity", std::numeric_limits<double>::infinity(),
+                       db::SqlDialect::sqlite(), "9e999", "<error>"},
+        DialectTagCase{"MariaDbNull", QVariant(), db::SqlDialect::mariaDb(), "NULL", "NULL"}));
+
+TEST(SqlLiteralDialect, AValueWithoutALiteralStopsTheSubstitution) {
+    FakeTagRecords records;
+    records.fields = {QStringLiteral("X")};
+    records.rows = {{std::numeric_limits<double>::quiet_NaN()}};
+    TagContext context;
+    context.records = &records;
+    context.dialect = db::SqlDialect::mariaDb();
+    TagKind kinds = 0;
+    try {
+        SubstituteTags(QStringLiteral("WHERE x = <%=X%>"), kinds, context);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("The number NaN cannot be written in SQL for MariaDB."));
+    }
+}
+
+TEST(SqlLiteralDialect, StoredAndClipboardTagsQuoteForTheEngine) {
+    TagStore store;
+    store.add(QStringLiteral("Path"));
+    store.giveValue(QStringLiteral("Path"), QStringLiteral("C:\\new\\"));
+    TagContext context;
+    context.store = &store;
+    context.clipboardText = [] { return QStringLiteral("it's \\"); };
+    context.confirmTagValue = [](const QString&) {};
+    context.dialect = db::SqlDialect::mariaDb();
+    TagKind kinds = 0;
+    EXPECT_EQ(SubstituteTags(QStringLiteral("<*?Path*> {*^*} <%?Path%>"), kinds, context),
+              QStringLiteral("'C:\\\\new\\\\' ('it''s \\\\') C:\\new\\"));
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 
 #include "connections/ConnectLink.h"
 #include "connections/ui/dlgConnect.h"
+#include "editor/SqlWindowLink.h"
+#include "query/db/Connection.h"
 #include "query/ui/frmRecords.h"
 
 namespace {
@@ -109,6 +111,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 frmMDI::~frmMDI() {
     if (gFrame == this)
         gFrame = nullptr;
+    if (mSqlWindow)
+        SetSqlWindowDialectSource(nullptr);
 }
 
 void frmMDI::createMenus() {
@@ -188,6 +192,13 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
     mSqlWindow = window;
     QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
     if (auto* sql = qobject_cast<frmMain*>(window)) {
+        // The SQL window's text goes to every Database window; its quoting
+        // follows the one the user worked in last, where he reads the results.
+        SetSqlWindowDialectSource([this] {
+            return mLastDatabaseWindow && mLastDatabaseWindow->Cn
+                       ? mLastDatabaseWindow->Cn->dialect()
+                       : db::SqlDialect();
+        });
         // The SQL window's commands in the frame's menus.
         connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);
         connect(mnuFileOpen, &QAction::triggered, sql, &frmMain::cmdOpen_Click);
@@ -281,6 +292,8 @@ void frmMDI::mdiArea_SubWindowActivated(QMdiSubWindow* sub) {
     if (!sub)
         return;  // the focus left the child windows: the bar stays as it is
     auto* records = qobject_cast<frmRecords*>(sub->widget());
+    if (records)
+        mLastDatabaseWindow = records;
     if (!records && !mShowingChildMenus)
         return;
     QMenuBar* bar = menuBar();

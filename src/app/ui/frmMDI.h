@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -11,6 +12,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class Sidebar;
+class frmRecords;
 
 // The program's one top-level window: the menu bar, the sidebar along its
 // left edge and the area of the child windows (the SQL window and one
@@ -138,6 +140,8 @@ private:
     QWidget* mClient = nullptr;
     QMdiArea* mMdiArea = nullptr;
     QWidget* mSqlWindow = nullptr;
+    // The Database window activated last, while it is loaded.
+    QPointer<frmRecords> mLastDatabaseWindow;
     int mBoxWidth = 0;
     int mDBWindowCount = 0;
     int mNextID = 0;

@@ -359,7 +359,7 @@ void frmMain::txtQuery_KeyDown(QKeyEvent* event) {
         case Qt::Key_Apostrophe:
         case Qt::Key_QuoteDbl: {
             QTextCursor c = mTxtQuery->textCursor();
-            c.insertText(QuoteSQLString(c.selectedText()));
+            c.insertText(SqlWindowDialect().stringLiteral(c.selectedText()));
             c.movePosition(QTextCursor::PreviousCharacter);
             mTxtQuery->setTextCursor(c);
             break;

@@ -71,12 +71,12 @@ void Connection::startSession() {
     }
 }
 
-void Connection::applyOpen(const Outcome& o, const Properties& props, QuoteStyle style) {
+void Connection::applyOpen(const Outcome& o, const Properties& props, const SqlDialect& dialect) {
     mErrors = o.diagnostics;
     if (o.ok) {
         mOpenState = adStateOpen;
         mProperties = props;
-        mQuoteStyle = style;
+        mDialect = dialect;
     }
 }
 
@@ -84,7 +84,7 @@ namespace {
 
 struct OpenResult {
     Properties properties;
-    QuoteStyle style = QuoteStyle::Brackets;
+    SqlDialect dialect;
 };
 
 Outcome runOpen(ConnectionCore& core, const QString& cn, const QString& user,
@@ -92,7 +92,7 @@ Outcome runOpen(ConnectionCore& core, const QString& cn, const QString& user,
     return runGuarded(core, [&](Outcome&) {
         core.session->open(ConnectionParams(cn), user, password);
         out.properties = core.session->properties();
-        out.style = core.session->quoteStyle();
+        out.dialect = core.session->dialect();
     });
 }
 
@@ -111,7 +111,7 @@ void Connection::openAsync(const QString& user, const QString& password) {
             [this, gen, o, r]() {
                 if (!endRun(gen))
                     return;
-                applyOpen(o, r.properties, r.style);
+                applyOpen(o, r.properties, r.dialect);
                 emit connectComplete(o.reportedError(), o.status());
             },
             Qt::QueuedConnection);
@@ -124,7 +124,7 @@ void Connection::open(const QString& user, const QString& password) {
     OpenResult r;
     Outcome o = runOpen(*mCore, mConnectionString, user, password, r);
     endRun(gen);
-    applyOpen(o, r.properties, r.style);
+    applyOpen(o, r.properties, r.dialect);
     emit connectComplete(o.reportedError(), o.status());
     o.raiseIfFailed();
 }

@@ -4,6 +4,7 @@
 #include "query/db/Properties.h"
 #include "query/db/QuoteStyle.h"
 #include "query/db/SchemaKind.h"
+#include "query/db/SqlDialect.h"
 
 #include <QList>
 #include <QObject>
@@ -86,8 +87,11 @@ public:
     void clearErrors() { mErrors.clear(); }
     // Provider properties, read when the connection opened.
     const Properties& properties() const { return mProperties; }
+    // How this database spells names and values, reported by the driver when
+    // the connection opened (SQLite's before).
+    const SqlDialect& dialect() const { return mDialect; }
     // How this database quotes identifiers (known once open; brackets before).
-    QuoteStyle quoteStyle() const { return mQuoteStyle; }
+    QuoteStyle quoteStyle() const { return mDialect.quoteStyle(); }
     // The provider the connection string names (source of its errors).
     QString providerName() const { return mProviderName; }
 
@@ -113,11 +117,11 @@ private:
     quint64 beginRun(int stateBits);
     // Ends the run of that generation (no-op for a superseded one).
     bool endRun(quint64 generation);
-    void applyOpen(const Outcome& o, const Properties& props, QuoteStyle style);
+    void applyOpen(const Outcome& o, const Properties& props, const SqlDialect& dialect);
 
     QString mConnectionString;
     QString mProviderName;
-    QuoteStyle mQuoteStyle = QuoteStyle::Brackets;
+    SqlDialect mDialect;
     Properties mProperties;
     QList<DbError> mErrors;
     int mOpenState = adStateClosed;  // open bit as seen on this thread

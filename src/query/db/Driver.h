@@ -7,6 +7,7 @@
 #include "query/db/QuoteStyle.h"
 #include "query/db/ResultSink.h"
 #include "query/db/SchemaKind.h"
+#include "query/db/SqlDialect.h"
 
 #include <QList>
 #include <QMutex>
@@ -76,7 +77,7 @@ namespace db {
 // (user tables, no views, no system tables), "VIEW" views.
 //
 // Write-back. The layer builds UPDATE/INSERT/DELETE itself (identifiers
-// quoted in quoteStyle(), values as parameters named by placeholder(i)) and
+// quoted in dialect(), values as parameters named by placeholder(i)) and
 // runs them with executeWithParams() between beginTransaction() and commit()
 // or rollback(); executeWithParams() returns the rows changed. The user may
 // have begun a transaction of his own in the SQL window: prefer savepoints
@@ -115,7 +116,9 @@ public:
     virtual QString defaultDatabase() = 0;
     virtual void setDefaultDatabase(const QString& name) = 0;
     virtual Properties properties() = 0;
-    virtual QuoteStyle quoteStyle() const = 0;
+    // How this database spells names and values; known once open.
+    virtual SqlDialect dialect() const = 0;
+    QuoteStyle quoteStyle() const { return dialect().quoteStyle(); }
 
     // Write-back support.
     // The text that stands for parameter number index (1-based) in SQL.

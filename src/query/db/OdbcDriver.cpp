@@ -553,6 +553,17 @@ QString OdbcSession::infoText(unsigned short infoType) {
     return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
 }
 
+bool OdbcSession::backslashEscapes() {
+    // Unknown counts as the server's default: backslashes escape.
+    OdbcStatement st(*this);
+    if (!st.check(
+            odbc().SQLExecDirectW(st.handle(), wide(QStringLiteral("SELECT @@sql_mode")), SQL_NTS),
+            true) ||
+        !SQL_SUCCEEDED(odbc().SQLFetch(st.handle())))
+        return true;
+    return !st.text(1).contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+}
+
 void OdbcSession::readProperties() {
     mDbmsName = infoText(SQL_DBMS_NAME);
     mHasCatalogs = infoText(SQL_CATALOG_NAME) == QLatin1String("Y");
@@ -563,12 +574,9 @@ void OdbcSession::readProperties() {
                 (!driverName.contains(QLatin1String("mdbodbc"), Qt::CaseInsensitive) ||
                  driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive));
     const QString quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
-    if (quote == QLatin1String("`"))
-        mQuoteStyle = QuoteStyle::Backticks;
-    else if (quote == QLatin1String("[") || quote.isEmpty())
-        mQuoteStyle = QuoteStyle::Brackets;
-    else
-        mQuoteStyle = QuoteStyle::DoubleQuotes;
+    mDialect = SqlDialect::fromOdbc(mDbmsName, quote);
+    if (mDialect.engine() == Engine::MariaDB)
+        mDialect = SqlDialect::mariaDb(backslashEscapes());
     Properties& p = mProperties;
     p.clear();
     p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);

@@ -35,7 +35,7 @@ public:
     QString defaultDatabase() override;
     void setDefaultDatabase(const QString& name) override;
     Properties properties() override { return mProperties; }
-    QuoteStyle quoteStyle() const override { return mQuoteStyle; }
+    SqlDialect dialect() const override { return mDialect; }
 
     qint64 executeWithParams(const QString& sql, const QVariantList& params) override;
     void beginTransaction() override;
@@ -61,6 +61,8 @@ private:
     void markKeys(ResultShape& shape);
     void endTransaction(bool commit);
     QString infoText(unsigned short infoType);
+    // MariaDB and MySQL: whether the session's sql_mode lets a backslash escape.
+    bool backslashEscapes();
     QStringList catalogs();
 
     void* mEnv = nullptr;
@@ -68,7 +70,7 @@ private:
     void* mRunning = nullptr;  // statement inside SQLExecDirect (cancel target)
     QMutex mHandleLock;        // guards mRunning and mDbc against cancel
     Properties mProperties;
-    QuoteStyle mQuoteStyle = QuoteStyle::DoubleQuotes;
+    SqlDialect mDialect = SqlDialect::other(QuoteStyle::DoubleQuotes);
     QString mDbmsName;
     bool mWideData = true;  // texts as UTF-16 (else UTF-8 through the narrow calls)
     bool mInTransaction = false;

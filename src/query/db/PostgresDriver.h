@@ -29,7 +29,7 @@ public:
     QString defaultDatabase() override;
     void setDefaultDatabase(const QString& name) override;
     Properties properties() override;
-    QuoteStyle quoteStyle() const override { return QuoteStyle::DoubleQuotes; }
+    SqlDialect dialect() const override { return SqlDialect::postgres(); }
 
     QString placeholder(int index) const override;
     qint64 executeWithParams(const QString& sql, const QVariantList& params) override;

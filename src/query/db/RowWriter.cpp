@@ -2,7 +2,6 @@
 
 #include "query/db/Connection.h"
 #include "query/db/ConnectionCore.h"
-#include "query/db/IdentifierQuoting.h"
 #include "query/db/Outcome.h"
 #include "query/db/RecordData.h"
 
@@ -31,7 +30,7 @@ struct RowWriter::Target {
 RowWriter::RowWriter(Connection& cn, const RecordData& data) : mCn(cn), mData(data) {}
 
 QString RowWriter::quote(const QString& name) const {
-    return quoteIdentifier(name, mCn.quoteStyle());
+    return mCn.dialect().quoteIdentifier(name);
 }
 
 QString RowWriter::placeholder(int index) const {
@@ -66,13 +65,7 @@ RowWriter::Target RowWriter::target(const std::vector<bool>* edited) const {
     if (table.isEmpty())
         raiseDbError(kSource, QStringLiteral("The record cannot be written back: the database did "
                                              "not tell which table its fields come from."));
-    QStringList parts;
-    if (!catalog.isEmpty())
-        parts << quote(catalog);
-    if (!schema.isEmpty())
-        parts << quote(schema);
-    parts << quote(table);
-    t.table = parts.join(QLatin1Char('.'));
+    t.table = mCn.dialect().quoteQualifiedName({catalog, schema, table});
     t.byKey = mData.shape.uniqueRows && !t.keys.empty();
     return t;
 }

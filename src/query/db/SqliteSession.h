@@ -32,7 +32,7 @@ public:
     QString defaultDatabase() override { return mDefaultDatabase; }
     void setDefaultDatabase(const QString& name) override;
     Properties properties() override;
-    QuoteStyle quoteStyle() const override { return QuoteStyle::Brackets; }
+    SqlDialect dialect() const override { return SqlDialect::sqlite(); }
 
     qint64 executeWithParams(const QString& sql, const QVariantList& params) override;
     void beginTransaction() override;

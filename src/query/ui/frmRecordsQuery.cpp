@@ -47,6 +47,7 @@ bool frmRecords::DoQueryTags(const QString& sql, bool preview, int position) {
         prepareTagSource();
         TagContext context;
         context.records = mTagSource.get();
+        context.dialect = Cn->dialect();
         context.yield = [&progress] { return progress.Yield(); };
         executed = SubstituteTags(sql, kinds, context);
         progress.Unload();

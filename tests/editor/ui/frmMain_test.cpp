@@ -406,6 +406,28 @@ TEST_F(frmMainTest, CtrlQuoteQuotesTheSelection) {
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("'a'''b").insert(2, u'\''));
 }
 
+TEST_F(frmMainTest, CtrlQuoteWritesTheLiteralOfTheRegisteredDialect) {
+    // The frame registers the dialect of the Database window worked in last.
+    const struct {
+        db::SqlDialect dialect;
+        const char* quoted;
+    } cases[] = {
+        {db::SqlDialect::mariaDb(true), "'C:\\\\new\\\\ it''s'"},
+        {db::SqlDialect::mariaDb(false), "'C:\\new\\ it''s'"},
+        {db::SqlDialect::postgres(), "'C:\\new\\ it''s'"},
+    };
+    for (const auto& c : cases) {
+        SetSqlWindowDialectSource([d = c.dialect] { return d; });
+        edit->setPlainText(QStringLiteral("C:\\new\\ it's"));
+        selectRange(0, int(edit->toPlainText().size()));
+        pressKey(edit, Qt::Key_Apostrophe, Qt::ControlModifier, QStringLiteral("'"));
+        EXPECT_EQ(edit->toPlainText(), QString::fromLatin1(c.quoted));
+    }
+    SetSqlWindowDialectSource(nullptr);
+    // With none registered: only the single quote doubled.
+    EXPECT_EQ(SqlWindowDialect(), db::SqlDialect());
+}
+
 TEST_F(frmMainTest, Ctrl6InsertsTheClipboardTag) {
     edit->setPlainText(QStringLiteral("a sel b"));
     selectRange(2, 5);
