@@ -1,6 +1,9 @@
 # Logic lives in <subsystem>/*.cpp and builds into dorvex_core (Qt Core only);
 # widgets live in <subsystem>/ui/*.cpp and build into dorvex_ui.
 set(DORVEX_SUBSYSTEMS app connections query query/db editor schema tags)
+# The frame on top of every window, with the start-up: widgets only, built
+# into dorvex_shell, which no subsystem links.
+set(DORVEX_SHELL shell)
 
 function(dorvex_collect_sources out_core out_ui)
   set(core)
@@ -18,3 +21,6 @@ function(dorvex_collect_sources out_core out_ui)
   set(${out_core} ${core} PARENT_SCOPE)
   set(${out_ui} ${ui} PARENT_SCOPE)
 endfunction()
+
+file(GLOB DORVEX_SHELL_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/${DORVEX_SHELL}/*.cpp ${CMAKE_SOURCE_DIR}/src/${DORVEX_SHELL}/*.h)

@@ -1,7 +1,7 @@
 // The start-up benchmark's baseline: the least a Qt program does to show a
 // main window. With DORVEX_BENCH_EXIT_ON_PAINT=1 it reports its first paint
 // and ends, exactly as the program does.
-#include "app/ui/FirstPaintProbe.h"
+#include "shell/FirstPaintProbe.h"
 
 #include <QApplication>
 #include <QMainWindow>

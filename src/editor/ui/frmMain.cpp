@@ -3,13 +3,9 @@
 #include "app/Twips.h"
 #include "app/ui/FixedFont.h"
 
-#include "app/AppError.h"
-#include "app/FileUtils.h"
-#include "app/MessageBoxes.h"
 #include "app/TextUtils.h"
 #include "app/ui/IsKeyDown.h"
 #include "app/ui/PaintedIcons.h"
-#include "editor/SqlText.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/SqlHighlighter.h"
 #include "tags/TagText.h"
@@ -41,12 +37,6 @@ constexpr int kEditorWidthMargin = 240;
 constexpr int kEditorHeightMargin = 450;
 constexpr int kMinWidth = 2100;
 constexpr int kMinHeight = 1200;
-
-const QString& queryFileFilter() {
-    static const QString filter =
-        QStringLiteral("Query Files (*.sql, *.txt)|*.sql;*.txt|All Files (*.*)|*.*");
-    return filter;
-}
 
 QFont editorFont() {
     return ProgramFixedFont(9.75);
@@ -95,15 +85,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     // too, and must not count as a change.
     connect(mTxtQuery->document(), &QTextDocument::contentsChange, this, &frmMain::txtQuery_Change);
 
-    mDlgCommon.filter = queryFileFilter();
-    mDlgCommon.defaultExt = QStringLiteral("sql");
-
     resize(px(9000), px(6000));
     setFocusProxy(mTxtQuery);
     SetSqlWindowInserter([this](const QString& text) { InsertText(text); });
 
     // Form_Load
-    SetFile(QString(), QString());
+    mDocument.load();
 }
 
 frmMain::~frmMain() {
@@ -125,133 +112,51 @@ QToolButton* frmMain::makeButton(const char* name, const QString& tooltip, int l
     return b;
 }
 
-void frmMain::UpdateCaption() {
-    QString caption = QStringLiteral("SQL [");
-    caption += mFileTitle.isEmpty() ? QStringLiteral("untitled") : mFileTitle;
-    if (mModified)
-        caption += QStringLiteral(" *");
-    caption += u']';
+void frmMain::showCaption(const QString& caption) {
     setWindowTitle(caption);
     setAccessibleName(caption);
-}
-
-void frmMain::SetFile(const QString& path, const QString& title) {
-    mFilePath = path;
-    mFileTitle = title;
-    mModified = false;
-    UpdateCaption();
 }
 
 void frmMain::txtQuery_Change(int, int charsRemoved, int charsAdded) {
     if (charsRemoved == 0 && charsAdded == 0)
         return;
-    if (!mModified) {
-        mModified = true;
-        mCleanText.clear();
-        UpdateCaption();
-    }
+    mDocument.editorChanged();
 }
 
-void frmMain::SetEditorText(const QString& text) {
+QString frmMain::editorText() const {
+    return mTxtQuery->document()->toRawText();
+}
+
+void frmMain::showText(const QString& text) {
     mTxtQuery->setPlainText(text);
-    // A change even when the new text is empty like the old one, as New is.
-    txtQuery_Change(0, 0, 1);
 }
 
 QString frmMain::Text() const {
-    if (!mModified)
-        return mCleanText;
-    return WithLineEnds(mTxtQuery->document()->toRawText(), mLineEnd);
+    return mDocument.text();
 }
 
 QString frmMain::SelectedText() const {
-    return WithLineEnds(mTxtQuery->textCursor().selectedText(), mLineEnd);
+    return mDocument.withLineEnds(mTxtQuery->textCursor().selectedText());
 }
 
 bool frmMain::CancelQueryFileUnload() {
-    if (!mModified)
-        return false;
-    const QString prompt =
-        QStringLiteral("Save changes to") +
-        (mFileTitle.isEmpty() ? QStringLiteral(" SQL") : QStringLiteral(": ") + mFileTitle) + u'?';
-    switch (QuestionBox(prompt, MsgStyle::YesNoCancel | MsgStyle::Exclamation)) {
-        case MsgResult::Yes:
-            cmdSave_Click();
-            return mModified;
-        case MsgResult::No:
-            return false;
-        default:
-            return true;
-    }
+    return mDocument.CancelQueryFileUnload();
 }
 
 void frmMain::cmdNew_Click() {
-    FocusEditor();
-    if (CancelQueryFileUnload())
-        return;
-    SetEditorText(QString());
-    mLineEnd = QStringLiteral("\n");
-    mEncoding = SqlFileEncoding::Utf8;
-    SetFile(QString(), QString());
-    mCleanText.clear();
+    mDocument.New();
 }
 
 void frmMain::cmdOpen_Click() {
-    FocusEditor();
-    if (CancelQueryFileUnload())
-        return;
-    mDlgCommon.fileName = mFilePath;
-    if (!ShowOpenDialog(mDlgCommon, true))
-        return;
-    QString text;
-    SqlFileEncoding encoding = SqlFileEncoding::Utf8;
-    try {
-        text = ReadSqlFile(mDlgCommon.fileName, encoding);
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Critical);
-        return;
-    }
-    SetEditorText(text);
-    mLineEnd = DetectLineEnd(text);
-    mEncoding = encoding;
-    SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
-    mCleanText = text;
+    mDocument.Open();
 }
 
 void frmMain::cmdSave_Click() {
-    FocusEditor();
-    if (mFilePath.isEmpty()) {
-        cmdSaveAs_Click();
-        return;
-    }
-    const QString text = Text();
-    if (SaveToFile(mFilePath)) {
-        mModified = false;
-        mCleanText = text;
-        UpdateCaption();
-    }
+    mDocument.Save();
 }
 
 void frmMain::cmdSaveAs_Click() {
-    FocusEditor();
-    mDlgCommon.fileName = mFilePath;
-    if (!ShowSaveDialog(mDlgCommon, true))
-        return;
-    const QString text = Text();
-    if (SaveToFile(mDlgCommon.fileName)) {
-        SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
-        mCleanText = text;
-    }
-}
-
-bool frmMain::SaveToFile(const QString& path) {
-    try {
-        mEncoding = WriteSqlFile(path, Text(), mEncoding);
-        return true;
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Critical);
-        return false;
-    }
+    mDocument.SaveAs();
 }
 
 void frmMain::InsertText(const QString& text) {

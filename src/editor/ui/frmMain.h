@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/Prompter.h"
-#include "editor/SqlFile.h"
+#include "editor/SqlDocument.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,10 +13,11 @@ class QPlainTextEdit;
 class QToolButton;
 class SqlHighlighter;
 
-// The SQL window: the one editor of SQL text, with its file commands, word
-// wrap, quoting and tag keys. It lives from the frame's start to its end; the
-// user cannot close it on its own.
-class frmMain : public QWidget {
+// The SQL window: the one editor of SQL text, a view over its SqlDocument,
+// which keeps the file and runs the file commands; the window adds word wrap,
+// quoting and tag keys. It lives from the frame's start to its end; the user
+// cannot close it on its own.
+class frmMain : public QWidget, private SqlDocumentView {
     Q_OBJECT
 public:
     // Why the window is asked to close.
@@ -57,9 +57,9 @@ public:
     void FocusEditor();
     void SetCompletionHook(CompletionHook hook);
 
-    bool IsModified() const { return mModified; }
-    const QString& FilePath() const { return mFilePath; }
-    const QString& FileTitle() const { return mFileTitle; }
+    bool IsModified() const { return mDocument.isModified(); }
+    const QString& FilePath() const { return mDocument.filePath(); }
+    const QString& FileTitle() const { return mDocument.fileTitle(); }
 
     QPlainTextEdit* txtQuery() const { return mTxtQuery; }
     // The completion list, made on first use.
@@ -92,10 +92,12 @@ private:
     void Form_KeyDown(QKeyEvent* event);
     void Form_Resize();
 
-    void UpdateCaption();
-    void SetFile(const QString& path, const QString& title);
-    bool SaveToFile(const QString& path);
-    void SetEditorText(const QString& text);
+    // SqlDocumentView
+    QString editorText() const override;
+    void showText(const QString& text) override;
+    void showCaption(const QString& caption) override;
+    void focusEditor() override { FocusEditor(); }
+
     QToolButton* makeButton(const char* name, const QString& tooltip, int leftTwips);
 
     QToolButton* mCmdExecute = nullptr;
@@ -106,17 +108,6 @@ private:
     QPlainTextEdit* mTxtQuery = nullptr;
     QListWidget* mLstOptions = nullptr;
     SqlHighlighter* mHighlighter = nullptr;
-    FileDialogSpec mDlgCommon;
     CompletionHook mCompletion;
-
-    bool mModified = false;
-    QString mFilePath;
-    QString mFileTitle;
-    // The line end the text is saved with: the one of the file it came from.
-    QString mLineEnd = QStringLiteral("\n");
-    // How the file's bytes are turned into the text and back.
-    SqlFileEncoding mEncoding = SqlFileEncoding::Utf8;
-    // The exact text last read or written; the editor shows it while unmodified,
-    // so saving an unchanged file gives back its bytes, whatever line ends it mixes.
-    QString mCleanText;
+    SqlDocument mDocument{*this};
 };

@@ -1,6 +1,6 @@
 #include "query/ui/dlgAsync.h"
 
-#include "app/ui/frmMDI.h"
+#include "app/ui/FrameHost.h"
 #include "query/StatusMessage.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
@@ -44,7 +44,7 @@ constexpr qint64 kYieldIntervalMs = 10;
 // command starts during a run.
 class FrameDisabled {
 public:
-    FrameDisabled() : mFrame(MDI()) {
+    FrameDisabled() : mFrame(frameHost() ? frameHost()->frameWidget() : nullptr) {
         if (mFrame)
             mFrame->setEnabled(false);
     }
@@ -56,7 +56,7 @@ public:
     FrameDisabled& operator=(const FrameDisabled&) = delete;
 
 private:
-    QPointer<frmMDI> mFrame;
+    QPointer<QWidget> mFrame;
 };
 
 }  // namespace
@@ -287,7 +287,7 @@ void dlgAsync::releaseWatched() {
 }
 
 void dlgAsync::placeOverFrame() {
-    frmMDI* frame = MDI();
+    QWidget* frame = frameHost() ? frameHost()->frameWidget() : nullptr;
     if (!frame)
         return;
     if (!windowHandle())

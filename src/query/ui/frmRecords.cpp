@@ -6,9 +6,8 @@
 #include "app/Twips.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/FixedFont.h"
-#include "app/ui/frmMDI.h"
+#include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
-#include "editor/ui/frmMain.h"
 #include "query/RecordsTagSource.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
@@ -23,8 +22,6 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,11 +36,6 @@ namespace {
 QList<frmRecords*>& windows() {
     static QList<frmRecords*> list;
     return list;
-}
-
-frmRecords::ColourSample& colourSample() {
-    static frmRecords::ColourSample sample;
-    return sample;
 }
 
 int gNextLocalId = 0;  // identifiers when no frame hands them out (tests)
@@ -99,10 +91,6 @@ QList<frmRecords*> frmRecords::loadedWindows() {
     return windows();
 }
 
-void frmRecords::setColourSample(ColourSample sample) {
-    colourSample() = std::move(sample);
-}
-
 frmRecords::frmRecords() {
     setObjectName(QStringLiteral("frmRecords"));
     setAccessibleName(QStringLiteral("Database window"));
@@ -113,8 +101,6 @@ frmRecords::frmRecords() {
 
     // Load: count the window, no identifier yet, a new connection, read-only
     // records, an empty history.
-    if (frmMDI* frame = MDI())
-        frame->setDBWindowCount(frame->DBWindowCount() + 1);
     windows().append(this);
     ID = -1;
     Cn = new db::Connection(this);
@@ -291,7 +277,6 @@ void frmRecords::createMenus() {
 
     menuWindow = new QMenu(QStringLiteral("&Window"), this);
     menuWindow->setObjectName(QStringLiteral("menuWindow"));
-    frmMDI* frame = MDI();
     QAction* newInstance = menuWindow->addAction(QStringLiteral("&New Instance"));
     mnuWindowSidebar = menuWindow->addAction(QStringLiteral("&Sidebar"));
     mnuWindowSidebar->setObjectName(QStringLiteral("mnuWindowSidebar"));
@@ -310,15 +295,16 @@ void frmRecords::createMenus() {
     QAction* shortcuts = menuHelp->addAction(QStringLiteral("&Keyboard Shortcuts"));
     menuHelp->addSeparator();
     QAction* about = menuHelp->addAction(QStringLiteral("&About Dorvex"));
-    if (frame) {
-        connect(newInstance, &QAction::triggered, frame, &frmMDI::mnuNewInstance_Click);
-        connect(mnuWindowSidebar, &QAction::triggered, frame, &frmMDI::mnuWindowSidebar_Click);
-        connect(tileH, &QAction::triggered, frame, &frmMDI::mnuWindowTileHoriz_Click);
-        connect(tileV, &QAction::triggered, frame, &frmMDI::mnuWindowTileVert_Click);
-        connect(contents, &QAction::triggered, frame, &frmMDI::mnuHelpContents_Click);
-        connect(index, &QAction::triggered, frame, &frmMDI::mnuHelpIndex_Click);
-        connect(shortcuts, &QAction::triggered, frame, &frmMDI::mnuHelpShortcuts_Click);
-        connect(about, &QAction::triggered, frame, &frmMDI::mnuHelpAbout_Click);
+    if (FrameHost* frame = frameHost()) {
+        const std::pair<QAction*, FrameCommand> shared[] = {
+            {newInstance, FrameCommand::NewInstance}, {mnuWindowSidebar, FrameCommand::Sidebar},
+            {tileH, FrameCommand::TileHorizontally},  {tileV, FrameCommand::TileVertically},
+            {contents, FrameCommand::HelpContents},   {index, FrameCommand::HelpIndex},
+            {shortcuts, FrameCommand::HelpShortcuts}, {about, FrameCommand::HelpAbout},
+        };
+        for (const auto& [item, command] : shared)
+            connect(item, &QAction::triggered, frame->frameWidget(),
+                    [frame, command] { frame->runFrameCommand(command); });
     }
 
     menuBLOB = new QMenu(QStringLiteral("BLOB"), this);
@@ -349,14 +335,16 @@ QList<QMenu*> frmRecords::childMenus() const {
 }
 
 void frmRecords::menuWindow_AboutToShow() {
-    if (frmMDI* frame = MDI())
-        mnuWindowSidebar->setChecked(frame->boxVisible());
+    if (FrameHost* frame = frameHost()) {
+        mnuWindowSidebar->setChecked(frame->sidebarVisible());
+        frame->updateWindowList(menuWindow);
+    }
 }
 
 // ---- connecting ----
 
 bool frmRecords::Connect(const QString& cnStr, const QString& user, const QString& password,
-                         const QString& caption, bool /*loadSchema*/) {
+                         const QString& caption, bool /*loadSchema*/, GridColours colours) {
     Cn->setConnectionString(cnStr);
     mUser = user;
     mPassword = password;
@@ -371,23 +359,16 @@ bool frmRecords::Connect(const QString& cnStr, const QString& user, const QStrin
         deleteLater();
         return false;
     }
-    ID = MDI() ? MDI()->GetNextID() : ++gNextLocalId;
+    ID = frameHost() ? frameHost()->GetNextID() : ++gNextLocalId;
     setWindowTitle(caption.isEmpty() ? MaskCnStrPasswords(cnStr) : caption);
 
-    quint32 back = SysColor::WindowBackground;
-    quint32 fore = SysColor::WindowText;
-    if (colourSample())
-        std::tie(back, fore) = colourSample()();
-    applyColours(back, fore);
+    applyColours(colours.back, colours.fore);
 
     SetStatus(QStringLiteral("Connected."), StatusColour::Black, false, false, false);
 
-    if (frmMDI* frame = MDI()) {
-        QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(this);
-        sub->setObjectName(QStringLiteral("frmRecordsFrame"));
-        sub->setWindowIcon(windowIcon());
-        sub->show();
-        frame->mnuWindowTileHoriz_Click();
+    if (FrameHost* frame = frameHost()) {
+        frame->addChildWindow(this, "frmRecordsFrame");
+        frame->runFrameCommand(FrameCommand::TileHorizontally);
     } else {
         show();
     }
@@ -412,11 +393,11 @@ void frmRecords::applyColours(quint32 back, quint32 fore) {
         p.setColor(QPalette::ButtonText, f);
         w->setPalette(p);
     }
-    if (frmMDI* frame = MDI()) {
-        if (auto* sql = qobject_cast<frmMain*>(frame->sqlWindow())) {
-            QPalette p = sql->txtQuery()->palette();
+    if (FrameHost* frame = frameHost()) {
+        if (QPlainTextEdit* sqlEditor = frame->sqlEditor()) {
+            QPalette p = sqlEditor->palette();
             p.setColor(QPalette::Base, b);
-            sql->txtQuery()->setPalette(p);
+            sqlEditor->setPalette(p);
         }
     }
 }
@@ -621,8 +602,6 @@ void frmRecords::Form_Unload() {
     } catch (...) {
     }
     windows().removeAll(this);
-    if (frmMDI* frame = MDI())
-        frame->setDBWindowCount(frame->DBWindowCount() - 1);
 }
 
 void frmRecords::lblWarning_DblClick() {

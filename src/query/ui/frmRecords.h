@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ColorValue.h"
 #include "app/Prompter.h"
 #include "query/History.h"
 #include "query/StatusMessage.h"
@@ -7,7 +8,6 @@
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -27,6 +27,13 @@ class Connection;
 class Recordset;
 }  // namespace db
 
+// The background and text colours of a Database window's records grid, as the
+// Connect dialog's colour sample shows them.
+struct GridColours {
+    quint32 back = SysColor::WindowBackground;
+    quint32 fore = SysColor::WindowText;
+};
+
 // A Database window: one open connection with its status, its records grid
 // and the history of the statements it ran. The Connect dialog creates one
 // per connection and calls Connect; the frame runs SQL on every one of them
@@ -37,24 +44,20 @@ public:
     frmRecords();
     ~frmRecords() override;
 
-    // Opens the connection and shows the window; false when the attempt failed
-    // or was cancelled, in which case the window has unloaded itself (it is
-    // deleted later: do not use it after false).
+    // Opens the connection and shows the window with the grid in colours;
+    // false when the attempt failed or was cancelled, in which case the window
+    // has unloaded itself (it is deleted later: do not use it after false).
     bool Connect(const QString& cnStr, const QString& user, const QString& password,
-                 const QString& caption, bool loadSchema);
+                 const QString& caption, bool loadSchema, GridColours colours = {});
 
     // Substitutes the tags of sql and runs it; true when the statement ran to
     // its end. position is -1 for a new statement, else the history position
     // being re-run.
     bool DoQueryTags(const QString& sql, bool preview, int position);
 
-    // Every Database window, in the order the windows were loaded.
+    // Every Database window, in the order the windows were loaded: the one
+    // record of the open Database windows, which the frame counts.
     static QList<frmRecords*> loadedWindows();
-
-    // Colours of the Connect dialog's colour sample, read while connecting;
-    // the defaults (window background and text) while none is registered.
-    using ColourSample = std::function<std::pair<quint32, quint32>()>;
-    static void setColourSample(ColourSample sample);
 
     // Public fields of the window.
     int ID = -1;

@@ -2,7 +2,7 @@
 // the focused control does, so a shortcut works wherever the focus is.
 #include "query/ui/frmRecords.h"
 
-#include "app/ui/frmMDI.h"
+#include "app/ui/FrameHost.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,7 +128,7 @@ bool frmRecords::HandleShortcut(int key, Qt::KeyboardModifiers shift, bool keyUp
                 cmdRequery_Click();
             break;
         case Shortcut::FocusSqlWindow:
-            if (frmMDI* frame = MDI())
+            if (FrameHost* frame = frameHost())
                 frame->focusSqlWindow();
             break;
         case Shortcut::Reconnect:

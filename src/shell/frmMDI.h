@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TileLayout.h"
+#include "app/ui/FrameHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -11,26 +12,33 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPlainTextEdit;
 class Sidebar;
 class frmRecords;
 
 // The program's one top-level window: the menu bar, the sidebar along its
 // left edge and the area of the child windows (the SQL window and one
-// Database window per connection). Database windows call its public
-// operations, so their own Window and Help menus behave like the frame's.
-class frmMDI : public QMainWindow {
+// Database window per connection). Child windows reach it through FrameHost
+// only, so their own Window and Help menus behave like the frame's without
+// knowing it.
+class frmMDI : public QMainWindow, public FrameHost {
     Q_OBJECT
 public:
     explicit frmMDI(QWidget* parent = nullptr);
     ~frmMDI() override;
 
     // Identifiers of the Database windows: 1, 2, 3 ... per run, never reused.
-    int GetNextID();
+    int GetNextID() override;
 
-    // The number of open Database windows; each one adds 1 when it loads and
-    // subtracts 1 when it unloads.
-    int DBWindowCount() const { return mDBWindowCount; }
-    void setDBWindowCount(int count) { mDBWindowCount = count; }
+    // The number of open Database windows: those loaded and not yet unloaded.
+    int DBWindowCount() const;
+
+    // FrameHost
+    QWidget* frameWidget() override { return this; }
+    void addChildWindow(QWidget* window, const char* subWindowName) override;
+    void runFrameCommand(FrameCommand command) override;
+    bool sidebarVisible() const override { return boxVisible(); }
+    QPlainTextEdit* sqlEditor() const override;
 
     QMdiArea* mdiArea() const { return mMdiArea; }
 
@@ -39,7 +47,7 @@ public:
     QMdiSubWindow* setSqlWindow(QWidget* window);
     QWidget* sqlWindow() const { return mSqlWindow; }
     // Gives the focus to the SQL window, when there is one.
-    void focusSqlWindow();
+    void focusSqlWindow() override;
 
     // Frame load: shows the one SQL window as the first child window.
     void Form_Load();
@@ -60,7 +68,7 @@ public:
     // Appends the list of the open child windows to menu below a separator,
     // replacing the list it appended before. The frame's Window menu shows it;
     // a Database window's own Window menu can too.
-    void updateWindowList(QMenu* menu);
+    void updateWindowList(QMenu* menu) override;
 
     // Called once when the frame unloads, after every child window closed and
     // the progress dialog unloaded.
@@ -143,7 +151,6 @@ private:
     // The Database window activated last, while it is loaded.
     QPointer<frmRecords> mLastDatabaseWindow;
     int mBoxWidth = 0;
-    int mDBWindowCount = 0;
     int mNextID = 0;
     QString mNewInstancePath;
     std::function<void()> mUnloadHook;

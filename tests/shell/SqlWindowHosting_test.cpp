@@ -1,12 +1,12 @@
 // The SQL window inside the frame: menus, focus keys, Execute and closing.
+#include "../editor/ui/WidgetDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "WidgetDriver.h"
 #include "app/ui/IsKeyDown.h"
-#include "app/ui/Sidebar.h"
-#include "app/ui/frmMDI.h"
 #include "editor/ui/frmMain.h"
 #include "query/ui/frmRecords.h"
+#include "shell/Sidebar.h"
+#include "shell/frmMDI.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/ui/frmMDI.h"
+#include "shell/frmMDI.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
@@ -6,9 +6,10 @@
 #include "app/HelpTopics.h"
 #include "app/ui/Help.h"
 #include "app/ui/HelpViewer.h"
-#include "app/ui/Sidebar.h"
-#include "app/ui/dlgAbout.h"
 #include "query/ui/dlgAsync.h"
+#include "query/ui/frmRecords.h"
+#include "shell/Sidebar.h"
+#include "shell/dlgAbout.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -179,8 +180,14 @@ TEST_F(FrameTest, GetNextIdCountsFromOneAndDatabaseWindowCountStartsAtZero) {
     EXPECT_EQ(frame->GetNextID(), 1);
     EXPECT_EQ(frame->GetNextID(), 2);
     EXPECT_EQ(frame->GetNextID(), 3);
-    frame->setDBWindowCount(2);
+    // Each Database window counts from its load to its unload, connected or not.
+    auto first = std::make_unique<frmRecords>();
+    auto second = std::make_unique<frmRecords>();
     EXPECT_EQ(frame->DBWindowCount(), 2);
+    first.reset();
+    EXPECT_EQ(frame->DBWindowCount(), 1);
+    second.reset();
+    EXPECT_EQ(frame->DBWindowCount(), 0);
     // A second frame starts its own count.
     frmMDI other;
     EXPECT_EQ(other.GetNextID(), 1);

@@ -4,13 +4,16 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "app/ui/frmMDI.h"
+#include "app/ColorValue.h"
+#include "app/ui/ColorPalette.h"
+#include "connections/ConnectLink.h"
 #include "connections/ui/dlgConnect.h"
 #include "editor/ui/frmMain.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "shell/frmMDI.h"
 
 #include <gtest/gtest.h>
 #include <QMdiArea>
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextCursor>
 
 #include <memory>
@@ -176,6 +180,31 @@ TEST_F(DoSqlTest, ConnectWithOneWindowAsksTheThreeWayQuestion) {
     EXPECT_TRUE(scripted().last().text.startsWith(QStringLiteral("Error executing ")));
 }
 
+// The Connect dialog hands its colour sample to the frame's connector, which
+// gives it to the new window: its grid, and the SQL editor's background.
+TEST_F(DoSqlTest, ConnectorGivesTheNewWindowTheSampleColours) {
+    ConnectRequest request;
+    request.cnStr = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
+                    testFolder() + QStringLiteral("/Coloured.db");
+    request.caption = QStringLiteral("Coloured");
+    request.backColor = 0x00FFFFu;  // RGB(255, 255, 0)
+    request.foreColor = 0x800000u;  // RGB(0, 0, 128)
+    ASSERT_TRUE(RegisteredConnector());
+    ASSERT_TRUE(RegisteredConnector()(request));
+    ASSERT_EQ(frmRecords::loadedWindows().size(), 1);
+    const frmRecords* w = frmRecords::loadedWindows().first();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Coloured"));
+    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(sql->txtQuery()->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(frame->DBWindowCount(), 1);
+
+    // A window connected without colours keeps the system's.
+    frmRecords* plain = addSqlite(QStringLiteral("Plain"), false);
+    EXPECT_EQ(plain->DataGrid->palette().color(QPalette::Base),
+              ToQColor(SysColor::WindowBackground));
+}
+
 TEST_F(DoSqlTest, ConnectWithoutWindowsOpensTheConnectDialog) {
     bool opened = false;
     onModal<dlgConnect>([&](dlgConnect* d) {
@@ -201,4 +230,44 @@ TEST_F(DoSqlTest, TheActiveDatabaseWindowShowsItsOwnMenus) {
                                      QStringLiteral("&Help")}));
     frame->focusSqlWindow();
     EXPECT_EQ(titles(), frameMenus);
+}
+
+// A Database window's Window and Help menus run the frame's own commands, and
+// its Window menu lists the open child windows as the frame's does.
+TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    QMenu* menuWindow = a->menuWindow;
+    auto item = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+
+    emit menuWindow->aboutToShow();
+    EXPECT_TRUE(a->mnuWindowSidebar->isChecked());
+    EXPECT_NE(item(menuWindow, QStringLiteral("&1 SQL [untitled]")), nullptr);
+    ASSERT_NE(item(menuWindow, QStringLiteral("&2 A")), nullptr);
+    emit menuWindow->aboutToShow();
+    EXPECT_EQ(menuWindow->actions().size(), 8) << "five items, a separator and two windows";
+
+    a->mnuWindowSidebar->trigger();
+    EXPECT_FALSE(frame->boxVisible());
+    emit menuWindow->aboutToShow();
+    EXPECT_FALSE(a->mnuWindowSidebar->isChecked());
+
+    // Tiling vertically puts the two windows side by side.
+    item(menuWindow, QStringLiteral("Tile &Vertically"))->trigger();
+    const auto subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0]->y(), subs[1]->y());
+    EXPECT_NE(subs[0]->x(), subs[1]->x());
+
+    // Keyboard Shortcuts shows the frame's list in the Text window.
+    scripted().answerShowText(true);
+    item(a->menuHelp, QStringLiteral("&Keyboard Shortcuts"))->trigger();
+    const auto shown = scripted().prompts(ScriptedPrompter::Kind::ShowText);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("SQL Window\r\n")));
 }

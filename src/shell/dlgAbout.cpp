@@ -1,4 +1,4 @@
-#include "app/ui/dlgAbout.h"
+#include "shell/dlgAbout.h"
 
 #include "app/AppGlobals.h"
 

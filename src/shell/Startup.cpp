@@ -1,13 +1,13 @@
-#include "app/ui/Startup.h"
+#include "shell/Startup.h"
 
 #include "app/AppGlobals.h"
 #include "app/HelpFile.h"
 #include "app/JetProvider.h"
-#include "app/ui/AfterFirstPaint.h"
-#include "app/ui/FirstPaintProbe.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
-#include "app/ui/frmMDI.h"
+#include "shell/AfterFirstPaint.h"
+#include "shell/FirstPaintProbe.h"
+#include "shell/frmMDI.h"
 #include "tags/TagStore.h"
 #include "tags/ui/TagClipboard.h"
 
@@ -19,7 +19,8 @@ void Main() {
     DetectJetProvider();
     InitHelpFile();
     setPrompter(std::make_unique<QtPrompter>());
-    // The vocabulary is loaded here, before the tag store.
+    // The vocabulary file is not read yet: it is to be loaded here, before the
+    // tag store, once the word lists it fills (the schema's) exist.
     CreateTagStore();
     InstallTagClipboardReader();
 
@@ -35,8 +36,15 @@ void Main() {
     AfterFirstPaint(frame, [frame] { frame->mnuDatabaseConnect_Click(); });
 }
 
+void NameProgram() {
+    // A window without a title of its own (the progress dialog) is titled
+    // after the program rather than after its executable.
+    QGuiApplication::setApplicationDisplayName(AppTitle());
+}
+
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
+    NameProgram();
     InstallProgramStyle();
     Main();
     return app.exec();

@@ -1,4 +1,4 @@
-#include "app/ui/frmMDI.h"
+#include "shell/frmMDI.h"
 
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
@@ -6,11 +6,16 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "app/ui/Help.h"
-#include "app/ui/Sidebar.h"
-#include "app/ui/dlgAbout.h"
+#include "connections/ConnectLink.h"
+#include "connections/ui/dlgConnect.h"
 #include "editor/SqlText.h"
+#include "editor/SqlWindowLink.h"
 #include "editor/ui/frmMain.h"
+#include "query/db/Connection.h"
 #include "query/ui/dlgAsync.h"
+#include "query/ui/frmRecords.h"
+#include "shell/Sidebar.h"
+#include "shell/dlgAbout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,12 +31,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-
-#include "connections/ConnectLink.h"
-#include "connections/ui/dlgConnect.h"
-#include "editor/SqlWindowLink.h"
-#include "query/db/Connection.h"
-#include "query/ui/frmRecords.h"
 
 namespace {
 
@@ -61,6 +60,7 @@ frmMDI* MDI() {
 
 frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     gFrame = this;
+    setFrameHost(this);
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(AppTitle());
     setAccessibleName(AppTitle());
@@ -90,14 +90,9 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     // The Connect dialog opens each connection in a new Database window, with
     // the colours of its colour sample, and then hands the focus back here.
     SetConnector([](const ConnectRequest& request) {
-        frmRecords::setColourSample([back = request.backColor, fore = request.foreColor] {
-            return std::pair{back, fore};
-        });
         auto* window = new frmRecords;
-        const bool ok = window->Connect(request.cnStr, request.user, request.password,
-                                        request.caption, request.loadSchema);
-        frmRecords::setColourSample(nullptr);
-        return ok;
+        return window->Connect(request.cnStr, request.user, request.password, request.caption,
+                               request.loadSchema, {request.backColor, request.foreColor});
     });
     SetSqlWindowFocuser([this] { focusSqlWindow(); });
     connect(mnuDatabaseConnect, &QAction::triggered, this, &frmMDI::mnuDatabaseConnect_Click);
@@ -111,6 +106,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 frmMDI::~frmMDI() {
     if (gFrame == this)
         gFrame = nullptr;
+    if (frameHost() == this)
+        setFrameHost(nullptr);
     if (mSqlWindow)
         SetSqlWindowDialectSource(nullptr);
 }
@@ -188,6 +185,52 @@ int frmMDI::GetNextID() {
     return ++mNextID;
 }
 
+int frmMDI::DBWindowCount() const {
+    // The Database windows keep the one list of themselves.
+    return int(frmRecords::loadedWindows().size());
+}
+
+void frmMDI::addChildWindow(QWidget* window, const char* subWindowName) {
+    QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
+    sub->setObjectName(QLatin1String(subWindowName));
+    sub->setWindowIcon(window->windowIcon());
+    sub->show();
+}
+
+void frmMDI::runFrameCommand(FrameCommand command) {
+    switch (command) {
+        case FrameCommand::NewInstance:
+            mnuNewInstance_Click();
+            break;
+        case FrameCommand::Sidebar:
+            mnuWindowSidebar_Click();
+            break;
+        case FrameCommand::TileHorizontally:
+            mnuWindowTileHoriz_Click();
+            break;
+        case FrameCommand::TileVertically:
+            mnuWindowTileVert_Click();
+            break;
+        case FrameCommand::HelpContents:
+            mnuHelpContents_Click();
+            break;
+        case FrameCommand::HelpIndex:
+            mnuHelpIndex_Click();
+            break;
+        case FrameCommand::HelpShortcuts:
+            mnuHelpShortcuts_Click();
+            break;
+        case FrameCommand::HelpAbout:
+            mnuHelpAbout_Click();
+            break;
+    }
+}
+
+QPlainTextEdit* frmMDI::sqlEditor() const {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    return sql ? sql->txtQuery() : nullptr;
+}
+
 QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
     mSqlWindow = window;
     QMdiSubWindow* sub = mMdiArea->addSubWindow(window);
@@ -247,7 +290,7 @@ void frmMDI::DoSQL(bool preview) {
     } else {
         // Every Database window in load order; a failure asks whether to go on
         // while more windows follow.
-        int remaining = mDBWindowCount;
+        int remaining = DBWindowCount();
         for (frmRecords* window : frmRecords::loadedWindows()) {
             --remaining;
             const QString caption = window->windowTitle();
@@ -267,7 +310,7 @@ void frmMDI::DoSQL(bool preview) {
 }
 
 void frmMDI::mnuDatabaseConnect_Click() {
-    if (mDBWindowCount == 1) {
+    if (DBWindowCount() == 1) {
         const int answer = QuestionBox(
             QStringLiteral("Do you want to connect to another database using this instance of "
                            "Dorvex?\r\n\r\n"

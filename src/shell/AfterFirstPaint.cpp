@@ -1,4 +1,4 @@
-#include "app/ui/AfterFirstPaint.h"
+#include "shell/AfterFirstPaint.h"
 
 #include <QApplication>
 #include <QEvent>

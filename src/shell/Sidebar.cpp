@@ -1,4 +1,4 @@
-#include "app/ui/Sidebar.h"
+#include "shell/Sidebar.h"
 
 #include "app/Twips.h"
 #include "app/ui/PaintedIcons.h"

@@ -1,0 +1,15 @@
+#include "app/ui/FrameHost.h"
+
+namespace {
+
+FrameHost* gHost = nullptr;
+
+}  // namespace
+
+FrameHost* frameHost() {
+    return gHost;
+}
+
+void setFrameHost(FrameHost* host) {
+    gHost = host;
+}
