@@ -107,6 +107,19 @@ TEST_F(FrmRecordsTest, SelectShowsRecordsOnBlue) {
     EXPECT_TRUE(w->lblWarning->isHidden());  // read-only: no uniqueness warning
 }
 
+TEST_F(FrmRecordsTest, QuickStatementsWithoutTagsNeverShowTheProgressDialog) {
+    int shown = 0;
+    dlgAsync::instance().setShownHook([&shown] { ++shown; });
+    ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = price")));
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
+    EXPECT_EQ(shown, 0);
+    // With tags the substitution runs behind the dialog, shown at once.
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items WHERE id = <%=id%>")));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(dlgAsync::instance().isVisible());
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s)."))) << status().toStdString();
+}
+
 TEST_F(FrmRecordsTest, UpdateShowsAffectedOnGreenAndHidesTheGrid) {
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
     ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = 3")));
