@@ -85,13 +85,13 @@ bool Completion::keyPress(const QString& text) {
 }
 
 void Completion::AcceptOption(const QString& suffix) {
-    const bool choosing = mChoosing;
-    mChoosing = false;
-    if (choosing)
-        mChoices.hideChoices();
     if (!mIndex)
         return;
-    const qsizetype row = choosing ? mChoices.selectedRow() : 0;
+    const qsizetype row = mChoosing ? mChoices.selectedRow() : 0;
+    if (mChoosing) {
+        mChoosing = false;
+        mChoices.hideChoices();
+    }
     if (row >= 0 && row < mRange.count)
         ReplaceWord(mIndex->word(mRange.first + row) + suffix);
     mIndex.reset();
