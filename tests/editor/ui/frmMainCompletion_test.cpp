@@ -294,3 +294,47 @@ TEST_F(frmMainCompletionTest, ManyMatchesAreShownThroughTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(frmMainCompletionTest, ArrowsPagesHomeAndEndMoveTheSelectionInView) {
+    type(QStringLiteral(" "));
+    pressKey(edit, Qt::Key_F, Qt::ControlModifier);
+    CompletionList* list = w->lstOptions();
+    ASSERT_TRUE(listShown());
+    EXPECT_FALSE(list->accessibleName().isEmpty());
+    const int count = list->completionModel()->rowCount();
+    ASSERT_GT(count, 20);
+    auto row = [&] { return int(list->selectedRow()); };
+    auto inView = [&] {
+        return list->viewport()->rect().contains(list->visualRect(list->currentIndex()));
+    };
+    pressKey(list, Qt::Key_Down);
+    pressKey(list, Qt::Key_Down);
+    EXPECT_EQ(row(), 2);
+    pressKey(list, Qt::Key_PageDown);
+    EXPECT_EQ(row(), 8) << "a page is the shown rows less one";
+    EXPECT_TRUE(inView());
+    pressKey(list, Qt::Key_End);
+    EXPECT_EQ(row(), count - 1);
+    EXPECT_TRUE(inView());
+    pressKey(list, Qt::Key_Down);
+    EXPECT_EQ(row(), count - 1);
+    pressKey(list, Qt::Key_PageUp);
+    EXPECT_EQ(row(), count - 7);
+    EXPECT_TRUE(inView());
+    pressKey(list, Qt::Key_Home);
+    EXPECT_EQ(row(), 0);
+    EXPECT_TRUE(inView());
+    // A click selects the row under the pointer; the list stays.
+    const QRect third = list->visualRect(list->completionModel()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(row(), 2);
+    EXPECT_TRUE(listShown());
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral(" ")) << "moving types nothing";
+    const QString chosen = list->completionModel()->entry(2);
+    pressKey(list, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral(" ") + chosen);
+}
+
+}  // namespace
