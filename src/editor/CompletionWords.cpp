@@ -1,5 +1,8 @@
 #include "editor/CompletionWords.h"
 
+#include "editor/VocabularyCompletionWords.h"
+#include "schema/Vocabularies.h"
+
 void InMemoryCompletionWords::setList(const QString& listName, const QString& key,
                                       const QStringList& words) {
     Lists& lists = mLists[listName];
@@ -56,6 +59,6 @@ void SetCompletionWords(CompletionWords* words) {
 }
 
 CompletionWords& completionWords() {
-    static InMemoryCompletionWords empty;
-    return registeredWords() ? *registeredWords() : empty;
+    static VocabularyCompletionWords vocabulary(vocabularies());
+    return registeredWords() ? *registeredWords() : vocabulary;
 }

@@ -37,8 +37,8 @@ private:
     quint64 mRevision = 0;
 };
 
-// The program's word source, which the SQL window's completion reads. Until
-// one is registered it is an empty in-memory source; registering nullptr
-// goes back to that.
+// The program's word source, which the SQL window's completion reads: the
+// program's vocabulary unless another is registered; registering nullptr
+// goes back to it.
 void SetCompletionWords(CompletionWords* words);
 CompletionWords& completionWords();

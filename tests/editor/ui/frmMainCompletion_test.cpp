@@ -9,6 +9,7 @@
 #include "editor/ui/frmMain.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
+#include "schema/Vocabularies.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -335,6 +336,35 @@ TEST_F(frmMainCompletionTest, ArrowsPagesHomeAndEndMoveTheSelectionInView) {
     const QString chosen = list->completionModel()->entry(2);
     pressKey(list, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral(" ") + chosen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmMainCompletionTest, TheProgramsVocabularyIsReadWhenNoOtherSourceIsSet) {
+    SetCompletionWords(nullptr);
+    vocabularies().reset();
+    vocabularies().replaceGlobal({QStringLiteral("COALESCE"), QStringLiteral("COUNT")});
+    type(QStringLiteral("SELECT co"));
+    pressKey(edit, Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("COALESCE"), QStringLiteral("COUNT")}));
+    pressKey(w->lstOptions(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+
+    // The schema's lists, filled in place after the first completion.
+    vocabularies().tables().add(QStringLiteral("1"));
+    vocabularies().tables().find(QStringLiteral("1"))->append(QStringLiteral("Countries"));
+    type(QStringLiteral(" FROM cou"));
+    pressKey(edit, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("SELECT co FROM Countries"));
+    vocabularies().global().append(QStringLiteral("CountDistinct"));
+    type(QStringLiteral(" count"));
+    pressKey(edit, Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("COUNT"), QStringLiteral("CountDistinct")}));
+    pressKey(w->lstOptions(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    vocabularies().reset();
 }
 
 }  // namespace
