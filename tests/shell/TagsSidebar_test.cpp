@@ -287,3 +287,41 @@ TEST_F(TagsSidebarTest, AValueTypedWithoutEnterIsUsedByTheNextExecute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TagsSidebarTest, AClickInTheValueColumnBindsTheComboAndARightClickShowsTheMenu) {
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("First"));
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("Second"));
+    const QRect value = list->visualRect(list->model()->index(0, 1));
+    ASSERT_TRUE(value.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, value.center());
+    EXPECT_EQ(list->currentItem(), item(0));
+    EXPECT_EQ(frame->tags->panel().comboKey(), QStringLiteral("FIRST"));
+
+    const QPoint onSecond = list->visualItemRect(item(1)).center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, onSecond,
+                            list->viewport()->mapToGlobal(onSecond));
+    QApplication::sendEvent(list->viewport(), &right);
+    QMenu* menu = frame->menuPopupTags;
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    EXPECT_LE((menu->pos() - list->viewport()->mapToGlobal(onSecond)).manhattanLength(), 1);
+    menu->hide();
+}
+
+TEST_F(TagsSidebarTest, TheFramesConfirmTagValueSyncCommitsOnlyTheBoundTag) {
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("Region"));
+    typeValue(QStringLiteral("north"));
+    frame->ConfirmTagValueSync(QStringLiteral("Other"));
+    EXPECT_FALSE(tagStore().hasValue(QStringLiteral("Region")));
+    frame->ConfirmTagValueSync(QStringLiteral("region"));
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("Region")), QStringLiteral("north"));
+    EXPECT_EQ(item(0)->text(1), QStringLiteral("north"));
+    EXPECT_EQ(comboItems(), QStringList{QStringLiteral("north")});
+    EXPECT_EQ(combo->currentText(), QStringLiteral("north"));
+}
+
+}  // namespace
