@@ -234,7 +234,10 @@ bool frmMain::hasSelection() const {
 }
 
 QString frmMain::selectedText() const {
-    return SelectedText();
+    // Line breaks as the editor inserts them again, so that showing the
+    // typed text while choosing gives back the same lines.
+    return mTxtQuery->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                          QLatin1Char('\n'));
 }
 
 QString frmMain::lineBeforeCaret() const {

@@ -368,3 +368,25 @@ TEST_F(frmMainCompletionTest, TheProgramsVocabularyIsReadWhenNoOtherSourceIsSet)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(frmMainCompletionTest, TabLeavesTheListWhichCloses) {
+    type(QStringLiteral("inv"));
+    pressKey(edit, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(listShown());
+    pressKey(w->lstOptions(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_TRUE(waitUntil([&] { return !listShown(); }));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("inv"));
+}
+
+TEST_F(frmMainCompletionTest, ASelectionOverLinesMatchesNothingAndStaysAsItWas) {
+    edit->setPlainText(QStringLiteral("a\nInv"));
+    edit->selectAll();
+    pressKey(edit, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("a\nInv"));
+    EXPECT_EQ(edit->document()->blockCount(), 2);
+}
+
+}  // namespace
