@@ -11,6 +11,7 @@
 #include "tags/TagSubstitution.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 namespace {
 
@@ -186,6 +187,106 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
         return false;
     }
+}
+
+QString QuerySession::SubstituteForRun(const QString& sql, TagKind& kinds) {
+    kinds = 0;
+    emit aboutToSubstitute();
+    TagContext context;
+    context.records = mTagSource.get();
+    context.dialect = mCn->dialect();
+    return SubstituteTags(sql, kinds, context);
+}
+
+void QuerySession::StartStatement(const QString& executed, const QString& tagged, TagKind kinds) {
+    if (running() || mCn->currentRun() != 0)
+        RaiseAppError(QStringLiteral("The connection is still running a statement."));
+    mCn->requireIdle();
+    dropRecords();
+    mCn->clearErrors();
+    mOutcome = QueryOutcome();
+    db::RunHandler handler;
+    handler.context = this;
+    handler.progress = [this](db::RunId, qint64 rows) {
+        SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
+                  StatusColour::Black, false, false, false);
+    };
+    handler.finished = [this, executed, tagged, kinds](const db::RunResult& result) {
+        finishStartedRun(result, executed, tagged, kinds);
+    };
+    mStartedAt = mClock();
+    mStartedRun = mCn->startStatement(executed, handler);
+    SetStatus(QStringLiteral("Executing..."), StatusColour::Black, false, false, false);
+    if (!mRunClock) {
+        mRunClock = new QTimer(this);
+        mRunClock->setInterval(500);
+        connect(mRunClock, &QTimer::timeout, this,
+                [this] { emit elapsedShown(mClock() - mStartedAt); });
+    }
+    emit elapsedShown(0);
+    mRunClock->start();
+}
+
+void QuerySession::cancelRun() {
+    if (running())
+        mCn->cancel();
+}
+
+void QuerySession::finishStartedRun(const db::RunResult& result, const QString& executed,
+                                    const QString& tagged, TagKind kinds) {
+    if (result.run != mStartedRun)
+        return;
+    mStartedRun = 0;
+    mRunClock->stop();
+    mOutcome.elapsedMs = mClock() - mStartedAt;
+    emit elapsedShown(mOutcome.elapsedMs);
+    if (result.error) {
+        mOutcome.failed = true;
+        mOutcome.errorText = result.error->toAppError().description();
+        SetStatus(mOutcome.errorText, StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        emit runEnded();
+        return;
+    }
+    const bool completed = result.status != db::Connection::adStatusCancel;
+    mOutcome.completed = completed;
+    mOutcome.interrupted = !completed;
+    mOutcome.recordsAffected = result.recordsAffected >= 0 ? result.recordsAffected : -2;
+    if (!result.records) {
+        if (mOutcome.recordsAffected >= 0)
+            SetStatus(
+                QString::number(mOutcome.recordsAffected) + QStringLiteral(" record(s) affected."),
+                StatusColour::Affected, false, false, false);
+        else if (!completed)
+            SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false, false,
+                      false);
+        else
+            SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false, false,
+                      false);
+    } else {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->setSource(executed);
+        rs->setActiveConnection(mCn.get());
+        rs->setCursorType(db::Recordset::adOpenStatic);
+        rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly
+                                  : db::Recordset::adLockOptimistic);
+        rs->openOver(result.records, mReadOnly);
+        mRs = std::move(rs);
+        mOutcome.recordCount = mRs->recordCount();
+        ShowRecordset(mRs.get());
+        mHistory.record(-1, tagged, executed, quint32(kinds), qint32(mOutcome.recordCount));
+        emit historyChanged();
+    }
+    if (!completed) {
+        if (result.records || mOutcome.recordsAffected >= 0)
+            SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
+    } else {
+        mOutcome.errorCount = countErrors();
+        if (mOutcome.errorCount != 0)
+            SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
+                          QStringLiteral(" error(s) occurred]"),
+                      StatusColour::Warnings, true, true, true);
+    }
+    emit runEnded();
 }
 
 void QuerySession::ShowRecordset(db::Recordset* rs) {

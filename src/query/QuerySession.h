@@ -6,15 +6,18 @@
 #include "tags/TagKind.h"
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class ProgressRunner;
+class QTimer;
 
 namespace db {
 class Connection;
 class Recordset;
+struct RunResult;
 }  // namespace db
 
 // How the last statement of a session ended.
@@ -24,7 +27,9 @@ struct QueryOutcome {
     bool failed = false;          // the database raised an error
     qint64 recordsAffected = -2;  // -2 when the database reported no count
     qint64 elapsedMs = 0;
-    int errorCount = 0;  // reported errors the statement left in the connection's list
+    int errorCount = 0;       // reported errors the statement left in the connection's list
+    qint64 recordCount = -1;  // records shown, -1 when the statement returned none
+    QString errorText;        // the description of the error that failed it
 };
 
 // One open connection and what runs on it, without any window: the
@@ -83,6 +88,21 @@ public:
     // Runs executed (the preview may change it); see DoQueryTags.
     bool ExecuteStatement(QString& executed, bool preview, const QString& tagged, int position,
                           TagKind kinds);
+    // Running without any dialog, while the user goes on working (the run on
+    // every connection at once). SubstituteForRun substitutes the tags of sql
+    // as DoQueryTags does, without a progress run, and raises the tag error.
+    QString SubstituteForRun(const QString& sql, TagKind& kinds);
+    // Starts executed on the connection's worker and returns at once; the
+    // status shows the progress and the time meanwhile, and runEnded follows
+    // once with lastOutcome() filled (records shown and recorded as a new
+    // statement of the history). Raises when the connection cannot start it
+    // (closed, or running something else).
+    void StartStatement(const QString& executed, const QString& tagged, TagKind kinds);
+    // A run started by StartStatement is going on.
+    bool running() const { return mStartedRun != 0; }
+    // Cancels that run; runEnded still follows.
+    void cancelRun();
+
     // Re-runs the history entry offset from the current one.
     void GoHistory(int offset, bool resubstitute, bool preview);
 
@@ -109,9 +129,13 @@ signals:
     void statusChanged(bool expand, bool errorsButton);
     void elapsedShown(qint64 milliseconds);
     void historyChanged();
+    // A run started by StartStatement has ended.
+    void runEnded();
 
 private:
     void ShowRecordset(db::Recordset* rs);
+    void finishStartedRun(const db::RunResult& result, const QString& executed,
+                          const QString& tagged, TagKind kinds);
 
     std::function<ProgressRunner&()> mRunner;
     std::function<qint64()> mClock;
@@ -126,4 +150,7 @@ private:
     bool mAsyncCapable = false;
     bool mReadOnly = true;
     bool mUnique = true;
+    quint64 mStartedRun = 0;      // the run StartStatement started, while it runs
+    qint64 mStartedAt = 0;        // its start on mClock
+    QTimer* mRunClock = nullptr;  // shows its elapsed time while it runs
 };
