@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -379,8 +380,12 @@ CompareResult CompareRecords(const db::RecordData& reference, const db::RecordDa
         std::sort(list.begin(), list.end());
         return list;
     };
-    const std::vector<Entry> a = entries(ref, refCols);
+    // The two sides are read and sorted at the same time: they share nothing
+    // but the read-only records.
+    std::vector<Entry> a;
+    auto first = std::async(std::launch::async, [&] { a = entries(ref, refCols); });
     const std::vector<Entry> b = entries(oth, otherCols);
+    first.get();
 
     Cell x, y;
     const auto equalOn = [&](qint64 ra, qint64 rb, const std::vector<size_t>& at) {
@@ -394,6 +399,21 @@ CompareResult CompareRecords(const db::RecordData& reference, const db::RecordDa
     };
 
     Kept changed{sampleLimit, {}}, onlyHere{sampleLimit, {}}, onlyRef{sampleLimit, {}};
+    // A matched pair whose values still have to be compared; reference row first.
+    const auto comparePair = [&](qint64 ra, qint64 rb) {
+        if (!equalOn(ra, rb, matchAt))
+            return false;
+        if (!keyAt.empty() && !equalOn(ra, rb, allAt)) {
+            ++out.changed;
+            changed.add(ra, rb);
+        }
+        return true;
+    };
+    // Pairs alone under their hash on both sides (nearly all of them) are
+    // compared afterwards in the reference's order, so that reading their
+    // cells walks the columns instead of jumping about them.
+    // By reference row: the row of the other result it was paired with, or -1.
+    std::vector<qint64> single(size_t(reference.store.rowCount()), -1);
     size_t i = 0, j = 0;
     std::vector<bool> used;
     while (i < a.size() || j < b.size()) {
@@ -407,24 +427,26 @@ CompareResult CompareRecords(const db::RecordData& reference, const db::RecordDa
             onlyHere.add(-1, b[j++].row);
             continue;
         }
-        // A group of equal hashes on both sides: pair them by exact equality.
         const quint64 h = a[i].hash;
         size_t iEnd = i, jEnd = j;
         while (iEnd < a.size() && a[iEnd].hash == h)
             ++iEnd;
         while (jEnd < b.size() && b[jEnd].hash == h)
             ++jEnd;
+        if (iEnd - i == 1 && jEnd - j == 1) {
+            single[size_t(a[i].row)] = b[j].row;
+            i = iEnd;
+            j = jEnd;
+            continue;
+        }
+        // A larger group of equal hashes: pair them by exact equality.
         used.assign(iEnd - i, false);
         for (size_t q = j; q < jEnd; ++q) {
             bool matched = false;
             for (size_t p = i; p < iEnd && !matched; ++p) {
-                if (used[p - i] || !equalOn(a[p].row, b[q].row, matchAt))
-                    continue;
-                used[p - i] = true;
-                matched = true;
-                if (!keyAt.empty() && !equalOn(a[p].row, b[q].row, allAt)) {
-                    ++out.changed;
-                    changed.add(a[p].row, b[q].row);
+                if (!used[p - i] && comparePair(a[p].row, b[q].row)) {
+                    used[p - i] = true;
+                    matched = true;
                 }
             }
             if (!matched) {
@@ -440,6 +462,16 @@ CompareResult CompareRecords(const db::RecordData& reference, const db::RecordDa
         }
         i = iEnd;
         j = jEnd;
+    }
+    for (qint64 ra = 0; ra < qint64(single.size()); ++ra) {
+        const qint64 rb = single[size_t(ra)];
+        if (rb >= 0 && !comparePair(ra, rb)) {
+            // Equal hashes, other values: neither has a match.
+            ++out.onlyInReference;
+            onlyRef.add(ra, -1);
+            ++out.onlyHere;
+            onlyHere.add(-1, rb);
+        }
     }
 
     const auto cells = [](const Reader& reader, qint64 row, const std::vector<int>& cols) {
