@@ -1,11 +1,9 @@
 #pragma once
 
+#include "query/db/Recordset.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
-
-namespace db {
-class Recordset;
-}
 
 // The records grid's model. It reads the shown recordset directly, cell by
 // cell through its fast accessors, so a million rows cost nothing until they

@@ -1,7 +1,6 @@
 #include "query/db/OdbcDriver.h"
 
 #include "query/db/ColumnStore.h"
-#include "query/db/DriverFactories.h"
 #include "query/db/OdbcConnectionString.h"
 #include "query/db/OdbcStatement.h"
 #include "query/db/OdbcTypes.h"
@@ -17,10 +16,6 @@
 #include <vector>
 
 namespace db {
-
-std::unique_ptr<DriverSession> CreateOdbcSession() {
-    return std::make_unique<OdbcSession>();
-}
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must be UTF-16");
 
@@ -861,3 +856,10 @@ QVariant OdbcSession::lastInsertId() {
 }
 
 }  // namespace db
+
+// The module's session factory (DriverModule.h): the program opens this module
+// on its first ODBC connection, or for the Connect dialog's lists
+// (OdbcNameLists.cpp), and calls this for every session.
+extern "C" Q_DECL_EXPORT db::DriverSession* DorvexCreateOdbcSession() {
+    return new db::OdbcSession();
+}
