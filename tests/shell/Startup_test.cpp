@@ -80,8 +80,8 @@ TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     const FirstPaintRun run = runToFirstPaint(traced);
     ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
-    for (const char* library :
-         {"libpq.so", "libsqlite3.so", "libodbc", "libltdl", "libdorvex_", "/imageformats/"})
+    for (const char* library : {"libpq.so", "libsqlite3.so", "libodbc", "libltdl", "libqt6keychain",
+                                "libdorvex_", "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
 

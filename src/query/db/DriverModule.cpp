@@ -51,11 +51,9 @@ QFunctionPointer LoadDriverModule(const QString& fileName, const QStringList& fo
     return nullptr;
 }
 
-namespace {
-
 // A module's function, looked up once per run: the answer of the first
 // attempt, found or not, is kept.
-QFunctionPointer moduleFunction(const QString& fileName, const char* functionName,
+QFunctionPointer ModuleFunction(const QString& fileName, const char* functionName,
                                 QString* failure) {
     struct Answer {
         QFunctionPointer function = nullptr;
@@ -76,11 +74,13 @@ QFunctionPointer moduleFunction(const QString& fileName, const char* functionNam
     return it->function;
 }
 
+namespace {
+
 std::unique_ptr<DriverSession> createSession(const QString& fileName, const char* factoryName,
                                              const QString& driver) {
     QString failure;
     const auto factory =
-        reinterpret_cast<ModuleSessionFactory>(moduleFunction(fileName, factoryName, &failure));
+        reinterpret_cast<ModuleSessionFactory>(ModuleFunction(fileName, factoryName, &failure));
     if (!factory)
         raiseDbError(driver,
                      QStringLiteral("The %1 driver could not be loaded: %2").arg(driver, failure));
@@ -107,7 +107,7 @@ std::unique_ptr<DriverSession> CreateOdbcSession() {
 void ListOdbcNames(QStringList* dataSources, QStringList* drivers) {
     QString failure;
     const auto lister = reinterpret_cast<ModuleOdbcLister>(
-        moduleFunction(QStringLiteral(DORVEX_ODBC_MODULE), "DorvexListOdbcNames", &failure));
+        ModuleFunction(QStringLiteral(DORVEX_ODBC_MODULE), "DorvexListOdbcNames", &failure));
     if (lister)
         lister(dataSources, drivers);
 }

@@ -31,4 +31,11 @@ QStringList DriverModuleFolders();
 QFunctionPointer LoadDriverModule(const QString& fileName, const QStringList& folders,
                                   const char* functionName, QString* error);
 
+// The function functionName of the module fileName from DriverModuleFolders(),
+// looked up once per run: the answer of the first attempt, found or not (with
+// the reason in *failure), is kept. Drivers and the keyring open their modules
+// through it.
+QFunctionPointer ModuleFunction(const QString& fileName, const char* functionName,
+                                QString* failure);
+
 }  // namespace db
