@@ -278,11 +278,8 @@ void dlgAsync::watch(db::Connection* cn, db::Recordset* rs) {
     mRs = rs;
     if (cn) {
         connect(cn, &db::Connection::connectComplete, this, &dlgAsync::mCn_ConnectComplete);
-        connect(cn, &db::Connection::executeComplete, this, &dlgAsync::mCn_ExecuteComplete);
-    }
-    if (rs) {
-        connect(rs, &db::Recordset::fetchProgress, this, &dlgAsync::mRs_FetchProgress);
-        connect(rs, &db::Recordset::fetchComplete, this, &dlgAsync::mRs_FetchComplete);
+        connect(cn, &db::Connection::fetchProgress, this, &dlgAsync::mCn_FetchProgress);
+        connect(cn, &db::Connection::runFinished, this, &dlgAsync::mCn_RunFinished);
     }
 }
 
@@ -407,24 +404,17 @@ void dlgAsync::mCn_ConnectComplete(const db::ErrorPtr& error, int status) {
     runEnded();
 }
 
-void dlgAsync::mCn_ExecuteComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
-                                   db::Recordset*) {
-    mRecordsAffected = recordsAffected;
-    if (status == db::Connection::adStatusErrorsOccurred) {
-        mError = error;
-        runEnded();
-    } else if (!mRs || !(mRs->state() & db::Recordset::adStateOpen)) {
-        runEnded();  // no records to wait for
-    }
-}
-
-void dlgAsync::mRs_FetchProgress(qint64 progress) {
-    if (!mCancelled)
+void dlgAsync::mCn_FetchProgress(db::RunId run, qint64 progress) {
+    if (!mCancelled && mRs && run == mRs->runId())
         lblMessage->setText(QStringLiteral("Fetching records...\n") + QString::number(progress));
 }
 
-void dlgAsync::mRs_FetchComplete(const db::ErrorPtr& error, int status) {
-    if (status == db::Connection::adStatusErrorsOccurred)
-        mError = error;
+// The statement's run has ended: records complete, none, failed or cancelled.
+void dlgAsync::mCn_RunFinished(const db::RunResult& result) {
+    if (!mRs || result.run != mRs->runId())
+        return;
+    mRecordsAffected = result.recordsAffected;
+    if (result.status == db::Connection::adStatusErrorsOccurred)
+        mError = result.error;
     runEnded();
 }

@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "query/ProgressRunner.h"
 #include "query/db/DbError.h"
+#include "query/db/StatementRun.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -81,10 +82,8 @@ protected:
 private slots:
     void tmrTimer_Timer();
     void mCn_ConnectComplete(const db::ErrorPtr& error, int status);
-    void mCn_ExecuteComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
-                             db::Recordset* recordset);
-    void mRs_FetchProgress(qint64 progress);
-    void mRs_FetchComplete(const db::ErrorPtr& error, int status);
+    void mCn_FetchProgress(db::RunId run, qint64 progress);
+    void mCn_RunFinished(const db::RunResult& result);
 
 private:
     explicit dlgAsync(QWidget* parent = nullptr);
