@@ -219,6 +219,9 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < mColumns ? QVariant(mRs->fieldInfo(section).name)
                                                   : QVariant();
+    // The row that adds a record is marked as grids mark it.
+    if (isNewRecordRow(section))
+        return QStringLiteral("*");
     return QVariant();
 }
 

@@ -37,8 +37,8 @@ void frmRecords::connectEditing() {
     mDelegate = new RecordsDelegate(mModel, DataGrid);
     DataGrid->setItemDelegate(mDelegate);
     connect(mDelegate, &RecordsDelegate::editStarted, this, [this] { EditStarted(); });
-    connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, &frmRecords::cellEditClosed,
-            Qt::QueuedConnection);
+    // Connected after the view's own handler: the editor is closed by then.
+    connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, &frmRecords::cellEditClosed);
     connect(mDelegate, &RecordsDelegate::blobButtonClicked, this,
             [this](const QModelIndex& index, const QPoint& at) {
                 DataGrid->setCurrentIndex(index);
