@@ -149,8 +149,15 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     const qint64 row = mRs->bookmarkAt(position);
     if (role == IsNullRole)
         return !isBinaryColumn(col) && mRs->isNull(row, col);
-    if (isBinaryColumn(col))
+    if (isBinaryColumn(col)) {
+        // A pending value's size without measuring a copy of it (a loaded
+        // file may be large).
+        if (mRs->isPendingRow(row)) {
+            const QVariant v = mRs->value(row, col);
+            return BLOBDataFormat_Format(v.isNull(), v.toByteArray().size());
+        }
         return BLOBDataFormat_Format(mRs->isNull(row, col), mRs->byteSize(row, col));
+    }
     return mRs->text(row, col);
 }
 
