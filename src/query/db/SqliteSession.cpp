@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTime>
 #include <charconv>
 
@@ -419,6 +420,22 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
             continue;
         const QByteArray q = quoted(c);
         if (kind == SchemaKind::Tables) {
+            // pragma_table_list (SQLite 3.37) marks the shadow tables of
+            // virtual tables (FTS and the like); older libraries lack it.
+            QSet<QString> shadow;
+            {
+                Stmt l;
+                if (sqlite3_prepare_v2(
+                        mDb,
+                        "SELECT name FROM pragma_table_list WHERE schema = ?1 AND type = 'shadow'",
+                        -1, &l.p, nullptr) == SQLITE_OK) {
+                    const QByteArray cu = c.toUtf8();
+                    sqlite3_bind_text(l.p, 1, cu.constData(), static_cast<int>(cu.size()),
+                                      SQLITE_TRANSIENT);
+                    while (sqlite3_step(l.p) == SQLITE_ROW)
+                        shadow.insert(textColumn(l.p, 0));
+                }
+            }
             Stmt s;
             const QByteArray sql = "SELECT name, type FROM " + q +
                                    ".sqlite_schema WHERE type IN ('table', 'view') ORDER BY name";
@@ -426,7 +443,9 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
                 failWith(sqlite3_errcode(mDb));
             while (sqlite3_step(s.p) == SQLITE_ROW) {
                 const QString name = textColumn(s.p, 0);
-                const bool system = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+                const bool system =
+                    name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+                    shadow.contains(name);
                 const QString type = system ? QStringLiteral("SYSTEM TABLE")
                                      : textColumn(s.p, 1) == QLatin1String("view")
                                          ? QStringLiteral("VIEW")
