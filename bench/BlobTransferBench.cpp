@@ -1,7 +1,10 @@
 // blob_transfer: saving a 100 MB binary value of the Database window's grid to
 // a file and loading it back (the BLOB menu's Save and Load), against a plain
 // copy of a file of the same size, in one run. Both move the bytes out and in
-// once.
+// once. The copy compared with reads the file's bytes into memory and writes
+// them to a new file flushed to the disk, as the atomic save of the value
+// does before it replaces the file; the system's own copy of the file (in
+// the kernel, not flushed) is printed beside it.
 #include "BenchApp.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
@@ -11,6 +14,7 @@
 #include "query/ui/frmRecords.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,10 +33,10 @@ bool makeTable(const QString& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    const QByteArray sql =
-        QByteArray("CREATE TABLE blobs (id INTEGER PRIMARY KEY, data BLOB);"
-                   "INSERT INTO blobs VALUES (1, randomblob(") +
-        QByteArray::number(kBytes) + "));";
+    const QByteArray sql = QByteArray(
+                               "CREATE TABLE blobs (id INTEGER PRIMARY KEY, data BLOB);"
+                               "INSERT INTO blobs VALUES (1, randomblob(") +
+                           QByteArray::number(kBytes) + "));";
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     if (err)
@@ -77,7 +81,7 @@ DORVEX_BENCH(blob_transfer) {
     QApplication::processEvents();
     prompts->path = file;
 
-    double transfer = 1e300, plain = 1e300;
+    double transfer = 1e300, plain = 1e300, kernelCopy = 1e300;
     for (int r = 0; r < kRounds; ++r) {
         QElapsedTimer timer;
         timer.start();
@@ -92,12 +96,24 @@ DORVEX_BENCH(blob_transfer) {
         QFile::remove(copy);
         timer.start();
         QFile::copy(file, copy);
+        kernelCopy = std::min(kernelCopy, timer.nsecsElapsed() / 1e6);
+        QFile::remove(copy);
+        timer.start();
+        {
+            QFile in(file), out(copy);
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+                out.write(in.readAll());
+                out.flush();
+                ::fsync(out.handle());
+            }
+        }
         plain = std::min(plain, timer.nsecsElapsed() / 1e6);
     }
     w->close();
     w.reset();
     dlgAsync::unloadInstance();
-    char extra[128];
-    std::snprintf(extra, sizeof extra, "save_load_ms=%.1f copy_ms=%.1f", transfer, plain);
+    char extra[160];
+    std::snprintf(extra, sizeof extra, "save_load_ms=%.1f copy_ms=%.1f kernel_copy_ms=%.1f",
+                  transfer, plain, kernelCopy);
     printBench("blob_transfer", transfer / plain, 3.00, extra);
 }

@@ -1,6 +1,7 @@
 #include "query/BlobFiles.h"
 
 #include "app/AppError.h"
+#include "app/AtomicSave.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 #include "query/db/SqlDialect.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -82,9 +82,9 @@ QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit) {
 }
 
 void SaveBlobFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseAppError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        RaiseAppError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    try {
+        SaveFileAtomically(path, bytes);
+    } catch (const AppError& e) {
+        RaiseAppError(QStringLiteral("Cannot write '%1': %2").arg(path, e.description()));
+    }
 }

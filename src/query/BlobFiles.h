@@ -29,7 +29,6 @@ BlobLimit BlobSizeLimit(db::Connection& cn);
 // file's error. An empty file is an empty array.
 QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit);
 
-// Writes bytes to path through a temporary file in the same folder that
-// replaces path only once every byte is written: a failed write leaves an
-// existing file as it was. Raises AppError with the file's error.
+// Writes bytes to path through the program's atomic save: a failed write
+// leaves an existing file as it was. Raises AppError naming the file.
 void SaveBlobFile(const QString& path, const QByteArray& bytes);

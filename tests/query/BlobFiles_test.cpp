@@ -52,7 +52,8 @@ TEST(BlobFilesTest, SavingReplacesTheFileWholeAndAnEmptyValueLeavesItEmpty) {
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
     // No temporary file is left beside it.
-    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files), QStringList{QStringLiteral("out.bin")});
+    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.bin")});
 }
 
 TEST(BlobFilesTest, AFailedSaveRaisesItsErrorAndLeavesNothingBehind) {
@@ -63,7 +64,7 @@ TEST(BlobFilesTest, AFailedSaveRaisesItsErrorAndLeavesNothingBehind) {
     QDir(testFolder()).mkdir(QStringLiteral("taken"));
     EXPECT_THROW(SaveBlobFile(testFolder() + QStringLiteral("/taken"), "a"), AppError);
     EXPECT_TRUE(QFileInfo(testFolder() + QStringLiteral("/taken")).isDir());
-    EXPECT_TRUE(QDir(testFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(BlobFilesTest, LoadingRefusesAFileAboveTheLimitBeforeReadingIt) {

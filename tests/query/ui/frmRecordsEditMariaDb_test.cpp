@@ -12,8 +12,8 @@
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>

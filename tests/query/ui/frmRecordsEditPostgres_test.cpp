@@ -11,8 +11,8 @@
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
