@@ -5,14 +5,19 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "app/AppGlobals.h"
+#include "app/ui/Help.h"
+#include "app/ui/HelpViewer.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
+#include "query/db/OdbcDriver.h"
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmBlobView.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -447,4 +452,54 @@ TEST_F(FrmRecordsEditTest, ColumnWidthsMeasureTheLastRowsToo) {
     const int width = grid()->horizontalHeader()->sectionSize(0);
     EXPECT_GE(width, grid()->fontMetrics().horizontalAdvance(
                          QStringLiteral("a-very-long-identifier-at-the-end")));
+}
+
+TEST_F(FrmRecordsEditTest, F1OpensTheWindowsHelpTopicAndF7IsConsumed) {
+    const QString target = globals().helpFile;
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QDir source(QStringLiteral(DORVEX_SOURCE_DIR "/help/pages"));
+    for (const QString& f : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(f), target + QLatin1Char('/') + f));
+    ASSERT_TRUE(run(QStringLiteral("SELECT CategoryID FROM Categories")));
+    goTo(0, 0);
+    key(Qt::Key_F1);
+    ASSERT_NE(CurrentHelpViewer(), nullptr);
+    EXPECT_EQ(CurrentHelpViewer()->currentPage(), QStringLiteral("database-window.html"));
+    CloseHelp();
+    // Without a frame there is no sidebar to show; the key is still the grid's.
+    EXPECT_TRUE(w->GridKey(Qt::Key_F7, Qt::NoModifier, false));
+    EXPECT_FALSE(w->GridKey(Qt::Key_F7, Qt::ShiftModifier, false));
+}
+
+TEST_F(FrmRecordsEditTest, TheCellButtonOfABinaryCellOpensTheBlobMenu) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT CategoryID, Picture FROM Categories ORDER BY 1")));
+    QApplication::processEvents();
+    const QRect cell = grid()->visualRect(model()->index(1, 1));
+    ASSERT_FALSE(cell.isEmpty());
+    const QPoint button = cell.topRight() + QPoint(-4, cell.height() / 2);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_TRUE(w->menuBLOB->isVisible());
+    EXPECT_EQ(grid()->currentIndex(), model()->index(1, 1));
+    w->menuBLOB->hide();
+    // Elsewhere in the cell a click only selects it.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cell.topLeft() + QPoint(4, cell.height() / 2));
+    EXPECT_FALSE(w->menuBLOB->isVisible());
+}
+
+TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
+    if (!db::OdbcSession::installedDrivers().contains(QStringLiteral("MDBTools")))
+        GTEST_SKIP() << "the MDBTools ODBC driver is not installed";
+    auto* access = new frmRecords;
+    ASSERT_TRUE(access->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                    copyTestData(QStringLiteral("access/testV1997.mdb")),
+                                QString(), QString(), QStringLiteral("Access"), false));
+    access->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);
+    ASSERT_TRUE(access->DoQueryTags(QStringLiteral("SELECT * FROM Table1"), false, -1));
+    EXPECT_FALSE(access->model()->editable());
+    EXPECT_TRUE(access->lblWarning->isHidden());
+    EXPECT_FALSE(access->mnuBLOBLoad->isEnabled());
+    EXPECT_TRUE(access->status().text.contains(QStringLiteral("Read-only: Access files")))
+        << access->status().text.toStdString();
+    delete access;
 }
