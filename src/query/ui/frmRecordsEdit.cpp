@@ -152,7 +152,7 @@ void frmRecords::deleteSelectedRecords() {
 
 void frmRecords::mnuBLOBNull_Click() {
     const QModelIndex current = DataGrid->currentIndex();
-    if (!current.isValid() || !mModel->editable())
+    if (!current.isValid() || !mModel->editable() || mModel->isNewRecordRow(current.row()))
         return;
     try {
         mModel->setCellValue(current.row(), current.column(), QVariant());
@@ -238,9 +238,10 @@ void frmRecords::showBigEdit() {
         EditStarted();
         return;
     }
-    // The model reports a value it does not take (editRefused shows it).
-    if (mModel->setData(current, text, Qt::EditRole) && mModel->pendingRow() >= 0)
-        EditStarted();
+    // The model reports a value it does not take (editRefused shows it); a
+    // value taken is pending as a typed one is (on a new record too).
+    if (mModel->setData(current, text, Qt::EditRole))
+        cellEditClosed();
 }
 
 bool frmRecords::GridKey(int key, Qt::KeyboardModifiers shift, bool keyUp) {

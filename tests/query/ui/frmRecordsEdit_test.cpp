@@ -503,3 +503,18 @@ TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
         << access->status().text.toStdString();
     delete access;
 }
+
+TEST_F(FrmRecordsEditTest, BigEditOnTheNewRecordRowAddsAPendingRecord) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT CategoryID, Description FROM Categories")));
+    const int count = int(w->records()->recordCount());
+    goTo(count, 1);
+    scripted().answerShowText(true, QStringLiteral("Crisps and nuts"));
+    key(Qt::Key_F4);
+    EXPECT_TRUE(editButtonsShown());
+    EXPECT_EQ(grid()->currentIndex(), model()->index(count, 1));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Categories WHERE Description = "
+                                    "'Crisps and nuts'"))
+                  .toInt(),
+              1);
+}
