@@ -51,6 +51,8 @@ void RecordsetModel::setRecordset(db::Recordset* rs) {
     if (mRs)
         disconnect(mRs, nullptr, this, nullptr);
     mRs = rs;
+    mChangedSizes.clear();
+    mChangedRows.clear();
     mRows = 0;
     mColumns = 0;
     if (mRs && (mRs->state() & db::Recordset::adStateOpen)) {
@@ -73,6 +75,12 @@ void RecordsetModel::rowChanged(qint64 position) {
     if (position < 0 || position >= mRows || mColumns == 0)
         return;
     const int row = int(position);
+    if (readable(mRs)) {
+        const qint64 bookmark = mRs->bookmarkAt(position);
+        for (int col = 0; col < mColumns; ++col)
+            mChangedSizes.remove({bookmark, col});
+        mChangedRows.insert(bookmark);
+    }
     emit dataChanged(index(row, 0), index(row, mColumns - 1));
 }
 
@@ -156,9 +164,18 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
             const QVariant v = mRs->value(row, col);
             return BLOBDataFormat_Format(v.isNull(), v.toByteArray().size());
         }
-        return BLOBDataFormat_Format(mRs->isNull(row, col), mRs->byteSize(row, col));
+        return BLOBDataFormat_Format(mRs->isNull(row, col), binarySize(row, col));
     }
     return mRs->text(row, col);
+}
+
+qint64 RecordsetModel::binarySize(qint64 bookmark, int col) const {
+    if (!mChangedRows.contains(bookmark))
+        return mRs->byteSize(bookmark, col);  // from the store, without a copy
+    auto it = mChangedSizes.find({bookmark, col});
+    if (it == mChangedSizes.end())
+        it = mChangedSizes.insert({bookmark, col}, mRs->byteSize(bookmark, col));
+    return *it;
 }
 
 void RecordsetModel::setEditable(bool editable) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include "query/db/Recordset.h"
 
@@ -67,6 +69,7 @@ private:
     // removed record after the fact, so while the model announces it, its
     // rows from that position on are one apart from the recordset's.
     qint64 sourcePosition(int row) const;
+    qint64 binarySize(qint64 bookmark, int col) const;
 
     QPointer<db::Recordset> mRs;
     int mRows = 0;
@@ -74,6 +77,10 @@ private:
     int mShiftFrom = -1;  // first model row that is shifted, -1 for none
     int mShift = 0;       // +1 while an insert is announced, -1 while a removal is
     bool mEditable = false;
+    // Sizes of binary values written back or changed since the fetch, by
+    // bookmark and column: measuring such a value copies it, so once is enough.
+    mutable QHash<QPair<qint64, int>, qint64> mChangedSizes;
+    QSet<qint64> mChangedRows;  // bookmarks whose binary sizes are cached
 };
 
 // The display text of a binary value: its size in brackets, nothing for NULL.

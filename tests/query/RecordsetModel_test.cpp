@@ -475,3 +475,17 @@ TEST_F(RecordsetModelTest, TypingIntoTheNewRecordRowAddsARecord) {
     EXPECT_EQ(back->currentValue(0).toString(), QStringLiteral("kiwi"));
     readEverything();
 }
+
+TEST_F(RecordsetModelTest, BinaryValuesWrittenBackShowTheirNewSizeEachTime) {
+    showEditable(QStringLiteral("SELECT id, data FROM items ORDER BY id"));
+    model->setEditable(true);
+    for (int size : {5, 3000, 0, 7}) {
+        SCOPED_TRACE(size);
+        model->setCellValue(0, 1, size ? QVariant(QByteArray(size, 'q')) : QVariant());
+        EXPECT_EQ(cell(0, 1), BLOBDataFormat_Format(size == 0, size));  // pending
+        rs->update();
+        EXPECT_EQ(cell(0, 1), BLOBDataFormat_Format(size == 0, size));  // written
+        EXPECT_EQ(cell(0, 1), BLOBDataFormat_Format(size == 0, size));  // and again
+    }
+    EXPECT_EQ(cell(2, 1), QStringLiteral("[2048]"));
+}
