@@ -105,6 +105,7 @@ frmRecords::frmRecords() {
 
     createControls();
     createMenus();
+    connectEditing();
     connectSession();
     installKeyPreview(this);
     UpdateHistoryButtons();
@@ -160,7 +161,6 @@ void frmRecords::createControls() {
                                   QStyle::SP_FileDialogDetailedView, 4320, 15);
     for (QToolButton* b : {cmdHistoryBack, cmdHistoryForward, cmdRequery, cmdProperties})
         b->setEnabled(false);
-    connect(cmdAccept, &QToolButton::clicked, this, [this] { /* editing comes later */ });
     connect(cmdHistoryBack, &QToolButton::clicked, this, &frmRecords::cmdHistoryBack_Click);
     connect(cmdHistoryForward, &QToolButton::clicked, this, &frmRecords::cmdHistoryForward_Click);
     connect(cmdHistoryForwardTags, &QToolButton::clicked, this,
@@ -313,8 +313,8 @@ void frmRecords::createMenus() {
     mnuBLOBLoad->setObjectName(QStringLiteral("mnuBLOBLoad"));
     mnuBLOBNull = menuBLOB->addAction(QStringLiteral("&NULL"));
     mnuBLOBNull->setObjectName(QStringLiteral("mnuBLOBNull"));
-    // Binary values are saved and loaded with the editing of records.
-    for (QAction* a : {mnuBLOBSave, mnuBLOBLoad, mnuBLOBNull})
+    // Loading and NULL need editable records (set with each result).
+    for (QAction* a : {mnuBLOBLoad, mnuBLOBNull})
         a->setEnabled(false);
 
     menuHistory = new QMenu(QStringLiteral("History"), this);
