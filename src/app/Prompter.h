@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -40,14 +41,14 @@ inline constexpr int NoReadOnlyReturn = 32768;
 // One file dialog of a window: the caller presets it, the prompter shows it
 // and, when the user confirms, fills in the chosen file.
 struct FileDialogSpec {
-    QString fileName;    // preset; the chosen full path after a confirmed dialog
-    QString fileTitle;   // the chosen file's name without its folder
-    QString filter;      // "Description|patterns|Description|patterns..."
-    int filterIndex = 1; // 1-based, as the filter lists them
-    QString defaultExt;  // without the point; added to a name typed without one
-    QString initDir;     // the folder the dialog opens in
+    QString fileName;     // preset; the chosen full path after a confirmed dialog
+    QString fileTitle;    // the chosen file's name without its folder
+    QString filter;       // "Description|patterns|Description|patterns..."
+    int filterIndex = 1;  // 1-based, as the filter lists them
+    QString defaultExt;   // without the point; added to a name typed without one
+    QString initDir;      // the folder the dialog opens in
     QString dialogTitle;
-    int flags = 0;       // FileFlags
+    int flags = 0;  // FileFlags
 };
 
 // Every message box, file dialog, colour dialog, one-line prompt and text
@@ -75,6 +76,17 @@ public:
     // The modal Text window; false when not confirmed, else text is replaced.
     virtual bool showText(int helpContext, QString& text, const QString& filter, double width,
                           double height, bool editable, bool wordWrap) = 0;
+
+    // The read-only Text window over a UTF-8 text that may be too large to
+    // copy (converted records); captionNote, when not empty, follows the
+    // program title in its caption. By default shown through showText.
+    virtual void showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter,
+                              double width, double height, bool wordWrap,
+                              const QString& captionNote) {
+        Q_UNUSED(captionNote);
+        QString text = QString::fromUtf8(utf8);
+        showText(helpContext, text, filter, width, height, false, wordWrap);
+    }
 };
 
 // The program's prompter. The executable installs the Qt one at start-up and
