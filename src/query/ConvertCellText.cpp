@@ -1,5 +1,6 @@
 #include "query/ConvertCellText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,7 +18,7 @@ qint64 floorDiv(qint64 a, qint64 b) {
     return q;
 }
 
-void appendDigits(QByteArray& out, qint64 v, int width) {
+void appendDigits(ConvertBuffer& out, qint64 v, int width) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     for (qsizetype n = r.ptr - buf; n < width; ++n)
@@ -46,13 +47,36 @@ bool isHexDigit(char c) {
 
 }  // namespace
 
-void appendInt(QByteArray& out, qint64 v) {
+void ConvertBuffer::reserve(qsizetype n) {
+    if (n > capacity())
+        grow(n - (capacity() - size()));
+}
+
+void ConvertBuffer::grow(qsizetype n) {
+    const qsizetype used = size();
+    const qsizetype wanted = std::max(used + n, capacity() + capacity() / 2 + 256);
+    mBytes.resize(wanted);  // the new bytes are not initialised
+    mPos = mBytes.data() + used;
+    mEnd = mBytes.data() + mBytes.size();
+}
+
+QByteArray ConvertBuffer::take() {
+    mBytes.resize(size());
+    if (mBytes.capacity() > mBytes.size() + mBytes.size() / 2 + 4096)
+        mBytes.squeeze();
+    QByteArray out = std::move(mBytes);
+    mBytes = QByteArray();
+    mPos = mEnd = nullptr;
+    return out;
+}
+
+void appendInt(ConvertBuffer& out, qint64 v) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr - buf);
 }
 
-void appendReal(QByteArray& out, double v) {
+void appendReal(ConvertBuffer& out, double v) {
     if (std::isnan(v)) {
         out.append("NaN");
         return;
@@ -71,7 +95,7 @@ void appendReal(QByteArray& out, double v) {
     out.append(buf, r.ptr - buf);
 }
 
-void appendDate(QByteArray& out, qint64 daysSinceEpoch) {
+void appendDate(ConvertBuffer& out, qint64 daysSinceEpoch) {
     qint64 y;
     unsigned m, d;
     civilFromDays(daysSinceEpoch, y, m, d);
@@ -86,7 +110,7 @@ void appendDate(QByteArray& out, qint64 daysSinceEpoch) {
     appendDigits(out, d, 2);
 }
 
-void appendTime(QByteArray& out, qint64 msecsOfDay) {
+void appendTime(ConvertBuffer& out, qint64 msecsOfDay) {
     const qint64 ms = msecsOfDay % 1000;
     const qint64 s = msecsOfDay / 1000;
     appendDigits(out, s / 3600, 2);
@@ -100,14 +124,14 @@ void appendTime(QByteArray& out, qint64 msecsOfDay) {
     }
 }
 
-void appendDateTime(QByteArray& out, qint64 msecsSinceEpoch, char separator) {
+void appendDateTime(ConvertBuffer& out, qint64 msecsSinceEpoch, char separator) {
     const qint64 day = floorDiv(msecsSinceEpoch, kMsecsPerDay);
     appendDate(out, day);
     out.append(separator);
     appendTime(out, msecsSinceEpoch - day * kMsecsPerDay);
 }
 
-void appendLatin1(QByteArray& out, QByteArrayView bytes) {
+void appendLatin1(ConvertBuffer& out, QByteArrayView bytes) {
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
@@ -119,7 +143,7 @@ void appendLatin1(QByteArray& out, QByteArrayView bytes) {
     }
 }
 
-void appendHex(QByteArray& out, QByteArrayView bytes) {
+void appendHex(ConvertBuffer& out, QByteArrayView bytes) {
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         out.append(kHexDigits[b >> 4]);
@@ -127,7 +151,7 @@ void appendHex(QByteArray& out, QByteArrayView bytes) {
     }
 }
 
-void appendBase64(QByteArray& out, QByteArrayView bytes) {
+void appendBase64(ConvertBuffer& out, QByteArrayView bytes) {
     out.append(bytes.toByteArray().toBase64());
 }
 
@@ -139,13 +163,13 @@ bool needsCsvQuotes(QByteArrayView text, char separator) {
     return false;
 }
 
-void appendCsvQuoted(QByteArrayView text, QByteArray& out) {
+void appendCsvQuoted(QByteArrayView text, ConvertBuffer& out) {
     out.append('"');
     appendDoubled(text, '"', out);
     out.append('"');
 }
 
-void appendDoubled(QByteArrayView text, char quote, QByteArray& out) {
+void appendDoubled(QByteArrayView text, char quote, ConvertBuffer& out) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == quote) {
@@ -157,7 +181,7 @@ void appendDoubled(QByteArrayView text, char quote, QByteArray& out) {
     out.append(text.data() + from, text.size() - from);
 }
 
-void appendCEscaped(QByteArrayView text, QByteArray& out) {
+void appendCEscaped(QByteArrayView text, ConvertBuffer& out) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
@@ -185,7 +209,7 @@ void appendCEscaped(QByteArrayView text, QByteArray& out) {
     }
 }
 
-void appendHtmlEscaped(QByteArrayView text, QByteArray& out) {
+void appendHtmlEscaped(QByteArrayView text, ConvertBuffer& out) {
     char previous = 0;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -223,7 +247,7 @@ void appendHtmlEscaped(QByteArrayView text, QByteArray& out) {
     }
 }
 
-void appendJsonString(QByteArrayView text, QByteArray& out) {
+void appendJsonString(QByteArrayView text, ConvertBuffer& out) {
     out.append('"');
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -256,7 +280,7 @@ void appendJsonString(QByteArrayView text, QByteArray& out) {
     out.append('"');
 }
 
-void appendMarkdownEscaped(QByteArrayView text, QByteArray& out) {
+void appendMarkdownEscaped(QByteArrayView text, ConvertBuffer& out) {
     for (const char c : text) {
         if (c == '|')
             out.append("\\|");

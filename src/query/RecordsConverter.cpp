@@ -119,19 +119,19 @@ QByteArrayView RecordsConverter::textOf(const Cell& c, char dateSeparator) {
         case Kind::Bytes:
             mScratch.clear();
             appendLatin1(mScratch, c.store->bytesAt(c.row, c.col));
-            return mScratch;
+            return mScratch.view();
         case Kind::Date:
             mScratch.clear();
             appendDate(mScratch, c.store->int64At(c.row, c.col));
-            return mScratch;
+            return mScratch.view();
         case Kind::Time:
             mScratch.clear();
             appendTime(mScratch, c.store->int64At(c.row, c.col));
-            return mScratch;
+            return mScratch.view();
         case Kind::DateTime:
             mScratch.clear();
             appendDateTime(mScratch, c.store->int64At(c.row, c.col), dateSeparator);
-            return mScratch;
+            return mScratch.view();
         default:
             return {};
     }
@@ -155,7 +155,7 @@ QByteArray RecordsConverter::convert(ConvertFormat f) {
         RaiseAppError(QStringLiteral("An Excel workbook is written to a file, not to a text."));
     const qint64 n = mRs->recordCount() == 0 ? 0 : total();
     const bool severalColumns = mFirst != mLast;
-    QByteArray out;
+    ConvertBuffer out;
     if (f == ConvertFormat::InsertSql) {
         QStringList columns;
         for (int i = mFirst; i <= mLast; ++i)
@@ -243,12 +243,10 @@ QByteArray RecordsConverter::convert(ConvertFormat f) {
         default:
             break;
     }
-    if (out.capacity() > out.size() + out.size() / 2 + 4096)
-        out.squeeze();
-    return out;
+    return out.take();
 }
 
-void RecordsConverter::writeHeader(ConvertFormat f, QByteArray& out) const {
+void RecordsConverter::writeHeader(ConvertFormat f, ConvertBuffer& out) const {
     switch (f) {
         case ConvertFormat::Csv:
         case ConvertFormat::QuotedCsv:
@@ -291,7 +289,7 @@ void RecordsConverter::writeHeader(ConvertFormat f, QByteArray& out) const {
     }
 }
 
-void RecordsConverter::writeRecord(ConvertFormat f, qint64 bookmark, QByteArray& out) {
+void RecordsConverter::writeRecord(ConvertFormat f, qint64 bookmark, ConvertBuffer& out) {
     const int last = f == ConvertFormat::SetSql ? mFirst : mLast;
     const bool severalColumns = mFirst != mLast;
     switch (f) {
@@ -315,7 +313,7 @@ void RecordsConverter::writeRecord(ConvertFormat f, qint64 bookmark, QByteArray&
         default:
             break;
     }
-    const char* sep = fieldSeparator(f);
+    const QByteArrayView sep(fieldSeparator(f));
     for (int i = mFirst; i <= last; ++i) {
         if (i > mFirst)
             out.append(sep);
@@ -357,7 +355,7 @@ void RecordsConverter::writeRecord(ConvertFormat f, qint64 bookmark, QByteArray&
     }
 }
 
-void RecordsConverter::writeCell(ConvertFormat f, const Cell& c, QByteArray& out) {
+void RecordsConverter::writeCell(ConvertFormat f, const Cell& c, ConvertBuffer& out) {
     if (isSqlFormat(f)) {
         writeSqlValue(c, out);
         return;
@@ -426,7 +424,7 @@ void RecordsConverter::writeCell(ConvertFormat f, const Cell& c, QByteArray& out
         out.append("</td>");
 }
 
-void RecordsConverter::writeSqlValue(const Cell& c, QByteArray& out) {
+void RecordsConverter::writeSqlValue(const Cell& c, ConvertBuffer& out) {
     switch (c.kind) {
         case Kind::Empty:
             out.append("NULL");
@@ -458,7 +456,7 @@ void RecordsConverter::writeSqlValue(const Cell& c, QByteArray& out) {
     }
 }
 
-void RecordsConverter::writeJsonValue(const Cell& c, QByteArray& out) {
+void RecordsConverter::writeJsonValue(const Cell& c, ConvertBuffer& out) {
     switch (c.kind) {
         case Kind::Empty:
             out.append("null");
@@ -489,7 +487,7 @@ void RecordsConverter::writeJsonValue(const Cell& c, QByteArray& out) {
         case Kind::Bytes:
             mScratch.clear();
             appendBase64(mScratch, c.store->bytesAt(c.row, c.col));
-            appendJsonString(mScratch, out);
+            appendJsonString(mScratch.view(), out);
             break;
         default:
             appendJsonString(textOf(c, 'T'), out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "query/ConvertCellText.h"
 #include "query/ConvertFormats.h"
 #include "query/db/ColumnStore.h"
 #include "query/db/SqlDialect.h"
@@ -70,11 +71,11 @@ public:
     int fieldType(int col) const;
 
 private:
-    void writeHeader(ConvertFormat f, QByteArray& out) const;
-    void writeRecord(ConvertFormat f, qint64 bookmark, QByteArray& out);
-    void writeCell(ConvertFormat f, const Cell& c, QByteArray& out);
-    void writeSqlValue(const Cell& c, QByteArray& out);
-    void writeJsonValue(const Cell& c, QByteArray& out);
+    void writeHeader(ConvertFormat f, ConvertText::ConvertBuffer& out) const;
+    void writeRecord(ConvertFormat f, qint64 bookmark, ConvertText::ConvertBuffer& out);
+    void writeCell(ConvertFormat f, const Cell& c, ConvertText::ConvertBuffer& out);
+    void writeSqlValue(const Cell& c, ConvertText::ConvertBuffer& out);
+    void writeJsonValue(const Cell& c, ConvertText::ConvertBuffer& out);
     // The text form of a text, date or binary cell (binary read as Latin-1).
     QByteArrayView textOf(const Cell& c, char dateSeparator = ' ');
 
@@ -87,7 +88,7 @@ private:
     std::function<bool(qint64)> mProgress;
     qint64 mConverted = 0;
     QList<QByteArray> mNames;  // UTF-8 field names of the range
-    QByteArray mScratch;
+    ConvertText::ConvertBuffer mScratch;
     QByteArray mInsertPrefix;                // INSERT INTO table(columns) VALUES(
     std::optional<db::ColumnStore> mEdited;  // one edited cell at a time
 };

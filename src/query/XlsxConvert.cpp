@@ -69,6 +69,7 @@ void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
                                      records.fieldName(c).toUtf8().constData(), bold));
 
     lxw_row_t row = 0;
+    ConvertText::ConvertBuffer buffer;
     QByteArray text;
     const auto writeText = [&](lxw_col_t col, const QByteArray& t, int field) {
         if (QString::fromUtf8(t).size() > kMaxCellText)
@@ -98,9 +99,9 @@ void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
                         check(worksheet_write_number(ws, row, col, double(v), nullptr));
                     } else {
                         // Beyond the integers a worksheet number holds exactly.
-                        text.clear();
-                        ConvertText::appendInt(text, v);
-                        writeText(col, text, c);
+                        buffer.clear();
+                        ConvertText::appendInt(buffer, v);
+                        writeText(col, buffer.view().toByteArray(), c);
                     }
                     break;
                 }
@@ -109,9 +110,9 @@ void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
                     if (std::isfinite(d)) {
                         check(worksheet_write_number(ws, row, col, d, nullptr));
                     } else {
-                        text.clear();
-                        ConvertText::appendReal(text, d);
-                        writeText(col, text, c);
+                        buffer.clear();
+                        ConvertText::appendReal(buffer, d);
+                        writeText(col, buffer.view().toByteArray(), c);
                     }
                     break;
                 }
@@ -135,12 +136,12 @@ void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
                                                      isDate ? dateFormat : dateTimeFormat));
                     } else {
                         // Before the worksheet's calendar: the date as text.
-                        text.clear();
+                        buffer.clear();
                         if (isDate)
-                            ConvertText::appendDate(text, v);
+                            ConvertText::appendDate(buffer, v);
                         else
-                            ConvertText::appendDateTime(text, v);
-                        writeText(col, text, c);
+                            ConvertText::appendDateTime(buffer, v);
+                        writeText(col, buffer.view().toByteArray(), c);
                     }
                     break;
                 }
@@ -150,9 +151,10 @@ void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
                         timeFormat));
                     break;
                 case Kind::Bytes:
-                    text = "0x";
-                    ConvertText::appendHex(text, s.bytesAt(cell.row, cell.col));
-                    writeText(col, text, c);
+                    buffer.clear();
+                    buffer.append("0x");
+                    ConvertText::appendHex(buffer, s.bytesAt(cell.row, cell.col));
+                    writeText(col, buffer.view().toByteArray(), c);
                     break;
                 default:
                     text = s.bytesAt(cell.row, cell.col).toByteArray();

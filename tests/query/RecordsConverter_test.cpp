@@ -246,21 +246,21 @@ TEST_F(RecordsConvert, TheFastFormsAreTheTagLanguagesForms) {
                             std::numeric_limits<double>::min(),
                             123456789012345678.0};
     for (double d : reals) {
-        QByteArray out;
+        ConvertText::ConvertBuffer out;
         ConvertText::appendReal(out, d);
-        EXPECT_EQ(QString::fromLatin1(out), form.plainText(d)) << d;
+        EXPECT_EQ(QString::fromLatin1(out.take()), form.plainText(d)) << d;
     }
     const QDate dates[] = {QDate(1970, 1, 1), QDate(1969, 12, 31), QDate(2000, 2, 29),
                            QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(1900, 3, 1)};
     for (QDate d : dates) {
-        QByteArray out;
+        ConvertText::ConvertBuffer out;
         ConvertText::appendDate(out, d.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
-        EXPECT_EQ(QString::fromLatin1(out), form.plainText(d));
+        EXPECT_EQ(QString::fromLatin1(out.take()), form.plainText(d));
     }
     const QDateTime dt(QDate(1960, 6, 7), QTime(23, 59, 58, 7), Qt::UTC);
-    QByteArray out;
+    ConvertText::ConvertBuffer out;
     ConvertText::appendDateTime(out, dt.toMSecsSinceEpoch());
-    EXPECT_EQ(QString::fromLatin1(out), form.plainText(dt));
+    EXPECT_EQ(QString::fromLatin1(out.take()), form.plainText(dt));
 }
 
 TEST_F(RecordsConvert, SelectedRecordsInSelectionOrderAndTheColumnRange) {
