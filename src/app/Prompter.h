@@ -1,24 +1,30 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
 
-// Message-box styles: the sum of one button set, one icon and optional flags.
+// Message-box styles: one button set, one icon and optional flags, combined
+// with |. The numbers are those the prompter receives and the help pages name.
 namespace MsgStyle {
-inline constexpr int OkOnly = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int Critical = 16;
-inline constexpr int Question = 32;
-inline constexpr int Exclamation = 48;
-inline constexpr int Information = 64;
-inline constexpr int DefaultButton2 = 256;
-inline constexpr int HelpButton = 16384;
+enum Flag : int {
+    OkOnly = 0,
+    OkCancel = 1,
+    YesNoCancel = 3,
+    YesNo = 4,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    HelpButton = 16384,
+};
 }  // namespace MsgStyle
+Q_DECLARE_FLAGS(MsgStyles, MsgStyle::Flag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MsgStyles)
 
 // The number of the button that closed a message box.
 namespace MsgResult {

@@ -1,17 +1,8 @@
 #include "connections/ConnectionString.h"
 
-namespace {
+#include "query/db/ConnectionParams.h"
 
-// Leading and trailing spaces only: tabs and other blanks belong to the key.
-QString trimSpaces(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
+namespace {
 
 // The key of one piece: the text before its first "=", or the whole piece.
 QString pieceKey(const QString& piece) {
@@ -21,18 +12,13 @@ QString pieceKey(const QString& piece) {
 
 }  // namespace
 
+// The data layer's reading, so that the dialogs and the drivers never disagree
+// about a key.
 CnStrPairs ParseCnStr(const QString& cnStr) {
     CnStrPairs pairs;
-    if (cnStr.isEmpty())
-        return pairs;
-    const QStringList pieces = cnStr.split(QLatin1Char(';'));
-    for (const QString& piece : pieces) {
-        const qsizetype eq = piece.indexOf(QLatin1Char('='));
-        const QString key = trimSpaces(pieceKey(piece));
-        if (key.isEmpty())
-            continue;
-        pairs.add(key.toUpper(), eq < 0 ? QString() : piece.mid(eq + 1));
-    }
+    const db::ConnectionParams params(cnStr);
+    for (const auto& [key, value] : params.pairs())
+        pairs.add(db::ConnectionParams::normalKey(key), value);
     return pairs;
 }
 
@@ -54,7 +40,7 @@ void AppendCnStrPair(QString& cnStr, const QString& key, const QString& value) {
 }
 
 bool IsCnStrPasswordKey(const QString& key) {
-    const QString upper = trimSpaces(key).toUpper();
+    const QString upper = db::ConnectionParams::normalKey(key);
     return upper == QLatin1String("PWD") || upper == QLatin1String("PASSWORD");
 }
 

@@ -9,7 +9,8 @@
 // letter case. Nothing is quoted: a ";" always ends a pair, braces and quotes
 // are ordinary characters of a value.
 
-// Splits a connection string into its pairs (keys upper-cased, values as written).
+// Splits a connection string into its pairs (keys upper-cased, values as
+// written), reading it exactly as the data layer does (db::ConnectionParams).
 CnStrPairs ParseCnStr(const QString& cnStr);
 
 // The value of the first key of keys that is present, else an empty text. A

@@ -1,10 +1,9 @@
 #include "connections/OdbcEnumeration.h"
 
-#include "query/db/Libodbc.h"
+#include <sql.h>
+#include <sqlext.h>
 
 #include <QByteArray>
-
-using db::odbc;
 
 namespace {
 
@@ -24,10 +23,9 @@ bool succeeded(SQLRETURN rc) {
 OdbcEnumeration OdbcEnumeration::list() {
     OdbcEnumeration result;
     SQLHENV env = SQL_NULL_HENV;
-    if (!db::LoadLibodbc(nullptr) ||
-        !succeeded(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         return result;
-    odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
 
     SQLCHAR name[kBufferSize];
     SQLCHAR description[kBufferSize];
@@ -35,19 +33,19 @@ OdbcEnumeration OdbcEnumeration::list() {
     SQLSMALLINT descriptionLength = 0;
 
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (succeeded(odbc().SQLDataSources(env, direction, name, kBufferSize, &nameLength,
-                                           description, kBufferSize, &descriptionLength))) {
+    while (succeeded(SQLDataSources(env, direction, name, kBufferSize, &nameLength, description,
+                                    kBufferSize, &descriptionLength))) {
         result.dataSources.append(nameFrom(name, nameLength));
         direction = SQL_FETCH_NEXT;
     }
 
     direction = SQL_FETCH_FIRST;
-    while (succeeded(odbc().SQLDrivers(env, direction, name, kBufferSize, &nameLength, description,
-                                       kBufferSize, &descriptionLength))) {
+    while (succeeded(SQLDrivers(env, direction, name, kBufferSize, &nameLength, description,
+                                kBufferSize, &descriptionLength))) {
         result.drivers.append(nameFrom(name, nameLength));
         direction = SQL_FETCH_NEXT;
     }
 
-    odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
     return result;
 }

@@ -85,7 +85,11 @@ QVector<HistoryMenuItem> History::menuItems(bool forward) const {
 
 QString SqlSummary(const QString& text) {
     QString s = text;
+    // Every line break becomes two spaces, whichever line ends the text has:
+    // the editor hands over LF, files may keep CR LF.
     s.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+    s.replace(QLatin1Char('\n'), QStringLiteral("  "));
+    s.replace(QLatin1Char('\r'), QStringLiteral("  "));
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
     if (s.size() > 80)
         return s.left(80) + QStringLiteral("...");

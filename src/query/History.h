@@ -70,6 +70,7 @@ private:
     int mPos = -1;
 };
 
-// A statement shortened for tooltips and menus: line breaks and tabs become
-// spaces, and more than 80 characters end in "...".
+// A statement shortened for tooltips and menus: each line break (CR LF, LF
+// or CR) becomes two spaces and each tab one, and more than 80 characters end
+// in "...".
 QString SqlSummary(const QString& text);

@@ -37,6 +37,9 @@ void RecordsetModel::setRecordset(db::Recordset* rs) {
         mRows = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
         mColumns = mRs->fieldCount();
         connect(mRs, &db::Recordset::recordsChanged, this, &RecordsetModel::recordsChanged);
+        connect(mRs, &db::Recordset::rowChanged, this, &RecordsetModel::rowChanged);
+        connect(mRs, &db::Recordset::rowInserted, this, &RecordsetModel::rowInserted);
+        connect(mRs, &db::Recordset::rowRemoved, this, &RecordsetModel::rowRemoved);
     }
     endResetModel();
 }
@@ -45,8 +48,52 @@ void RecordsetModel::recordsChanged() {
     setRecordset(mRs);
 }
 
+void RecordsetModel::rowChanged(qint64 position) {
+    if (position < 0 || position >= mRows || mColumns == 0)
+        return;
+    const int row = int(position);
+    emit dataChanged(index(row, 0), index(row, mColumns - 1));
+}
+
+void RecordsetModel::rowInserted(qint64 position) {
+    if (position < 0 || position > mRows || mRows == std::numeric_limits<int>::max())
+        return;
+    const int row = int(position);
+    mShiftFrom = row;
+    mShift = 1;
+    beginInsertRows({}, row, row);
+    ++mRows;
+    mShiftFrom = -1;
+    mShift = 0;
+    endInsertRows();
+}
+
+void RecordsetModel::rowRemoved(qint64 position) {
+    if (position < 0 || position >= mRows)
+        return;
+    const int row = int(position);
+    mShiftFrom = row;
+    mShift = -1;
+    beginRemoveRows({}, row, row);
+    --mRows;
+    mShiftFrom = -1;
+    mShift = 0;
+    endRemoveRows();
+}
+
+qint64 RecordsetModel::sourcePosition(int row) const {
+    if (mShiftFrom < 0 || row < mShiftFrom)
+        return row;
+    if (mShift < 0)
+        return row == mShiftFrom ? -1 : row - 1;  // the removed record is gone already
+    return row + 1;                               // the new record is not shown yet
+}
+
 qint64 RecordsetModel::bookmarkOfRow(int row) const {
-    return readable(mRs) && row >= 0 && row < mRs->recordCount() ? mRs->bookmarkAt(row) : -1;
+    const qint64 position = sourcePosition(row);
+    return readable(mRs) && row >= 0 && position >= 0 && position < mRs->recordCount()
+               ? mRs->bookmarkAt(position)
+               : -1;
 }
 
 bool RecordsetModel::isBinaryColumn(int column) const {
@@ -65,10 +112,12 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    if (!readable(mRs) || !index.isValid() || index.row() >= mRows || index.column() >= mColumns ||
-        index.row() >= mRs->recordCount())
+    if (!readable(mRs) || !index.isValid() || index.row() >= mRows || index.column() >= mColumns)
         return {};
-    const qint64 row = mRs->bookmarkAt(index.row());
+    const qint64 position = sourcePosition(index.row());
+    if (position < 0 || position >= mRs->recordCount())
+        return {};
+    const qint64 row = mRs->bookmarkAt(position);
     const int col = index.column();
     if (isBinaryColumn(col))
         return BLOBDataFormat_Format(mRs->isNull(row, col), mRs->byteSize(row, col));

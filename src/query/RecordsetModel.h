@@ -9,7 +9,10 @@ class Recordset;
 
 // The records grid's model. It reads the shown recordset directly, cell by
 // cell through its fast accessors, so a million rows cost nothing until they
-// are painted. Rows follow the recordset's order (sorting included).
+// are painted. Rows follow the recordset's order (sorting included). A record
+// written back, added or deleted is reported as that one row (dataChanged,
+// rowsInserted, rowsRemoved), so the view keeps its current cell, selection
+// and scroll position; only a new order or another recordset resets.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,10 +36,19 @@ public:
 
 private:
     void recordsChanged();
+    void rowChanged(qint64 position);
+    void rowInserted(qint64 position);
+    void rowRemoved(qint64 position);
+    // The recordset's position of a model row. The recordset reports a new or
+    // removed record after the fact, so while the model announces it, its
+    // rows from that position on are one apart from the recordset's.
+    qint64 sourcePosition(int row) const;
 
     QPointer<db::Recordset> mRs;
     int mRows = 0;
     int mColumns = 0;
+    int mShiftFrom = -1;  // first model row that is shifted, -1 for none
+    int mShift = 0;       // +1 while an insert is announced, -1 while a removal is
 };
 
 // The display text of a binary value: its size in brackets, nothing for NULL.

@@ -6,7 +6,7 @@
 
 TEST(MessageBoxes, QuestionsAndNoticesCarryTheirHelpTopics) {
     struct Case {
-        int (*show)(const QString&, int);
+        int (*show)(const QString&, MsgStyles);
         int style;
         int answer;
         int helpContext;
@@ -22,10 +22,11 @@ TEST(MessageBoxes, QuestionsAndNoticesCarryTheirHelpTopics) {
         scripted().clear();
         if (c.style & 0x7)
             scripted().answerMessage(c.answer);
-        EXPECT_EQ(c.show(QStringLiteral("Go on?"), c.style), c.answer) << c.style;
+        EXPECT_EQ(c.show(QStringLiteral("Go on?"), MsgStyles::fromInt(c.style)), c.answer)
+            << c.style;
         const auto& p = scripted().last();
         EXPECT_EQ(p.text, QStringLiteral("Go on?"));
-        EXPECT_EQ(p.style, c.style + MsgStyle::HelpButton) << c.style;
+        EXPECT_EQ(p.style, c.style | int(MsgStyle::HelpButton)) << c.style;
         EXPECT_EQ(p.helpContext, c.helpContext);
         EXPECT_EQ(p.title, QStringLiteral("Dorvex"));
     }
@@ -33,13 +34,43 @@ TEST(MessageBoxes, QuestionsAndNoticesCarryTheirHelpTopics) {
 
 TEST(MessageBoxes, HelpMsgBoxUsesTheGivenTopic) {
     scripted().answerMessage(MsgResult::Yes);
-    EXPECT_EQ(HelpMsgBox(QStringLiteral("Keep it?"), 36, 1304), MsgResult::Yes);
+    EXPECT_EQ(HelpMsgBox(QStringLiteral("Keep it?"), MsgStyle::YesNo | MsgStyle::Question, 1304),
+              MsgResult::Yes);
     EXPECT_EQ(scripted().last().style, 36 + 16384);
     EXPECT_EQ(scripted().last().helpContext, 1304);
 }
 
+TEST(MessageBoxes, NamedStylesCarryTheirNumbers) {
+    struct Case {
+        MsgStyles style;
+        int number;
+    };
+    const Case cases[] = {
+        {MsgStyle::OkOnly, 0},
+        {MsgStyle::Critical, 16},
+        {MsgStyle::YesNo | MsgStyle::Question, 36},
+        {MsgStyle::YesNoCancel | MsgStyle::Question, 35},
+        {MsgStyle::OkCancel | MsgStyle::Exclamation, 49},
+        {MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2, 308},
+        {MsgStyle::OkCancel | MsgStyle::Information, 65},
+    };
+    for (const Case& c : cases) {
+        scripted().clear();
+        if (c.number & 0x7)
+            scripted().answerMessage(MsgResult::Cancel);
+        MsgBox(QStringLiteral("Styled."), c.style);
+        EXPECT_EQ(scripted().last().style, c.number);
+        // A Help button asked of a plain box is dropped.
+        scripted().clear();
+        if (c.number & 0x7)
+            scripted().answerMessage(MsgResult::Cancel);
+        MsgBox(QStringLiteral("Styled."), c.style | MsgStyle::HelpButton);
+        EXPECT_EQ(scripted().last().style, c.number);
+    }
+}
+
 TEST(MessageBoxes, PlainBoxHasNoHelpButton) {
-    EXPECT_EQ(MsgBox(QStringLiteral("Failed."), 16), MsgResult::Ok);
+    EXPECT_EQ(MsgBox(QStringLiteral("Failed."), MsgStyle::Critical), MsgResult::Ok);
     EXPECT_EQ(scripted().last().style, 16);
     EXPECT_EQ(scripted().last().helpContext, 0);
     EXPECT_EQ(scripted().last().title, QStringLiteral("Dorvex"));

@@ -1,4 +1,5 @@
 #include "connections/ConnectionString.h"
+#include "query/db/ConnectionParams.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,58 @@ TEST(ConnectionString, PasswordsStrippedAndMasked) {
     for (const auto& c : cases) {
         EXPECT_EQ(StripCnStrPasswords(c.cnStr), c.stripped) << c.name;
         EXPECT_EQ(MaskCnStrPasswords(c.cnStr), c.masked) << c.name;
+    }
+}
+
+// The dialogs (ParseCnStr, GetCnStrValue) and the drivers (db::ConnectionParams)
+// read every string alike: the same pairs in the same order, and the same
+// answer for every key asked, whatever its case.
+TEST(ConnectionString, DialogsAndDriversReadAlike) {
+    const QStringList strings = {
+        "",
+        ";;;",
+        " data source = x ;Server=s",
+        "  Provider  =SQLite;PROVIDER=PostgreSQL;provider=MSDASQL",
+        "uid=a;UID=b;Uid=c",
+        "Database=;Database=x;DSN=",
+        "Trusted_Connection;Pwd",
+        "Pwd=\"a;b\";User ID='u;v'",
+        "Driver={SQL Server};Pwd={a;b}};Server={ s }",
+        "Pwd=a=b==;=x; =y",
+        "\tKey=v;Key=w; KEY =z",
+        "Data Source= ;Initial Catalog=  c  ",
+        "straße=1;STRASSE=2",
+        "Provider=SQLite ;Data Source=/tmp/a b.db;Mode=Read",
+    };
+    const QStringList keys = {
+        "Provider",    "provider",    "PROVIDER", "Data Source",
+        "data source", "DATA SOURCE", "Server",   "UID",
+        "uid",         "User ID",     "Pwd",      "PWD",
+        "Database",    "DSN",         "Driver",   "Trusted_Connection",
+        "Key",         "\tkey",       "KEY",      "Initial Catalog",
+        "straße",      "STRASSE",     "B\"",      "",
+        "x",
+    };
+    const QList<QStringList> synonyms = {
+        {"Data Source", "Server"}, {"Server", "Data Source"}, {"DSN", "Database"},
+        {"Database", "DSN"},       {"User ID", "UID"},        {"Password", "PWD"},
+    };
+    for (const QString& s : strings) {
+        const CnStrPairs dialogs = ParseCnStr(s);
+        const db::ConnectionParams driver(s);
+        Pairs fromDriver;
+        for (const auto& [key, value] : driver.pairs())
+            fromDriver.emplace_back(db::ConnectionParams::normalKey(key), value);
+        EXPECT_EQ(toVector(dialogs), fromDriver) << s.toStdString();
+        for (const QString& key : keys) {
+            EXPECT_EQ(GetCnStrValue(dialogs, {key}), driver.value(key))
+                << s.toStdString() << " / " << key.toStdString();
+            EXPECT_EQ(dialogs.contains(key.toUpper()), driver.contains(key))
+                << s.toStdString() << " / " << key.toStdString();
+        }
+        for (const QStringList& list : synonyms)
+            EXPECT_EQ(GetCnStrValue(dialogs, list), driver.value(list))
+                << s.toStdString() << " / " << list.join(',').toStdString();
     }
 }
 

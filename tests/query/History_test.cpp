@@ -142,3 +142,38 @@ TEST(SqlSummary, ShortensAndFlattens) {
     EXPECT_EQ(SqlSummary(QStringLiteral("SELECT *\r\nFROM t")), QStringLiteral("SELECT *  FROM t"));
     EXPECT_EQ(SqlSummary(QStringLiteral("a\tb")), QStringLiteral("a b"));
 }
+
+TEST(SqlSummary, EveryKindOfLineBreakBecomesTwoSpaces) {
+    struct Case {
+        const char* text;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"SELECT *\nFROM t", "SELECT *  FROM t"},  // as the editor hands it over
+        {"SELECT *\rFROM t", "SELECT *  FROM t"},
+        {"SELECT *\r\nFROM t\nWHERE a = 1", "SELECT *  FROM t  WHERE a = 1"},
+        {"a\n\nb", "a    b"},
+        {"a\r\n\r\nb", "a    b"},
+        {"\n", "  "},
+    };
+    for (const Case& c : cases) {
+        const QString summary = SqlSummary(QString::fromLatin1(c.text));
+        EXPECT_EQ(summary, QString::fromLatin1(c.summary)) << c.text;
+        EXPECT_FALSE(summary.contains(QLatin1Char('\n')) || summary.contains(QLatin1Char('\r')));
+    }
+    // The break counts in the 80 characters.
+    const QString line(79, QLatin1Char('x'));
+    EXPECT_EQ(SqlSummary(line + QStringLiteral("\nFROM")), line + QStringLiteral(" ..."));
+}
+
+TEST(History, TooltipsAndMenuCaptionsOfAMultiLineStatementStayOnOneLine) {
+    History h;
+    h.record(-1, QStringLiteral("SELECT a\nFROM t"), QStringLiteral("SELECT a\nFROM t"), 1, 4);
+    h.record(-1, QStringLiteral("SELECT b\nFROM t"), QStringLiteral("SELECT b\nFROM t"), 0, 2);
+    const HistoryButtons b = h.buttons();
+    ASSERT_TRUE(b.backTooltip.has_value());
+    EXPECT_EQ(*b.backTooltip, QStringLiteral("Back to 4 record(s) of: SELECT a  FROM t"));
+    const QVector<HistoryMenuItem> items = h.menuItems(false);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].caption, QStringLiteral("SELECT a  FROM t   [4]"));
+}

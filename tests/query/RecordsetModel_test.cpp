@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTableView>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,6 +98,20 @@ protected:
             model->headerData(col, Qt::Horizontal);
         for (int row = 0; row < model->rowCount() + 1; ++row)
             model->headerData(row, Qt::Vertical);
+    }
+
+    // Shows editable records of sql, so that they can be written back.
+    void showEditable(const QString& sql) {
+        rs = std::make_unique<db::Recordset>();
+        rs->setSource(sql);
+        rs->setActiveConnection(&cn);
+        rs->setCursorType(db::Recordset::adOpenStatic);
+        rs->setLockType(db::Recordset::adLockOptimistic);
+        rs->open(db::Recordset::adCmdText);
+        model = std::make_unique<RecordsetModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        model->setRecordset(rs.get());
     }
 
     ModelTesterLog log;
@@ -252,21 +270,155 @@ TEST_F(RecordsetModelTest, AnotherRecordsetReplacesTheRows) {
 }
 
 TEST_F(RecordsetModelTest, RowsDeletedInTheRecordsetLeaveTheTable) {
-    // Editable, so that a record can be deleted through the recordset.
-    rs = std::make_unique<db::Recordset>();
-    rs->setSource(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
-    rs->setActiveConnection(&cn);
-    rs->setCursorType(db::Recordset::adOpenStatic);
-    rs->setLockType(db::Recordset::adLockOptimistic);
-    rs->open(db::Recordset::adCmdText);
-    model = std::make_unique<RecordsetModel>();
-    tester = std::make_unique<QAbstractItemModelTester>(
-        model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    model->setRecordset(rs.get());
+    showEditable(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
     ASSERT_EQ(model->rowCount(), 4);
     rs->setAbsolutePosition(1);
     rs->deleteCurrent();
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(column(0), (QStringList{"1", "3", "4"}));
     readEverything();
+}
+
+namespace {
+
+// The first row of each row signal the model sent.
+QList<int> firstRows(const QSignalSpy& spy, int argument) {
+    QList<int> rows;
+    for (const QList<QVariant>& call : spy) {
+        const QVariant v = call.at(argument);
+        rows << (v.metaType() == QMetaType::fromType<QModelIndex>() ? v.value<QModelIndex>().row()
+                                                                    : v.toInt());
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(RecordsetModelTest, EachWriteBackIsReportedAsItsOwnRow) {
+    showEditable(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+
+    // A pending value, then its write-back: the row changes twice, in place.
+    rs->setAbsolutePosition(2);
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("plum"));
+    rs->update();
+    EXPECT_EQ(firstRows(changed, 0), (QList<int>{2, 2}));
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(1).at(1).value<QModelIndex>().column(), 1);  // the whole row
+    EXPECT_EQ(column(1), (QStringList{"pear", "apple", "plum", ""}));
+
+    // A dropped edit shows the value before it again.
+    rs->setAbsolutePosition(0);
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("quince"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("quince"));
+    rs->cancelUpdate();
+    EXPECT_EQ(cell(0, 1), QStringLiteral("pear"));
+    EXPECT_EQ(firstRows(changed, 0), (QList<int>{2, 2, 0, 0}));
+
+    // A new record is one inserted row; written, it changes; deleted, it leaves.
+    rs->addNew();
+    EXPECT_EQ(firstRows(inserted, 1), (QList<int>{4}));
+    EXPECT_EQ(model->rowCount(), 5);
+    rs->fields().item(QStringLiteral("id")).setValue(9);
+    rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("kiwi"));
+    rs->update();
+    EXPECT_EQ(column(1), (QStringList{"pear", "apple", "plum", "", "kiwi"}));
+    rs->setAbsolutePosition(1);
+    rs->deleteCurrent();
+    EXPECT_EQ(firstRows(removed, 1), (QList<int>{1}));
+    EXPECT_EQ(column(0), (QStringList{"1", "3", "4", "9"}));
+
+    // A new record dropped before it was written leaves as it came.
+    rs->addNew();
+    rs->cancelUpdate();
+    EXPECT_EQ(firstRows(inserted, 1), (QList<int>{4, 4}));
+    EXPECT_EQ(firstRows(removed, 1), (QList<int>{1, 4}));
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(resets.count(), 0);
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, RowsAddedAndRemovedInASortedOrderKeepTheirNeighbours) {
+    showEditable(QStringLiteral("SELECT id, name FROM items WHERE name IS NOT NULL"));
+    rs->setSort(QStringLiteral("name DESC"));  // pear, fig, apple
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+    // The tester compares the rows beside each change before and after it.
+    rs->setAbsolutePosition(1);
+    rs->deleteCurrent();
+    EXPECT_EQ(firstRows(removed, 1), (QList<int>{1}));
+    EXPECT_EQ(column(1), (QStringList{"pear", "apple"}));
+    rs->addNew();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->bookmarkOfRow(inserted.at(0).at(1).toInt()), rs->bookmark());
+    rs->cancelUpdate();
+    EXPECT_EQ(column(1), (QStringList{"pear", "apple"}));
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, AWriteBackKeepsTheCurrentCellAndTheScrollPosition) {
+    cn.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n LIMIT 500) "
+                       "INSERT INTO items(id, name) SELECT i, 'item ' || i FROM n"));
+    showEditable(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    QTableView view;
+    view.setModel(model.get());
+    view.resize(400, 300);
+    view.show();
+    const QModelIndex current = model->index(200, 1);
+    view.setCurrentIndex(current);
+    view.scrollTo(current, QAbstractItemView::PositionAtCenter);
+    view.selectionModel()->select(model->index(199, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const int scrolled = view.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int currentRow;  // where the current cell is after it
+    };
+    const Step steps[] = {
+        {"update",
+         [&] {
+             rs->setAbsolutePosition(200);
+             rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("renamed"));
+             rs->update();
+         },
+         200},
+        {"delete after",
+         [&] {
+             rs->setAbsolutePosition(300);
+             rs->deleteCurrent();
+         },
+         200},
+        {"delete before",
+         [&] {
+             rs->setAbsolutePosition(3);
+             rs->deleteCurrent();
+         },
+         199},
+        {"add", [&] { rs->addNew(); }, 199},
+        {"drop the added", [&] { rs->cancelUpdate(); }, 199},
+    };
+    int rowsNow = model->rowCount();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int before = rowsNow;
+        s.act();
+        rowsNow = model->rowCount();
+        EXPECT_EQ(view.currentIndex().row(), s.currentRow);
+        EXPECT_EQ(view.currentIndex().column(), 1);
+        // Rows leaving or arriving before the shown ones move it by one row at most.
+        EXPECT_LE(std::abs(view.verticalScrollBar()->value() - scrolled), 1);
+        EXPECT_LE(std::abs(rowsNow - before), 1);
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(view.model()->data(view.currentIndex()).toString(), QStringLiteral("renamed"));
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(198, {}));
 }

@@ -69,17 +69,18 @@ TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
     EXPECT_GT(painted, before);
 }
 
-// The frame paints without the database client libraries and without the
-// image-format plugins: each is opened only when first needed, so none of
-// them may creep back into the start-up.
-TEST(Startup, FramePaintsWithoutClientLibrariesOrImagePlugins) {
+// The frame paints without libpq (the PostgreSQL driver is a module opened on
+// the first PostgreSQL connection) and without the image-format plugins: each
+// is opened only when first needed, so none of them may creep back into the
+// start-up. SQLite and the ODBC driver manager are small and linked.
+TEST(Startup, FramePaintsWithoutLibpqOrImagePlugins) {
     QProcessEnvironment traced;
     // The run-time linker names every library it opens.
     traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     const FirstPaintRun run = runToFirstPaint(traced);
     ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
-    for (const char* library : {"libpq.so", "libodbc.so", "libsqlite3.so", "/imageformats/"})
+    for (const char* library : {"libpq.so", "libdorvex_postgres", "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
 
@@ -89,4 +90,20 @@ TEST(Startup, FramePaintsWithoutClientLibrariesOrImagePlugins) {
 TEST(Startup, TheProgramIsNamedDorvex) {
     NameProgram();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Dorvex"));
+}
+
+// The PostgreSQL module takes the data-access layer from the program that
+// opens it. Preloaded with every symbol bound at once, the program fails to
+// start if it lacks one that the module needs.
+TEST(Startup, ProgramProvidesEverythingThePostgresModuleNeeds) {
+    const QString module = QStringLiteral(DORVEX_BIN_DIR "/libdorvex_postgres.so");
+    ASSERT_TRUE(QFileInfo::exists(module)) << "build the dorvex_postgres target first";
+    QProcessEnvironment preloaded;
+    preloaded.insert(QStringLiteral("LD_PRELOAD"), module);
+    preloaded.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+    const FirstPaintRun run = runToFirstPaint(preloaded);
+    ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1String("symbol lookup error"))) << run.err.toStdString();
 }

@@ -7,7 +7,9 @@
 #include "query/db/Providers.h"
 #include "query/db/RecordData.h"
 #include "query/db/Recordset.h"
+#include "query/db/RunMailbox.h"
 #include "query/db/SchemaRowsets.h"
+#include "query/db/UniqueRowsCheck.h"
 
 #include <QMutexLocker>
 #include <QTimer>
@@ -15,7 +17,13 @@
 namespace db {
 
 Connection::Connection(QObject* parent)
-    : QObject(parent), mCore(std::make_shared<ConnectionCore>()) {}
+    : QObject(parent), mCore(std::make_shared<ConnectionCore>()) {
+    // The worker is joined (with the core) before this object goes away, so
+    // the wake-up never reaches a destroyed connection.
+    mCore->mailbox.setWake([this] {
+        QMetaObject::invokeMethod(this, &Connection::deliverAnswers, Qt::QueuedConnection);
+    });
+}
 
 Connection::~Connection() {
     // The core's destructor cancels, waits for the worker and closes the session.
@@ -155,53 +163,171 @@ void Connection::cancel() {
     mCancelRepeat->start();
 }
 
+// ---------------------------------------------------------------- runs
+
+RunId Connection::startRun(Job job, RunHandler handler, bool quiet) {
+    requireOpen();
+    requireIdle();
+    const RunId run = beginRun(adStateExecuting);
+    mRuns[run] = ActiveRun{std::move(handler), quiet};
+    ConnectionCore* core = mCore.get();
+    mCore->post([core, run, job = std::move(job)]() {
+        RunMailbox& box = core->mailbox;
+        JobSink sink(
+            *core,
+            [&box, run](const std::shared_ptr<RecordData>& data) {
+                RunEvent e;
+                e.kind = RunEvent::Records;
+                e.run = run;
+                e.records = data;
+                box.post(std::move(e));
+            },
+            [&box, run](qint64 rows) {
+                RunEvent e;
+                e.kind = RunEvent::Progress;
+                e.run = run;
+                e.rows = rows;
+                box.post(std::move(e));
+            });
+        RunEvent end;
+        end.outcome = runGuarded(*core, [&](Outcome& out) { job(*core->session, sink, out); });
+        end.records = sink.data();
+        if (end.records)
+            confirmUniqueRows(*end.records);
+        end.kind = RunEvent::Ended;
+        end.run = run;
+        box.post(std::move(end));
+    });
+    return run;
+}
+
+RunId Connection::startStatement(const QString& sql, RunHandler handler) {
+    return startRun([sql](DriverSession& s, ResultSink& sink,
+                          Outcome& out) { out.result = s.execute(sql, sink); },
+                    std::move(handler), false);
+}
+
+RunResult Connection::runStatement(const QString& sql, RunHandler handler) {
+    return waitForRun(startStatement(sql, std::move(handler)));
+}
+
+RunResult Connection::waitForRun(RunId run) {
+    RunResult ended;
+    if (mRuns.find(run) == mRuns.end())
+        return ended;  // not started here, or already ended
+    QPointer<Connection> self(this);
+    RunEvent e;
+    while (self && mCore->mailbox.take(e, true)) {
+        RunResult r;
+        if (deliver(e, r) == run)
+            return r;
+    }
+    return ended;
+}
+
+void Connection::deliverAnswers() {
+    QPointer<Connection> self(this);
+    RunEvent e;
+    RunResult ignored;
+    while (self && mCore->mailbox.take(e, false))
+        deliver(e, ignored);
+}
+
+RunId Connection::deliver(RunEvent& e, RunResult& ended) {
+    auto it = mRuns.find(e.run);
+    if (it == mRuns.end())
+        return 0;
+    const RunId run = e.run;
+    const bool current = run == mRunGeneration;
+    // Copies: a handler or a slot may start or end other runs.
+    const RunHandler handler = it->second.handler;
+    const bool quiet = it->second.quiet;
+    const bool reachable = !handler.context.isNull();
+    QPointer<Connection> self(this);
+
+    switch (e.kind) {
+        case RunEvent::Records:
+            if (current)
+                mRunning = adStateFetching;
+            if (reachable && handler.records)
+                handler.records(run, e.records);
+            if (self && !quiet)
+                emit executeComplete(-1, nullptr, adStatusOK, run);
+            return 0;
+        case RunEvent::Progress:
+            if (reachable && handler.progress)
+                handler.progress(run, e.rows);
+            if (self && !quiet)
+                emit fetchProgress(run, e.rows);
+            return 0;
+        case RunEvent::Ended:
+            break;
+    }
+
+    mRuns.erase(it);
+    const Outcome& o = e.outcome;
+    if (endRun(run))
+        mErrors = o.diagnostics;
+    ended.run = run;
+    ended.records = e.records;
+    ended.recordsAffected = e.records ? -1 : o.result.recordsAffected;
+    ended.error = o.reportedError();
+    ended.status = o.status();
+    if (!handler.context.isNull() && handler.finished)
+        handler.finished(ended);
+    if (self && !quiet) {
+        if (!ended.records)
+            emit executeComplete(ended.recordsAffected, ended.error, ended.status, run);
+        if (self)
+            emit runFinished(ended);
+    }
+    return run;
+}
+
+void Connection::runOnSession(const std::function<void(DriverSession&)>& call) {
+    const RunId run =
+        startRun([&call](DriverSession& s, ResultSink&, Outcome&) { call(s); }, {}, true);
+    waitForRun(run).raiseIfFailed();
+}
+
+QString Connection::placeholder(int index) const {
+    // The session pointer changes only on this thread.
+    return mCore->session ? mCore->session->placeholder(index) : QStringLiteral("?");
+}
+
 std::unique_ptr<Recordset> Connection::execute(const QString& sql, qint64* recordsAffected) {
+    const RunResult r = runStatement(sql);
+    r.raiseIfFailed();
+    if (recordsAffected)
+        *recordsAffected = r.recordsAffected;
     auto rs = std::make_unique<Recordset>();
     rs->setSource(sql);
     rs->setActiveConnection(this);
     rs->setCursorType(Recordset::adOpenStatic);
     rs->setLockType(Recordset::adLockReadOnly);
-    qint64 affected = -1;
-    auto c = connect(this, &Connection::executeComplete, rs.get(),
-                     [&affected, target = rs.get()](qint64 n, const ErrorPtr&, int, Recordset* r) {
-                         if (r == target)
-                             affected = n;
-                     });
-    try {
-        rs->open(Recordset::adCmdText);
-    } catch (...) {
-        disconnect(c);
-        throw;
-    }
-    disconnect(c);
-    if (recordsAffected)
-        *recordsAffected = affected;
+    if (r.records)
+        rs->openOver(r.records, false);
     return rs;
 }
 
 std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
                                                   const QStringList& restrictions) {
-    requireOpen();
-    requireIdle();
-    const quint64 gen = beginRun(adStateExecuting);
-    JobSink sink(*mCore, nullptr, nullptr);
-    Outcome o =
-        runGuarded(*mCore, [&](Outcome&) { mCore->session->openSchema(kind, restrictions, sink); });
-    endRun(gen);
-    mErrors = o.diagnostics;
-    o.raiseIfFailed();
-    auto rs = std::make_unique<Recordset>();
-    rs->setActiveConnection(this);
-    rs->setLockType(Recordset::adLockReadOnly);
-    std::shared_ptr<RecordData> data = sink.data();
+    const RunId run =
+        startRun([kind, restrictions](DriverSession& s, ResultSink& sink,
+                                      Outcome&) { s.openSchema(kind, restrictions, sink); },
+                 {}, true);
+    const RunResult r = waitForRun(run);
+    r.raiseIfFailed();
+    std::shared_ptr<RecordData> data = r.records;
     if (!data) {
         ResultShape shape;
         shape.fields = schemaFields(kind);
         data = std::make_shared<RecordData>(shape);
     }
-    rs->attachResult(data, 0);
-    rs->mCloneOf = true;  // schema lists are read-only
-    rs->finishFetch(0, nullptr, adStatusOK);
+    auto rs = std::make_unique<Recordset>();
+    rs->setActiveConnection(this);
+    rs->setLockType(Recordset::adLockReadOnly);
+    rs->openOver(data, true);  // schema lists are read-only
     return rs;
 }
 
@@ -212,13 +338,7 @@ QString Connection::defaultDatabase() {
 }
 
 void Connection::setDefaultDatabase(const QString& name) {
-    requireOpen();
-    requireIdle();
-    const quint64 gen = beginRun(adStateExecuting);
-    Outcome o = runGuarded(*mCore, [&](Outcome&) { mCore->session->setDefaultDatabase(name); });
-    endRun(gen);
-    mErrors = o.diagnostics;
-    o.raiseIfFailed();
+    runOnSession([&name](DriverSession& s) { s.setDefaultDatabase(name); });
 }
 
 }  // namespace db

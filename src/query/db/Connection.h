@@ -5,11 +5,14 @@
 #include "query/db/QuoteStyle.h"
 #include "query/db/SchemaKind.h"
 #include "query/db/SqlDialect.h"
+#include "query/db/StatementRun.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QThread;
@@ -19,14 +22,22 @@ namespace db {
 
 class DriverSession;
 class Recordset;
+class ResultSink;
 struct ConnectionCore;
 struct Outcome;
+struct RunEvent;
 
 // One database connection: a driver session plus the worker thread that runs
 // its asynchronous open, execute and fetch. Lives on the user-interface
-// thread; every signal is delivered there. Results and progress carry the
-// generation of the request they answer: a late answer to a cancelled or
-// superseded request is dropped.
+// thread; every signal is delivered there.
+//
+// Statements run one way: the worker runs the driver call, the records go
+// into a store (RecordData) the run hands back, and the answers come back to
+// this thread in order (the run's handler first, then the signals). A
+// synchronous call waits for those same answers in place; a Recordset is a
+// cursor over the records of a run. Answers carry their run's id: state() and
+// errors() follow only the newest run, and a recordset drops the answers of
+// a run it no longer waits for.
 //
 // Errors of an operation (errors, warnings and notices) are kept in errors()
 // until the next operation starts or clearErrors(). Failures of synchronous
@@ -50,9 +61,10 @@ public:
     // Cancels what runs, waits for the worker and closes the session.
     ~Connection() override;
 
-    // Records are always client-side (3); the setter is kept for callers that set it.
-    void setCursorLocation(int) {}
-    int cursorLocation() const { return 3; }
+    enum CursorLocation { adUseClient = 3 };
+    // Records are always client-side; the setter is kept for callers that set it.
+    void setCursorLocation(CursorLocation) {}
+    CursorLocation cursorLocation() const { return adUseClient; }
 
     void setConnectionString(const QString& cn) { mConnectionString = cn; }
     QString connectionString() const { return mConnectionString; }
@@ -69,9 +81,23 @@ public:
     // The connection stays usable.
     void cancel();
 
+    // Starts a statement on the worker and returns its run at once; its
+    // answers follow through handler and the signals. Raises an AppError when
+    // the connection is closed or still opening.
+    RunId startStatement(const QString& sql, RunHandler handler = {});
+    // The same run, waited for: returns how it ended (the signals are emitted
+    // during the call). A failure is returned, not raised.
+    RunResult runStatement(const QString& sql, RunHandler handler = {});
+    // Waits until a run started here has ended, delivering every answer that
+    // arrives meanwhile (of other runs too), and returns how it ended.
+    RunResult waitForRun(RunId run);
+    // The newest run while it runs, else 0.
+    RunId currentRun() const { return mRunning ? mRunGeneration : 0; }
+
     // Runs SQL synchronously (internal queries). Returns a recordset, open
     // with every row fetched when the statement returned records, closed
-    // otherwise; recordsAffected receives the count (-1 unknown).
+    // otherwise; recordsAffected receives the count (-1 unknown). A failure
+    // raises an AppError.
     std::unique_ptr<Recordset> execute(const QString& sql, qint64* recordsAffected = nullptr);
     // A schema list (fields in Driver.h) as an open, read-only recordset.
     // restrictions are positional; Tables with {"", "", "", "TABLE"} lists
@@ -95,23 +121,49 @@ public:
     // The provider the connection string names (source of its errors).
     QString providerName() const { return mProviderName; }
 
-    // The session, for the layer's own classes (recordsets, write-back).
-    ConnectionCore& core() { return *mCore; }
+    // A driver call of the layer's own (the write-back of a record), run and
+    // waited for like a statement but without signals. Its diagnostics land
+    // in errors(); a failure raises an AppError.
+    void runOnSession(const std::function<void(DriverSession&)>& call);
+    // The database's marker for the index-th parameter (from 1).
+    QString placeholder(int index) const;
+
+    // Raise an AppError unless open, or while the connection is opening.
+    void requireOpen() const;
+    void requireIdle() const;
 
 signals:
     // status 1 ok, 2 errors occurred (error set), 4 cancelled.
     void connectComplete(const db::ErrorPtr& error, int status);
-    // recordset: the recordset whose statement ran; it is open (fetching)
-    // when records follow, closed for a statement without records.
+    // A statement has executed: records follow (recordsAffected -1, the
+    // recordset open and fetching), or it returned none (its count), or it
+    // failed before any record (status 2).
     void executeComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
-                         db::Recordset* recordset);
+                         db::RunId run);
+    // Rows fetched so far by a run, at most every 100 ms.
+    void fetchProgress(db::RunId run, qint64 recordsSoFar);
+    // The one completion signal of a statement run: emitted exactly once per
+    // run started with startStatement, runStatement or execute, when it has
+    // ended (records complete, no records, failed or cancelled). The run's
+    // handler has then been called: a recordset that waited for the run is in
+    // its final state (open, or closed). A waiter matches result.run with
+    // the id startStatement returned (Recordset::runId()). Internal driver
+    // calls (schema lists, catalogs, write-back) emit nothing.
+    void runFinished(const db::RunResult& result);
 
 private:
-    friend class Recordset;
-    friend class RowWriter;
+    // The driver call of one run, on the worker with the session locked.
+    using Job = std::function<void(DriverSession&, ResultSink&, Outcome&)>;
+    struct ActiveRun {
+        RunHandler handler;
+        bool quiet = false;  // no signals (internal calls)
+    };
 
-    void requireOpen() const;
-    void requireIdle() const;
+    RunId startRun(Job job, RunHandler handler, bool quiet);
+    // Delivers every answer in the mailbox (the worker's wake-up).
+    void deliverAnswers();
+    // Delivers one answer; returns the run it ended, else 0.
+    RunId deliver(RunEvent& event, RunResult& ended);
     void startSession();
     // Marks an operation as running on the worker and returns its generation.
     quint64 beginRun(int stateBits);
@@ -128,6 +180,7 @@ private:
     int mRunning = 0;                // bits of what runs on the worker
     quint64 mRunGeneration = 0;      // generation of that run
     std::shared_ptr<ConnectionCore> mCore;
+    std::map<RunId, ActiveRun> mRuns;  // started, not yet ended
     // Repeats a cancel until the run ends: a cancel that reaches the driver
     // just before its call starts would otherwise be lost.
     QTimer* mCancelRepeat = nullptr;

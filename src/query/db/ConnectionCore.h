@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query/db/Driver.h"
+#include "query/db/RunMailbox.h"
 
 #include <QMutex>
 #include <QObject>
@@ -13,7 +14,8 @@
 namespace db {
 
 // What a connection shares with its worker thread: the driver session, the
-// lock that serialises driver calls, the cancel flag and the worker itself.
+// lock that serialises driver calls, the cancel flag, the box the answers
+// come back in and the worker itself.
 struct ConnectionCore {
     ConnectionCore();
     ~ConnectionCore();
@@ -35,6 +37,7 @@ struct ConnectionCore {
     // so a repeated cancel never hits an idle session or the next statement.
     std::atomic<bool> callRunning{false};
     quint64 nextGeneration = 0;  // UI thread only
+    RunMailbox mailbox;          // answers of the runs, worker to UI thread
 
 private:
     QThread* mThread = nullptr;

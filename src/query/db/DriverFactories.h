@@ -7,9 +7,10 @@ namespace db {
 class DriverSession;
 
 // One factory per driver; the provider registry (Providers.cpp) calls them.
-// A driver that is not built yet has a placeholder definition that raises
-// "not available" (PostgresDriverPending.cpp, OdbcDriverPending.cpp); the
-// driver's own file replaces it (delete the placeholder file).
+// SqliteSession.cpp and OdbcDriver.cpp define theirs. The PostgreSQL driver is
+// a module (PostgresDriver.cpp, built on its own with libpq): its factory,
+// in DriverModule.cpp, opens the module on first use and raises the driver's
+// error when the module or libpq is missing.
 std::unique_ptr<DriverSession> CreateSqliteSession();
 std::unique_ptr<DriverSession> CreatePostgresSession();
 // The ODBC session also serves the older provider names (SQLOLEDB,

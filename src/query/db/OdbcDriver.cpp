@@ -6,11 +6,12 @@
 #include "query/db/OdbcStatement.h"
 #include "query/db/OdbcTypes.h"
 
+#include <sql.h>
+#include <sqlext.h>
 #include <QDate>
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QTime>
-#include "query/db/Libodbc.h"
 
 #include <deque>
 #include <vector>
@@ -33,8 +34,7 @@ bool unsupported(SQLSMALLINT handleType, SQLHANDLE handle) {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(
-            odbc().SQLGetDiagRecW(handleType, handle, 1, state, &native, nullptr, 0, &len)))
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, 1, state, &native, nullptr, 0, &len)))
         return false;
     const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
     return s == QLatin1String("IM001") || s == QLatin1String("HYC00");
@@ -81,20 +81,19 @@ public:
         ResultShape shape;
         SQLHSTMT h = mSt.handle();
         SQLSMALLINT n = 0;
-        odbc().SQLNumResultCols(h, &n);
+        SQLNumResultCols(h, &n);
         mKinds.clear();
         mAsText.clear();
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(n); ++i) {
             SQLWCHAR name[512];
             SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
             SQLULEN size = 0;
-            if (!SQL_SUCCEEDED(odbc().SQLDescribeColW(h, i, name, 512, &nameLen, &type, &size,
-                                                      &digits, &nullable)))
+            if (!SQL_SUCCEEDED(
+                    SQLDescribeColW(h, i, name, 512, &nameLen, &type, &size, &digits, &nullable)))
                 mSession.failOn(SQL_HANDLE_STMT, h, QStringLiteral("Cannot describe a column."));
             SQLLEN isUnsigned = SQL_FALSE, autoUnique = SQL_FALSE;
-            odbc().SQLColAttributeW(h, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
-            odbc().SQLColAttributeW(h, i, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr,
-                                    &autoUnique);
+            SQLColAttributeW(h, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            SQLColAttributeW(h, i, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
             FieldInfo f;
             f.name = fromWide(name, qMin<qsizetype>(nameLen, 511));
             OdbcTypeMapping m = odbcTypeMapping(type, isUnsigned == SQL_TRUE);
@@ -135,7 +134,7 @@ public:
         SQLHSTMT h = mSt.handle();
         const int n = int(mKinds.size());
         for (;;) {
-            const SQLRETURN rc = odbc().SQLFetch(h);
+            const SQLRETURN rc = SQLFetch(h);
             if (rc == SQL_NO_DATA)
                 return;
             if (!SQL_SUCCEEDED(rc)) {
@@ -149,7 +148,7 @@ public:
                 get(store, c);
             store.finishRow();
             if (!sink.rowFetched()) {
-                odbc().SQLFreeStmt(h, SQL_CLOSE);
+                SQLFreeStmt(h, SQL_CLOSE);
                 return;
             }
         }
@@ -160,7 +159,7 @@ private:
         SQLWCHAR buf[512];
         SQLSMALLINT len = 0;
         if (!SQL_SUCCEEDED(
-                odbc().SQLColAttributeW(mSt.handle(), col, field, buf, sizeof buf, &len, nullptr)))
+                SQLColAttributeW(mSt.handle(), col, field, buf, sizeof buf, &len, nullptr)))
             return {};
         return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
     }
@@ -173,7 +172,7 @@ private:
     template <typename T>
     bool fixed(SQLUSMALLINT col, SQLSMALLINT cType, T* v) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = odbc().SQLGetData(mSt.handle(), col, cType, v, sizeof(T), &ind);
+        const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, v, sizeof(T), &ind);
         if (!SQL_SUCCEEDED(rc))
             throw NoConversion{};
         return ind != SQL_NULL_DATA;
@@ -268,8 +267,7 @@ private:
         bool first = true;
         for (;;) {
             SQLLEN ind = 0;
-            const SQLRETURN rc =
-                odbc().SQLGetData(mSt.handle(), col, cType, mBuffer.data(), cap, &ind);
+            const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, mBuffer.data(), cap, &ind);
             if (rc == SQL_NO_DATA)
                 return !first;
             if (!SQL_SUCCEEDED(rc))
@@ -413,8 +411,7 @@ QList<DbError> OdbcSession::diagnostics(short handleType, void* handle) {
         SQLINTEGER native = 0;
         SQLWCHAR msg[2048];
         SQLSMALLINT len = 0;
-        const SQLRETURN rc =
-            odbc().SQLGetDiagRecW(handleType, handle, i, state, &native, msg, 2048, &len);
+        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, msg, 2048, &len);
         if (!SQL_SUCCEEDED(rc))
             break;
         DbError e;
@@ -466,19 +463,18 @@ void OdbcSession::failOn(short handleType, void* handle, const QString& fallback
 QStringList OdbcSession::installedDrivers() {
     QStringList out;
     SQLHENV env = SQL_NULL_HENV;
-    if (!LoadLibodbc(nullptr) ||
-        !SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         return out;
-    odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLWCHAR desc[1024], attrs[1024];
     SQLSMALLINT descLen = 0, attrsLen = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(
-        odbc().SQLDriversW(env, direction, desc, 1024, &descLen, attrs, 1024, &attrsLen))) {
+    while (
+        SQL_SUCCEEDED(SQLDriversW(env, direction, desc, 1024, &descLen, attrs, 1024, &attrsLen))) {
         out << fromWide(desc, clampLength(descLen, 1023));
         direction = SQL_FETCH_NEXT;
     }
-    odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
     return out;
 }
 
@@ -488,27 +484,24 @@ void OdbcSession::open(const ConnectionParams& params, const QString& user,
     mWarnings = 0;
     const QString target =
         OdbcConnectionString::build(params, providerName(), user, password, installedDrivers());
-    QString missing;
-    if (!LoadLibodbc(&missing))
-        raiseDbError(providerName(), missing);
     SQLHENV env = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         raiseDbError(providerName(), QStringLiteral("The ODBC driver manager is not available."));
-    odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-        odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
         raiseDbError(providerName(), QStringLiteral("Cannot allocate an ODBC connection."));
     }
-    odbc().SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
     SQLWCHAR out[2048];
     SQLSMALLINT outLen = 0;
-    const SQLRETURN rc = odbc().SQLDriverConnectW(dbc, nullptr, wide(target), SQL_NTS, out, 2048,
-                                                  &outLen, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(target), SQL_NTS, out, 2048, &outLen,
+                                           SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         QList<DbError> records = diagnostics(SQL_HANDLE_DBC, dbc);
-        odbc().SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
         if (records.isEmpty())
             raiseDbError(providerName(), QStringLiteral("The ODBC connection failed."));
         for (const DbError& e : records)
@@ -528,12 +521,12 @@ void OdbcSession::close() {
     QMutexLocker lock(&mHandleLock);
     mRunning = nullptr;
     if (mDbc) {
-        odbc().SQLDisconnect(mDbc);
-        odbc().SQLFreeHandle(SQL_HANDLE_DBC, mDbc);
+        SQLDisconnect(mDbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, mDbc);
         mDbc = nullptr;
     }
     if (mEnv) {
-        odbc().SQLFreeHandle(SQL_HANDLE_ENV, mEnv);
+        SQLFreeHandle(SQL_HANDLE_ENV, mEnv);
         mEnv = nullptr;
     }
     mInTransaction = false;
@@ -542,13 +535,13 @@ void OdbcSession::close() {
 void OdbcSession::cancel() {
     QMutexLocker lock(&mHandleLock);
     if (mRunning)
-        odbc().SQLCancel(mRunning);
+        SQLCancel(mRunning);
 }
 
 QString OdbcSession::infoText(unsigned short infoType) {
     SQLWCHAR buf[512];
     SQLSMALLINT len = 0;
-    if (!mDbc || !SQL_SUCCEEDED(odbc().SQLGetInfoW(mDbc, infoType, buf, sizeof buf, &len)))
+    if (!mDbc || !SQL_SUCCEEDED(SQLGetInfoW(mDbc, infoType, buf, sizeof buf, &len)))
         return {};
     return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
 }
@@ -556,10 +549,9 @@ QString OdbcSession::infoText(unsigned short infoType) {
 bool OdbcSession::backslashEscapes() {
     // Unknown counts as the server's default: backslashes escape.
     OdbcStatement st(*this);
-    if (!st.check(
-            odbc().SQLExecDirectW(st.handle(), wide(QStringLiteral("SELECT @@sql_mode")), SQL_NTS),
-            true) ||
-        !SQL_SUCCEEDED(odbc().SQLFetch(st.handle())))
+    if (!st.check(SQLExecDirectW(st.handle(), wide(QStringLiteral("SELECT @@sql_mode")), SQL_NTS),
+                  true) ||
+        !SQL_SUCCEEDED(SQLFetch(st.handle())))
         return true;
     return !st.text(1).contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
 }
@@ -615,14 +607,14 @@ void OdbcSession::markKeys(ResultShape& shape) {
         return;
     // A driver without key lists just leaves the fields unkeyed.
     OdbcStatement st(*this);
-    const SQLRETURN rc = odbc().SQLPrimaryKeysW(st.handle(), wideOrNull(catalog),
-                                                lengthOrZero(catalog), wideOrNull(schemaName),
-                                                lengthOrZero(schemaName), wide(table), SQL_NTS);
+    const SQLRETURN rc =
+        SQLPrimaryKeysW(st.handle(), wideOrNull(catalog), lengthOrZero(catalog),
+                        wideOrNull(schemaName), lengthOrZero(schemaName), wide(table), SQL_NTS);
     if (!st.check(rc, true))
         return;
     int keys = 0;
     bool all = true;
-    while (SQL_SUCCEEDED(odbc().SQLFetch(st.handle()))) {
+    while (SQL_SUCCEEDED(SQLFetch(st.handle()))) {
         const QString column = st.text(4);
         ++keys;
         bool found = false;
@@ -645,7 +637,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
     if (sink.cancelRequested())
         raiseDbError(providerName(), QStringLiteral("The statement was cancelled."));
     st.setRunning(true);
-    SQLRETURN rc = odbc().SQLExecDirectW(h, wide(sql), SQL_NTS);
+    SQLRETURN rc = SQLExecDirectW(h, wide(sql), SQL_NTS);
     st.setRunning(false);
     bool anyCount = false;
     qint64 affected = 0;
@@ -653,7 +645,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
         st.check(rc);
         SQLSMALLINT cols = 0;
         if (rc != SQL_NO_DATA)
-            odbc().SQLNumResultCols(h, &cols);
+            SQLNumResultCols(h, &cols);
         if (cols > 0) {
             if (!result.hasRows) {
                 result.hasRows = true;
@@ -669,7 +661,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
             SQLLEN n = -1;
             if (rc == SQL_NO_DATA) {
                 n = 0;  // a searched UPDATE or DELETE that matched nothing
-            } else if (!SQL_SUCCEEDED(odbc().SQLRowCount(h, &n))) {
+            } else if (!SQL_SUCCEEDED(SQLRowCount(h, &n))) {
                 n = -1;
             }
             if (n >= 0) {
@@ -678,7 +670,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
             }
         }
         st.setRunning(true);
-        rc = odbc().SQLMoreResults(h);
+        rc = SQLMoreResults(h);
         st.setRunning(false);
         if (rc == SQL_NO_DATA || (rc == SQL_ERROR && unsupported(SQL_HANDLE_STMT, h)))
             break;
@@ -691,8 +683,8 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
 QString OdbcSession::defaultDatabase() {
     SQLWCHAR buf[512];
     SQLINTEGER len = 0;
-    if (mDbc && SQL_SUCCEEDED(odbc().SQLGetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, buf,
-                                                        sizeof buf, &len)))
+    if (mDbc &&
+        SQL_SUCCEEDED(SQLGetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, buf, sizeof buf, &len)))
         if (len > 0)
             return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
     // Drivers without catalogs (a file database) name their file here.
@@ -703,8 +695,7 @@ void OdbcSession::setDefaultDatabase(const QString& name) {
     mWarnings = 0;
     // Null-terminated: drivers disagree on whether a wide length counts bytes
     // or characters.
-    const SQLRETURN rc =
-        odbc().SQLSetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, wide(name), SQL_NTS);
+    const SQLRETURN rc = SQLSetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, wide(name), SQL_NTS);
     check(rc, SQL_HANDLE_DBC, mDbc);
 }
 
@@ -729,7 +720,7 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
     mWarnings = 0;
     OdbcStatement st(*this);
     SQLHSTMT h = st.handle();
-    st.check(odbc().SQLPrepareW(h, wide(sql), SQL_NTS));
+    st.check(SQLPrepareW(h, wide(sql), SQL_NTS));
     std::deque<BoundValue> values;  // stable addresses
     static char empty = 0;
     for (int i = 0; i < params.size(); ++i) {
@@ -739,14 +730,14 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
         SQLRETURN rc;
         if (!v.isValid() || v.isNull()) {
             b.ind = SQL_NULL_DATA;
-            rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0,
-                                         &empty, 0, &b.ind);
+            rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, &empty, 0,
+                                  &b.ind);
         } else {
             switch (v.typeId()) {
                 case QMetaType::Bool:
                     b.b = v.toBool() ? 1 : 0;
-                    rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0,
-                                                 &b.b, 0, nullptr);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.b, 0,
+                                          nullptr);
                     break;
                 case QMetaType::Int:
                 case QMetaType::UInt:
@@ -756,37 +747,37 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
                 case QMetaType::UShort:
                 case QMetaType::Long:
                     b.i = v.toLongLong();
-                    rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT,
-                                                 19, 0, &b.i, 0, nullptr);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
+                                          &b.i, 0, nullptr);
                     break;
                 case QMetaType::Double:
                 case QMetaType::Float:
                     b.d = v.toDouble();
-                    rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE,
-                                                 15, 0, &b.d, 0, nullptr);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                          &b.d, 0, nullptr);
                     break;
                 case QMetaType::QByteArray:
                     b.bytes = v.toByteArray();
                     b.ind = b.bytes.size();
-                    rc = odbc().SQLBindParameter(
-                        h, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                        SQLULEN(qMax<qsizetype>(1, b.bytes.size())), 0,
-                        b.bytes.isEmpty() ? &empty : b.bytes.data(), b.ind, &b.ind);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                          SQLULEN(qMax<qsizetype>(1, b.bytes.size())), 0,
+                                          b.bytes.isEmpty() ? &empty : b.bytes.data(), b.ind,
+                                          &b.ind);
                     break;
                 case QMetaType::QDate: {
                     const QDate d = v.toDate();
                     b.date = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()),
                               SQLUSMALLINT(d.day())};
-                    rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE,
-                                                 SQL_TYPE_DATE, 10, 0, &b.date, 0, nullptr);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10,
+                                          0, &b.date, 0, nullptr);
                     break;
                 }
                 case QMetaType::QTime: {
                     const QTime t = v.toTime();
                     b.time = {SQLUSMALLINT(t.hour()), SQLUSMALLINT(t.minute()),
                               SQLUSMALLINT(t.second())};
-                    rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIME,
-                                                 SQL_TYPE_TIME, 8, 0, &b.time, 0, nullptr);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIME, SQL_TYPE_TIME, 8,
+                                          0, &b.time, 0, nullptr);
                     break;
                 }
                 case QMetaType::QDateTime: {
@@ -797,20 +788,19 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
                                SQLUSMALLINT(d.day()),           SQLUSMALLINT(t.hour()),
                                SQLUSMALLINT(t.minute()),        SQLUSMALLINT(t.second()),
                                SQLUINTEGER(t.msec()) * 1000000u};
-                    rc = odbc().SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
-                                                 SQL_TYPE_TIMESTAMP, 23, 3, &b.stamp, 0, nullptr);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
+                                          SQL_TYPE_TIMESTAMP, 23, 3, &b.stamp, 0, nullptr);
                     break;
                 }
                 default: {
                     b.text = v.toString();
                     b.ind = SQLLEN(b.text.size() * qsizetype(sizeof(SQLWCHAR)));
                     const SQLULEN chars = SQLULEN(qMax<qsizetype>(1, b.text.size()));
-                    rc = odbc().SQLBindParameter(
-                        h, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                        chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, chars, 0,
-                        b.text.isEmpty() ? static_cast<void*>(&empty)
-                                         : static_cast<void*>(wide(b.text)),
-                        b.ind, &b.ind);
+                    rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                          chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, chars, 0,
+                                          b.text.isEmpty() ? static_cast<void*>(&empty)
+                                                           : static_cast<void*>(wide(b.text)),
+                                          b.ind, &b.ind);
                     break;
                 }
             }
@@ -818,33 +808,32 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
         st.check(rc);
     }
     st.setRunning(true);
-    const SQLRETURN rc = odbc().SQLExecute(h);
+    const SQLRETURN rc = SQLExecute(h);
     st.setRunning(false);
     st.check(rc);
     if (rc == SQL_NO_DATA)
         return 0;
     SQLLEN count = -1;
-    if (!SQL_SUCCEEDED(odbc().SQLRowCount(h, &count)))
+    if (!SQL_SUCCEEDED(SQLRowCount(h, &count)))
         count = -1;
     return count;
 }
 
 void OdbcSession::beginTransaction() {
     // A driver without transactions writes each change at once.
-    mInTransaction = check(odbc().SQLSetConnectAttrW(
-                               mDbc, SQL_ATTR_AUTOCOMMIT,
-                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
-                           SQL_HANDLE_DBC, mDbc, true);
+    mInTransaction =
+        check(SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT,
+                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
+              SQL_HANDLE_DBC, mDbc, true);
 }
 
 void OdbcSession::endTransaction(bool commitIt) {
     if (!mInTransaction)
         return;
     mInTransaction = false;
-    const SQLRETURN rc =
-        odbc().SQLEndTran(SQL_HANDLE_DBC, mDbc, commitIt ? SQL_COMMIT : SQL_ROLLBACK);
-    odbc().SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, mDbc, commitIt ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLSetConnectAttrW(mDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                       SQL_IS_UINTEGER);
     check(rc, SQL_HANDLE_DBC, mDbc);
 }
 
@@ -861,8 +850,8 @@ QVariant OdbcSession::lastInsertId() {
     if (sql.isEmpty() || !mDbc)
         return {};
     OdbcStatement st(*this);
-    if (!st.check(odbc().SQLExecDirectW(st.handle(), wide(sql), SQL_NTS), true) ||
-        !SQL_SUCCEEDED(odbc().SQLFetch(st.handle())))
+    if (!st.check(SQLExecDirectW(st.handle(), wide(sql), SQL_NTS), true) ||
+        !SQL_SUCCEEDED(SQLFetch(st.handle())))
         return {};
     bool null = true;
     const qint64 id = st.integer(1, 0, &null);

@@ -6,8 +6,9 @@
 #include "query/db/OdbcTypes.h"
 #include "query/db/SchemaRowsets.h"
 
+#include <sql.h>
+#include <sqlext.h>
 #include <QHash>
-#include "query/db/Libodbc.h"
 
 namespace db {
 
@@ -69,10 +70,10 @@ QStringList OdbcSession::catalogs() {
         OdbcStatement st(*this);
         const QString all = QStringLiteral(SQL_ALL_CATALOGS);
         const QString none;
-        const SQLRETURN rc = odbc().SQLTablesW(st.handle(), wide(all), SQL_NTS, wide(none), 0,
-                                               wide(none), 0, wide(none), 0);
+        const SQLRETURN rc = SQLTablesW(st.handle(), wide(all), SQL_NTS, wide(none), 0, wide(none),
+                                        0, wide(none), 0);
         if (st.check(rc, true)) {
-            while (SQL_SUCCEEDED(odbc().SQLFetch(st.handle()))) {
+            while (SQL_SUCCEEDED(SQLFetch(st.handle()))) {
                 const QString name = st.text(1);
                 if (!name.isEmpty() && !out.contains(name))
                     out << name;
@@ -122,15 +123,14 @@ void OdbcSession::openSchema(SchemaKind kind, const QStringList& restrictions, R
     const QString schemaName = restriction(1), table = restriction(2);
     if (kind == SchemaKind::Tables) {
         const QString types = restriction(3);
-        st.check(odbc().SQLTablesW(h, wideOrNull(catalog), lengthOrZero(catalog),
-                                   wideOrNull(schemaName), lengthOrZero(schemaName),
-                                   wideOrNull(table), lengthOrZero(table), wideOrNull(types),
-                                   lengthOrZero(types)));
+        st.check(SQLTablesW(h, wideOrNull(catalog), lengthOrZero(catalog), wideOrNull(schemaName),
+                            lengthOrZero(schemaName), wideOrNull(table), lengthOrZero(table),
+                            wideOrNull(types), lengthOrZero(types)));
         // Some drivers (MDBTools) ignore the restrictions: filter here too.
         const QStringList wanted = typeList(types);
         ColumnStore& store = sink.beginRows(shape);
         SQLRETURN rc;
-        while (SQL_SUCCEEDED(rc = odbc().SQLFetch(h))) {
+        while (SQL_SUCCEEDED(rc = SQLFetch(h))) {
             bool catNull = false, schemaNull = false, remarksNull = false;
             const QString cat = st.text(1, &catNull);
             const QString sch = st.text(2, &schemaNull);
@@ -155,22 +155,22 @@ void OdbcSession::openSchema(SchemaKind kind, const QStringList& restrictions, R
     }
 
     const QString column = restriction(3);
-    st.check(odbc().SQLColumnsW(h, wideOrNull(catalog), lengthOrZero(catalog),
-                                wideOrNull(schemaName), lengthOrZero(schemaName), wideOrNull(table),
-                                lengthOrZero(table), wideOrNull(column), lengthOrZero(column)));
+    st.check(SQLColumnsW(h, wideOrNull(catalog), lengthOrZero(catalog), wideOrNull(schemaName),
+                         lengthOrZero(schemaName), wideOrNull(table), lengthOrZero(table),
+                         wideOrNull(column), lengthOrZero(column)));
     ColumnStore& store = sink.beginRows(shape);
     QHash<QString, qint64> positions;  // for drivers that give no ordinal position
     // The later columns are found by name: drivers differ in what they put
     // where (PostgreSQL's has a column of its own before the position).
     SQLSMALLINT resultColumns = 0;
-    odbc().SQLNumResultCols(h, &resultColumns);
+    SQLNumResultCols(h, &resultColumns);
     SQLUSMALLINT defaultColumn = 0, positionColumn = 0;
     for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(resultColumns); ++i) {
         SQLWCHAR name[128];
         SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
         if (!SQL_SUCCEEDED(
-                odbc().SQLDescribeColW(h, i, name, 128, &len, &type, &size, &digits, &nullable)))
+                SQLDescribeColW(h, i, name, 128, &len, &type, &size, &digits, &nullable)))
             continue;
         const QString n =
             QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qBound(0, int(len), 127));
@@ -186,7 +186,7 @@ void OdbcSession::openSchema(SchemaKind kind, const QStringList& restrictions, R
     if (positionColumn != 0 && positionColumn < defaultColumn)
         positionColumn = 0;  // read in column order only
     SQLRETURN rc;
-    while (SQL_SUCCEEDED(rc = odbc().SQLFetch(h))) {
+    while (SQL_SUCCEEDED(rc = SQLFetch(h))) {
         // Read in column order, as ODBC requires of SQLGetData.
         bool catNull = false, schemaNull = false, sizeNull = false, digitsNull = false,
              defaultNull = true, positionNull = true, nullableNull = false;

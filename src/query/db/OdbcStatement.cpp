@@ -2,14 +2,15 @@
 
 #include "query/db/OdbcDriver.h"
 
+#include <sql.h>
+#include <sqlext.h>
 #include <QMutexLocker>
-#include "query/db/Libodbc.h"
 
 namespace db {
 
 OdbcStatement::OdbcStatement(OdbcSession& session) : mSession(session) {
     SQLHANDLE h = SQL_NULL_HANDLE;
-    const SQLRETURN rc = odbc().SQLAllocHandle(SQL_HANDLE_STMT, session.mDbc, &h);
+    const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, session.mDbc, &h);
     if (!SQL_SUCCEEDED(rc))
         session.failOn(SQL_HANDLE_DBC, session.mDbc,
                        QStringLiteral("Cannot allocate an ODBC statement."));
@@ -18,7 +19,7 @@ OdbcStatement::OdbcStatement(OdbcSession& session) : mSession(session) {
 
 OdbcStatement::~OdbcStatement() {
     setRunning(false);
-    odbc().SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
+    SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
 }
 
 void OdbcStatement::setRunning(bool on) {
@@ -36,7 +37,7 @@ QString OdbcStatement::text(unsigned short col, bool* isNull) {
     SQLWCHAR buf[1024];
     for (;;) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = odbc().SQLGetData(mHandle, col, SQL_C_WCHAR, buf, sizeof buf, &ind);
+        const SQLRETURN rc = SQLGetData(mHandle, col, SQL_C_WCHAR, buf, sizeof buf, &ind);
         if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA)
             break;
         null = false;
@@ -56,7 +57,7 @@ QString OdbcStatement::text(unsigned short col, bool* isNull) {
 qint64 OdbcStatement::integer(unsigned short col, qint64 fallback, bool* isNull) {
     SQLBIGINT v = 0;
     SQLLEN ind = 0;
-    const SQLRETURN rc = odbc().SQLGetData(mHandle, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
+    const SQLRETURN rc = SQLGetData(mHandle, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
     if (!SQL_SUCCEEDED(rc)) {
         // Drivers with few conversions (MDBTools) still give the digits.
         bool textNull = true;

@@ -2,7 +2,8 @@
 
 #include "query/db/DataType.h"
 
-#include "query/db/Libodbc.h"
+#include <sql.h>
+#include <sqlext.h>
 
 namespace db {
 

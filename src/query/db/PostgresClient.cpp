@@ -1,7 +1,7 @@
 #include "query/db/PostgresClient.h"
 
+#include <libpq-fe.h>
 #include <poll.h>
-#include "query/db/Libpq.h"
 
 #include <QElapsedTimer>
 
@@ -37,15 +37,15 @@ QByteArray oidList(const std::vector<unsigned int>& oids) {
 }
 
 std::vector<PgColumn> describe(const PGresult* r) {
-    const int n = pq().PQnfields(r);
+    const int n = PQnfields(r);
     std::vector<PgColumn> cols(size_t(std::max(n, 0)));
     for (int c = 0; c < n; ++c) {
         PgColumn& col = cols[size_t(c)];
-        col.name = pq().PQfname(r, c);
-        col.typeOid = pq().PQftype(r, c);
-        col.typmod = pq().PQfmod(r, c);
-        col.tableOid = pq().PQftable(r, c);
-        col.tableColumn = pq().PQftablecol(r, c);
+        col.name = PQfname(r, c);
+        col.typeOid = PQftype(r, c);
+        col.typmod = PQfmod(r, c);
+        col.tableOid = PQftable(r, c);
+        col.tableColumn = PQftablecol(r, c);
         col.type = pgTypeInfo(col.typeOid, col.typmod);
     }
     return cols;
@@ -115,19 +115,13 @@ PgMessage PostgresClient::connectionError(pg_conn* conn) const {
     PgMessage m;
     m.severity = QStringLiteral("FATAL");
     m.sqlState = QStringLiteral("08001");
-    m.text = conn ? oneLine(QString::fromUtf8(pq().PQerrorMessage(conn)))
+    m.text = conn ? oneLine(QString::fromUtf8(PQerrorMessage(conn)))
                   : QStringLiteral("out of memory while connecting");
     return m;
 }
 
 pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QByteArray& password,
                                         PgMessage* error) {
-    QString missing;
-    if (!LoadLibpq(&missing)) {
-        if (error)
-            *error = {QStringLiteral("FATAL"), QStringLiteral("08001"), missing, false};
-        return nullptr;
-    }
     std::vector<QByteArray> keys{"host",     "dbname",          "user",
                                  "password", "client_encoding", "fallback_application_name"};
     std::vector<QByteArray> values{params.host.toUtf8(),
@@ -156,11 +150,11 @@ pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QBy
     k.push_back(nullptr);
     v.push_back(nullptr);
 
-    pg_conn* conn = pq().PQconnectStartParams(k.data(), v.data(), 0);
-    if (!conn || pq().PQstatus(conn) == CONNECTION_BAD) {
+    pg_conn* conn = PQconnectStartParams(k.data(), v.data(), 0);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD) {
         if (error)
             *error = connectionError(conn);
-        pq().PQfinish(conn);
+        PQfinish(conn);
         return nullptr;
     }
     // Poll in short slices so that cancel() and the timeout are seen.
@@ -170,14 +164,14 @@ pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QBy
     PostgresPollingStatusType st = PGRES_POLLING_WRITING;
     while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
         if (mCancel) {
-            pq().PQfinish(conn);
+            PQfinish(conn);
             if (error)
                 *error = {QString(), QStringLiteral("57014"),
                           QStringLiteral("The connection attempt was cancelled."), false};
             return nullptr;
         }
         if (limitMs >= 0 && clock.elapsed() > limitMs) {
-            pq().PQfinish(conn);
+            PQfinish(conn);
             if (error)
                 *error = {QStringLiteral("FATAL"), QStringLiteral("08001"),
                           QStringLiteral("Timeout expired connecting to %1 (after %2 s).")
@@ -186,20 +180,20 @@ pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QBy
                           false};
             return nullptr;
         }
-        pollfd pfd{pq().PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        pollfd pfd{PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         const int ready = pfd.fd >= 0 ? ::poll(&pfd, 1, 50) : 1;
         if (ready != 0)
-            st = pq().PQconnectPoll(conn);
+            st = PQconnectPoll(conn);
     }
-    if (st == PGRES_POLLING_FAILED || pq().PQstatus(conn) != CONNECTION_OK) {
+    if (st == PGRES_POLLING_FAILED || PQstatus(conn) != CONNECTION_OK) {
         if (error)
             *error = connectionError(conn);
-        pq().PQfinish(conn);
+        PQfinish(conn);
         return nullptr;
     }
     // The text forms the decoders read, whatever the server's defaults.
-    PGresult* r = pq().PQexec(conn, "SET DateStyle TO ISO; SET bytea_output TO hex");
-    pq().PQclear(r);
+    PGresult* r = PQexec(conn, "SET DateStyle TO ISO; SET bytea_output TO hex");
+    PQclear(r);
     return conn;
 }
 
@@ -212,10 +206,10 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
     mConn = conn;
     mParams = params;
     mParams.password.clear();
-    pq().PQsetNoticeReceiver(mConn, &PostgresClient::noticeReceiver, this);
+    PQsetNoticeReceiver(mConn, &PostgresClient::noticeReceiver, this);
     {
         std::lock_guard lock(mCancelMutex);
-        mCancelHandle.reset(pq().PQgetCancel(mConn), pq().PQfreeCancel);
+        mCancelHandle.reset(PQgetCancel(mConn), PQfreeCancel);
     }
     mTables.clear();
     return true;
@@ -230,7 +224,7 @@ bool PostgresClient::reconnect(const QString& database, PgMessage* error) {
     }
     PgConnectParams p = mParams;
     p.database = database;
-    const char* pw = pq().PQpass(mConn);
+    const char* pw = PQpass(mConn);
     p.password = pw ? QString::fromUtf8(pw) : QString();
     return connect(p, error);
 }
@@ -238,22 +232,22 @@ bool PostgresClient::reconnect(const QString& database, PgMessage* error) {
 bool PostgresClient::inTransaction() const {
     if (!mConn)
         return false;
-    const PGTransactionStatusType t = pq().PQtransactionStatus(mConn);
+    const PGTransactionStatusType t = PQtransactionStatus(mConn);
     return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
 }
 
 pg_conn* PostgresClient::catalogConnection() {
     if (!mStreaming)
         return mConn;
-    if (mCatalogConn && pq().PQstatus(mCatalogConn) != CONNECTION_OK) {
-        pq().PQfinish(mCatalogConn);
+    if (mCatalogConn && PQstatus(mCatalogConn) != CONNECTION_OK) {
+        PQfinish(mCatalogConn);
         mCatalogConn = nullptr;
     }
     if (!mCatalogConn && mConn) {
         PgConnectParams p = mParams;
-        p.database = QString::fromUtf8(pq().PQdb(mConn));
+        p.database = QString::fromUtf8(PQdb(mConn));
         p.timeoutSeconds = 10;
-        const char* pw = pq().PQpass(mConn);
+        const char* pw = PQpass(mConn);
         mCatalogConn = openConnection(p, QByteArray(pw ? pw : ""), nullptr);
     }
     return mCatalogConn;
@@ -265,11 +259,11 @@ void PostgresClient::close() {
         mCancelHandle.reset();
     }
     if (mConn) {
-        pq().PQfinish(mConn);
+        PQfinish(mConn);
         mConn = nullptr;
     }
     if (mCatalogConn) {
-        pq().PQfinish(mCatalogConn);
+        PQfinish(mCatalogConn);
         mCatalogConn = nullptr;
     }
     mTables.clear();
@@ -293,7 +287,7 @@ void PostgresClient::cancel() {
     }
     std::thread([handle, flight] {
         char buf[256];
-        pq().PQcancel(handle.get(), buf, int(sizeof buf));
+        PQcancel(handle.get(), buf, int(sizeof buf));
         {
             std::lock_guard lock(flight->mutex);
             --flight->count;
@@ -326,7 +320,7 @@ PgMessage PostgresClient::messageFromResult(const pg_result* res, bool notice) {
     PgMessage m;
     m.isNotice = notice;
     auto field = [res](int code) {
-        const char* f = pq().PQresultErrorField(res, code);
+        const char* f = PQresultErrorField(res, code);
         return f ? QString::fromUtf8(f) : QString();
     };
     m.severity = field(PG_DIAG_SEVERITY_NONLOCALIZED);
@@ -338,7 +332,7 @@ PgMessage PostgresClient::messageFromResult(const pg_result* res, bool notice) {
     const QString hint = field(PG_DIAG_MESSAGE_HINT);
     const QString pos = field(PG_DIAG_STATEMENT_POSITION);
     if (m.text.isEmpty())
-        m.text = oneLine(QString::fromUtf8(pq().PQresultErrorMessage(res)));
+        m.text = oneLine(QString::fromUtf8(PQresultErrorMessage(res)));
     if (!pos.isEmpty())
         m.text += QStringLiteral(" (at character %1)").arg(pos);
     if (!detail.isEmpty())
@@ -359,13 +353,13 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
     }
     waitForCancels();
     mCancel = false;
-    if (!pq().PQsendQuery(mConn, sql.constData())) {
+    if (!PQsendQuery(mConn, sql.constData())) {
         if (error)
             *error = {QStringLiteral("ERROR"), QString(),
-                      oneLine(QString::fromUtf8(pq().PQerrorMessage(mConn))), false};
+                      oneLine(QString::fromUtf8(PQerrorMessage(mConn))), false};
         return false;
     }
-    pq().PQsetSingleRowMode(mConn);
+    PQsetSingleRowMode(mConn);
     mStreaming = true;
 
     bool ok = true;
@@ -375,8 +369,8 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
     std::optional<PgMessage> failure;
     std::vector<const char*> values;
     std::vector<int> lengths;
-    while (PGresult* r = pq().PQgetResult(mConn)) {
-        const ExecStatusType st = pq().PQresultStatus(r);
+    while (PGresult* r = PQgetResult(mConn)) {
+        const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_SINGLE_TUPLE) {
             if (!sawRows) {
                 // First row of the first statement with rows: describe it.
@@ -392,12 +386,12 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
             if (sinking && taking && !mCancel) {
                 const int n = int(values.size());
                 for (int c = 0; c < n; ++c) {
-                    if (pq().PQgetisnull(r, 0, c)) {
+                    if (PQgetisnull(r, 0, c)) {
                         values[size_t(c)] = nullptr;
                         lengths[size_t(c)] = 0;
                     } else {
-                        values[size_t(c)] = pq().PQgetvalue(r, 0, c);
-                        lengths[size_t(c)] = pq().PQgetlength(r, 0, c);
+                        values[size_t(c)] = PQgetvalue(r, 0, c);
+                        lengths[size_t(c)] = PQgetlength(r, 0, c);
                     }
                 }
                 taking = sink->row(values.data(), lengths.data());
@@ -411,17 +405,17 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
                     sink->columns(describe(r));
             }
             sinking = false;
-            res.commandTag = QString::fromUtf8(pq().PQcmdStatus(r));
+            res.commandTag = QString::fromUtf8(PQcmdStatus(r));
         } else if (st == PGRES_COMMAND_OK) {
-            res.commandTag = QString::fromUtf8(pq().PQcmdStatus(r));
-            const char* n = pq().PQcmdTuples(r);
+            res.commandTag = QString::fromUtf8(PQcmdStatus(r));
+            const char* n = PQcmdTuples(r);
             if (n && *n) {
                 res.rowsAffected = std::max(res.rowsAffected, 0LL) + QByteArray(n).toLongLong();
             }
         } else if (st == PGRES_EMPTY_QUERY) {
             // Nothing to run: not an error.
         } else if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
-            pq().PQclear(r);
+            PQclear(r);
             if (!failure)
                 failure = PgMessage{QStringLiteral("ERROR"), QStringLiteral("0A000"),
                                     QStringLiteral("COPY from or to the client is not supported "
@@ -429,13 +423,13 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
                                     false};
             // Leave copy mode so the connection stays usable.
             if (st == PGRES_COPY_IN)
-                pq().PQputCopyEnd(mConn, "not supported");
+                PQputCopyEnd(mConn, "not supported");
             else
                 while (true) {
                     char* buf = nullptr;
-                    const int got = pq().PQgetCopyData(mConn, &buf, 0);
+                    const int got = PQgetCopyData(mConn, &buf, 0);
                     if (buf)
-                        pq().PQfreemem(buf);
+                        PQfreemem(buf);
                     if (got < 0)
                         break;
                 }
@@ -448,7 +442,7 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
                 failure = m;
             sinking = false;
         }
-        pq().PQclear(r);
+        PQclear(r);
     }
     mStreaming = false;
     if (mCancel)
@@ -483,15 +477,15 @@ pg_result* PostgresClient::runParams(const QByteArray& sql, const Params& params
         vals.push_back(p ? p->constData() : nullptr);
         lens.push_back(p ? int(p->size()) : 0);
     }
-    PGresult* r = pq().PQexecParams(conn, sql.constData(), int(vals.size()), nullptr, vals.data(),
-                                    lens.data(), nullptr, 0);
-    const ExecStatusType st = pq().PQresultStatus(r);
+    PGresult* r = PQexecParams(conn, sql.constData(), int(vals.size()), nullptr, vals.data(),
+                               lens.data(), nullptr, 0);
+    const ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
         if (error)
             *error = r ? messageFromResult(r, false)
                        : PgMessage{QStringLiteral("ERROR"), QString(),
-                                   oneLine(QString::fromUtf8(pq().PQerrorMessage(conn))), false};
-        pq().PQclear(r);
+                                   oneLine(QString::fromUtf8(PQerrorMessage(conn))), false};
+        PQclear(r);
         return nullptr;
     }
     return r;
@@ -504,18 +498,18 @@ bool PostgresClient::query(const QByteArray& sql, const Params& params, Rows* ro
         return false;
     if (rows) {
         rows->clear();
-        const int n = pq().PQntuples(r), m = pq().PQnfields(r);
+        const int n = PQntuples(r), m = PQnfields(r);
         rows->reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             std::vector<std::optional<QByteArray>> row(static_cast<size_t>(m));
             for (int c = 0; c < m; ++c)
-                if (!pq().PQgetisnull(r, i, c))
+                if (!PQgetisnull(r, i, c))
                     row[static_cast<size_t>(c)] =
-                        QByteArray(pq().PQgetvalue(r, i, c), pq().PQgetlength(r, i, c));
+                        QByteArray(PQgetvalue(r, i, c), PQgetlength(r, i, c));
             rows->push_back(std::move(row));
         }
     }
-    pq().PQclear(r);
+    PQclear(r);
     return true;
 }
 
@@ -525,13 +519,13 @@ bool PostgresClient::execParams(const QByteArray& sql, const Params& params,
     if (!r)
         return false;
     if (rowsAffected)
-        *rowsAffected = QByteArray(pq().PQcmdTuples(r)).toLongLong();
-    pq().PQclear(r);
+        *rowsAffected = QByteArray(PQcmdTuples(r)).toLongLong();
+    PQclear(r);
     return true;
 }
 
 QString PostgresClient::currentDatabase() const {
-    return mConn ? QString::fromUtf8(pq().PQdb(mConn)) : QString();
+    return mConn ? QString::fromUtf8(PQdb(mConn)) : QString();
 }
 
 QString PostgresClient::serverVersion() const {
@@ -541,7 +535,7 @@ QString PostgresClient::serverVersion() const {
 QString PostgresClient::parameterStatus(const char* name) const {
     if (!mConn)
         return {};
-    const char* v = pq().PQparameterStatus(mConn, name);
+    const char* v = PQparameterStatus(mConn, name);
     return v ? QString::fromUtf8(v) : QString();
 }
 

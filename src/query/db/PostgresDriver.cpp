@@ -1,6 +1,5 @@
 #include "query/db/PostgresDriver.h"
 
-#include "query/db/DriverFactories.h"
 #include "query/db/PostgresSql.h"
 #include "query/db/SchemaRowsets.h"
 
@@ -209,10 +208,6 @@ std::optional<QByteArray> paramText(const QVariant& v) {
 }
 
 }  // namespace
-
-std::unique_ptr<DriverSession> CreatePostgresSession() {
-    return std::make_unique<PostgresSession>();
-}
 
 PostgresSession::~PostgresSession() {
     close();
@@ -443,3 +438,9 @@ QVariant PostgresSession::lastInsertId() {
 }
 
 }  // namespace db
+
+// The module's one entry point (DriverModule.h): the program opens this
+// module on its first PostgreSQL connection and calls it for every session.
+extern "C" Q_DECL_EXPORT db::DriverSession* DorvexCreatePostgresSession() {
+    return new db::PostgresSession();
+}

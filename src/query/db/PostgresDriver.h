@@ -11,7 +11,8 @@ namespace db {
 // Cancel work while rows arrive; cancel() sends the server a cancel request.
 // The catalogs are the server's databases; PostgreSQL cannot switch databases
 // within a session, so choosing another one reconnects with the same
-// credentials (and keeps the old session when that fails).
+// credentials (and keeps the old session when that fails). It builds into a
+// module of its own, opened on the first PostgreSQL connection (DriverModule.h).
 class PostgresSession : public DriverSession {
 public:
     PostgresSession() = default;

@@ -47,7 +47,9 @@ QByteArray pgTablesSql(const std::vector<QString>& tableTypes) {
     }
     QByteArrayList kinds;
     if (tables)
-        kinds << QByteArray("(c.relkind IN ('r', 'p', 'f') AND ") + kUserSchemas + ')';
+        // Partitions are parts of their partitioned table, listed once as it.
+        kinds << QByteArray("(c.relkind IN ('r', 'p', 'f') AND NOT c.relispartition AND ") +
+                     kUserSchemas + ')';
     if (views)
         kinds << QByteArray("(c.relkind IN ('v', 'm') AND ") + kUserSchemas + ')';
     if (system)

@@ -1,13 +1,11 @@
 #include "query/db/Recordset.h"
 
 #include "query/db/Connection.h"
-#include "query/db/ConnectionCore.h"
-#include "query/db/JobSink.h"
-#include "query/db/Outcome.h"
 #include "query/db/RecordData.h"
 #include "query/db/RecordSorter.h"
 #include "query/db/RowWriter.h"
-#include "query/db/UniqueRowsCheck.h"
+
+#include <algorithm>
 
 namespace db {
 
@@ -44,7 +42,7 @@ void Recordset::setActiveConnection(Connection* cn) {
 
 // ---------------------------------------------------------------- opening
 
-void Recordset::open(int options, int cursorType, int lockType) {
+void Recordset::open(Options options, CursorType cursorType, LockType lockType) {
     if (mState != adStateClosed)
         raise(QStringLiteral("Operation is not allowed when the object is open."));
     if (!mConnection)
@@ -53,95 +51,46 @@ void Recordset::open(int options, int cursorType, int lockType) {
         mCursorType = cursorType;
     if (lockType != adLockUnspecified)
         mLockType = lockType;
-    Connection* cn = mConnection;
-    cn->requireOpen();
-    cn->requireIdle();
     resetToClosed();
-
-    const quint64 gen = cn->beginRun(adStateExecuting);
-    mGeneration = gen;
+    Connection* cn = mConnection;
+    mRunId = cn->startStatement(mSource, runHandler());
     mState = adStateExecuting;
-    ConnectionCore* core = cn->mCore.get();
-    const QString sql = mSource;
-
-    if (options & (adAsyncExecute | adAsyncFetch)) {
-        QPointer<Recordset> self(this);
-        core->post([core, cn, self, gen, sql]() {
-            JobSink sink(
-                *core,
-                [cn, self, gen](const std::shared_ptr<RecordData>& data) {
-                    QMetaObject::invokeMethod(
-                        cn,
-                        [cn, self, gen, data]() {
-                            if (gen == cn->mRunGeneration)
-                                cn->mRunning = Connection::adStateFetching;
-                            if (!self || self->mGeneration != gen)
-                                return;
-                            self->attachResult(data, gen);
-                            emit cn->executeComplete(-1, nullptr, Connection::adStatusOK, self);
-                        },
-                        Qt::QueuedConnection);
-                },
-                [cn, self, gen](qint64 n) {
-                    QMetaObject::invokeMethod(
-                        cn,
-                        [self, gen, n]() {
-                            if (self && self->mGeneration == gen)
-                                emit self->fetchProgress(n);
-                        },
-                        Qt::QueuedConnection);
-                });
-            Outcome o = runGuarded(
-                *core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
-            std::shared_ptr<RecordData> data = sink.data();
-            if (data)
-                confirmUniqueRows(*data);
-            QMetaObject::invokeMethod(
-                cn,
-                [cn, self, gen, o, data]() {
-                    if (cn->endRun(gen))
-                        cn->mErrors = o.diagnostics;
-                    if (!self || self->mGeneration != gen)
-                        return;
-                    if (data) {
-                        self->finishFetch(gen, o.reportedError(), o.status());
-                    } else {
-                        self->resetToClosed();
-                        emit cn->executeComplete(o.result.recordsAffected, o.reportedError(),
-                                                 o.status(), self);
-                    }
-                },
-                Qt::QueuedConnection);
-        });
-        return;
-    }
-
-    // Synchronous: the same events, emitted during the call.
-    JobSink sink(
-        *core,
-        [this, cn, gen](const std::shared_ptr<RecordData>& data) {
-            cn->mRunning = Connection::adStateFetching;
-            attachResult(data, gen);
-            emit cn->executeComplete(-1, nullptr, Connection::adStatusOK, this);
-        },
-        [this](qint64 n) { emit fetchProgress(n); });
-    Outcome o =
-        runGuarded(*core, [&](Outcome& out) { out.result = core->session->execute(sql, sink); });
-    cn->endRun(gen);
-    cn->mErrors = o.diagnostics;
-    if (sink.data())
-        confirmUniqueRows(*sink.data());
-    if (sink.data()) {
-        finishFetch(gen, o.reportedError(), o.status());
-    } else {
-        resetToClosed();
-        emit cn->executeComplete(o.result.recordsAffected, o.reportedError(), o.status(), this);
-    }
-    o.raiseIfFailed();
+    if (!options.testAnyFlags(adAsyncExecute | adAsyncFetch))
+        cn->waitForRun(mRunId).raiseIfFailed();
 }
 
-void Recordset::attachResult(std::shared_ptr<RecordData> data, quint64 generation) {
-    mGeneration = generation;
+RunHandler Recordset::runHandler() {
+    RunHandler h;
+    h.context = this;
+    h.records = [this](RunId run, const std::shared_ptr<RecordData>& data) {
+        if (run == mRunId)
+            attachResult(data);
+    };
+    h.progress = [this](RunId run, qint64 rows) {
+        if (run == mRunId)
+            emit fetchProgress(rows);
+    };
+    h.finished = [this](const RunResult& r) {
+        if (r.run != mRunId)
+            return;
+        if (r.records && mData == r.records)
+            finishFetch(r.error, r.status);
+        else
+            resetToClosed();
+    };
+    return h;
+}
+
+void Recordset::openOver(std::shared_ptr<RecordData> records, bool readOnly) {
+    if (mState != adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is open."));
+    resetToClosed();
+    mCloneOf = readOnly;
+    attachResult(std::move(records));
+    finishFetch(nullptr, Connection::adStatusOK);
+}
+
+void Recordset::attachResult(std::shared_ptr<RecordData> data) {
     mData = std::move(data);
     mOrder.reset();
     mOrderVersion = 0;
@@ -149,8 +98,8 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data, quint64 generatio
     mProperties.clear();
 }
 
-void Recordset::finishFetch(quint64 generation, const ErrorPtr& error, int status) {
-    if (generation != mGeneration || !mData)
+void Recordset::finishFetch(const ErrorPtr& error, int status) {
+    if (!mData)
         return;
     mData->fetched.store(mData->store.rowCount());
     mState = adStateOpen;
@@ -180,9 +129,9 @@ void Recordset::cancel() {
 }
 
 void Recordset::cancelOwnRun() {
-    // Only this recordset's own request: another may be running on the connection.
-    if ((mState & (adStateExecuting | adStateFetching)) && mConnection &&
-        mConnection->mRunGeneration == mGeneration)
+    // Only this recordset's own run: another may be running on the connection.
+    if ((mState & (adStateExecuting | adStateFetching)) && mConnection && mRunId != 0 &&
+        mConnection->currentRun() == mRunId)
         mConnection->cancel();
 }
 
@@ -190,7 +139,7 @@ void Recordset::close() {
     if (mState == adStateClosed)
         raise(QStringLiteral("Operation is not allowed when the object is closed."));
     cancelOwnRun();
-    mGeneration = 0;  // a late answer is dropped
+    mRunId = 0;  // a late answer is dropped
     resetToClosed();
 }
 
@@ -221,6 +170,14 @@ qint64 Recordset::orderSize() const {
 qint64 Recordset::rowAt(qint64 position) const {
     const auto* o = order();
     return o ? (*o)[static_cast<size_t>(position)] : position;
+}
+
+qint64 Recordset::positionOfRow(qint64 row) const {
+    const auto* o = order();
+    if (!o)
+        return row;
+    const auto it = std::find(o->begin(), o->end(), row);
+    return it == o->end() ? -1 : static_cast<qint64>(it - o->begin());
 }
 
 void Recordset::rebuildOrder() {
@@ -503,6 +460,7 @@ void Recordset::setCurrentValue(int col, const QVariant& value) {
     }
     mPending[static_cast<size_t>(col)] = (value.isValid() && !value.isNull()) ? value : QVariant();
     mPendingSet[static_cast<size_t>(col)] = true;
+    emit rowChanged(positionOfRow(row));
 }
 
 // ---------------------------------------------------------------- editing
@@ -531,11 +489,12 @@ void Recordset::update() {
                 written.insert(c, newKey);
         }
     }
+    const qint64 changed = mPendingRow;
     mEditMode = adEditNone;
     mPendingRow = -1;
     mPending.clear();
     mPendingSet.clear();
-    emit recordsChanged();
+    emit rowChanged(positionOfRow(changed));
 }
 
 void Recordset::cancelUpdate() {
@@ -543,6 +502,7 @@ void Recordset::cancelUpdate() {
         return;
     const bool adding = mEditMode == adEditAdd;
     const qint64 row = mPendingRow;
+    const qint64 position = positionOfRow(row);
     mEditMode = adEditNone;
     mPendingRow = -1;
     mPending.clear();
@@ -550,8 +510,10 @@ void Recordset::cancelUpdate() {
     if (adding) {
         markDeleted(row);
         setPosition(orderSize() - 1);
+        emit rowRemoved(position);
+    } else {
+        emit rowChanged(position);
     }
-    emit recordsChanged();
 }
 
 void Recordset::markDeleted(qint64 row) {
@@ -577,7 +539,7 @@ void Recordset::addNew() {
     mPending.assign(static_cast<size_t>(fieldCount()), QVariant());
     mPendingSet.assign(static_cast<size_t>(fieldCount()), false);
     setBookmarkPosition(row);
-    emit recordsChanged();
+    emit rowInserted(mPos);
 }
 
 void Recordset::setBookmarkPosition(qint64 row) {
@@ -614,7 +576,7 @@ void Recordset::deleteCurrent() {
     const qint64 pos = mPos;
     markDeleted(row);
     setPosition(pos);
-    emit recordsChanged();
+    emit rowRemoved(pos);
 }
 
 }  // namespace db

@@ -24,14 +24,16 @@ struct ResultShape;
 //
 // Opening: set the source (SQL text), the active connection, the cursor type
 // (static, 3) and the lock type (read-only 1 or optimistic 3), then open():
+// the connection runs the statement and the recordset becomes a cursor over
+// the records that run hands back.
 //  - options 49 (text + async execute + async fetch): returns at once; the
 //    connection's executeComplete follows (records affected, state 9 while
-//    rows arrive), then fetchProgress (throttled) and fetchComplete.
-//  - options 1 (text): blocks until every row is fetched; the same signals
-//    are emitted during the call. A failure raises an AppError.
+//    rows arrive), then fetchProgress (throttled) and fetchComplete, and
+//    last the connection's runFinished.
+//  - options 1 (text): waits for that same run; the same signals are
+//    emitted during the call. A failure raises an AppError.
 // A statement without records leaves the recordset closed (state 0).
 // cancel() during the fetch keeps the rows so far (state open).
-//
 // Positions: the current record is EOF after the last and BOF before the
 // first. A bookmark is the record's row number in the store: it stays with
 // the record through sorting and is shared by clones.
@@ -52,7 +54,14 @@ public:
     enum State { adStateClosed = 0, adStateOpen = 1, adStateExecuting = 4, adStateFetching = 8 };
     enum CursorType { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenStatic = 3 };
     enum LockType { adLockUnspecified = -1, adLockReadOnly = 1, adLockOptimistic = 3 };
-    enum Option { adCmdText = 1, adAsyncExecute = 16, adAsyncFetch = 32 };
+    // Options of open(); they combine, as 1 + 16 + 32 = 49 for an asynchronous run.
+    enum Option {
+        adCmdText = 1,
+        adAsyncExecute = 16,
+        adAsyncFetch = 32,
+        adAsyncOpen = adCmdText | adAsyncExecute | adAsyncFetch,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
     enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 
     explicit Recordset(QObject* parent = nullptr);
@@ -62,15 +71,21 @@ public:
     QString source() const { return mSource; }
     void setActiveConnection(Connection* cn);
     Connection* activeConnection() const { return mConnection; }
-    void setCursorType(int type) { mCursorType = type; }
-    int cursorType() const { return mCursorType; }
-    void setLockType(int type) { mLockType = type; }
-    int lockType() const { return mLockType; }
+    void setCursorType(CursorType type) { mCursorType = type; }
+    CursorType cursorType() const { return mCursorType; }
+    void setLockType(LockType type) { mLockType = type; }
+    LockType lockType() const { return mLockType; }
 
-    // Opens with the set source and connection (see above). -1 arguments keep
-    // what was set.
-    void open(int options = adCmdText, int cursorType = adOpenUnspecified,
-              int lockType = adLockUnspecified);
+    // Opens with the set source and connection (see above). Unspecified
+    // cursor and lock types keep what was set.
+    void open(Options options = adCmdText, CursorType cursorType = adOpenUnspecified,
+              LockType lockType = adLockUnspecified);
+    // Opens over records a run of the connection has already fetched (its
+    // synchronous calls); readOnly refuses every edit whatever the lock type.
+    void openOver(std::shared_ptr<RecordData> records, bool readOnly);
+    // The connection's run this recordset was opened by (0 before, or once
+    // closed): the answers of any other run are dropped.
+    RunId runId() const { return mRunId; }
     // Cancels a running execute or fetch (the connection's cancel).
     void cancel();
     // Closes and drops the records (pending edits are dropped too).
@@ -146,18 +161,22 @@ signals:
     void fetchProgress(qint64 recordsSoFar);
     // status 1 ok, 2 errors occurred (error set), 4 cancelled.
     void fetchComplete(const db::ErrorPtr& error, int status);
-    // The records changed in place (written back, deleted, added) or were
-    // reordered: grids re-read them.
+    // The records were reordered: grids re-read them.
     void recordsChanged();
+    // One record changed in place (a pending value set, an edit written back
+    // or dropped), at its position in the current order.
+    void rowChanged(qint64 position);
+    // A new record now stands at this position of the current order.
+    void rowInserted(qint64 position);
+    // The record that stood at this position of the order was removed.
+    void rowRemoved(qint64 position);
 
 private:
-    friend class Connection;
-    friend class RowWriter;
-
     qint64 currentRow() const;
     const std::vector<qint64>* order() const;  // null: every row in fetched order
     qint64 orderSize() const;
     qint64 rowAt(qint64 position) const;
+    qint64 positionOfRow(qint64 row) const;  // -1 when the row is not in the order
     void markDeleted(qint64 row);
     void setBookmarkPosition(qint64 row);
     void requireOpen() const;
@@ -167,18 +186,19 @@ private:
     void moveTo(qint64 pos);
     void rebuildOrder();
     void setPosition(qint64 pos);
-    // Connection side: a result is arriving.
-    void attachResult(std::shared_ptr<RecordData> data, quint64 generation);
-    void finishFetch(quint64 generation, const ErrorPtr& error, int status);
+    // The answers of the run that opens this recordset.
+    RunHandler runHandler();
+    void attachResult(std::shared_ptr<RecordData> data);
+    void finishFetch(const ErrorPtr& error, int status);
     void resetToClosed();
 
     QString mSource;
     QPointer<Connection> mConnection;
-    int mCursorType = adOpenStatic;
-    int mLockType = adLockReadOnly;
+    CursorType mCursorType = adOpenStatic;
+    LockType mLockType = adLockReadOnly;
     int mState = adStateClosed;
-    bool mCloneOf = false;  // clones are read-only
-    quint64 mGeneration = 0;
+    bool mCloneOf = false;  // clones (and schema lists) are read-only
+    RunId mRunId = 0;
 
     std::shared_ptr<RecordData> mData;
     std::shared_ptr<std::vector<qint64>> mOrder;  // row numbers in order (visible records)
@@ -197,3 +217,5 @@ private:
 };
 
 }  // namespace db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(db::Recordset::Options)

@@ -1,8 +1,7 @@
 #include "query/db/RowWriter.h"
 
 #include "query/db/Connection.h"
-#include "query/db/ConnectionCore.h"
-#include "query/db/Outcome.h"
+#include "query/db/Driver.h"
 #include "query/db/RecordData.h"
 
 #include <QStringList>
@@ -34,7 +33,7 @@ QString RowWriter::quote(const QString& name) const {
 }
 
 QString RowWriter::placeholder(int index) const {
-    return mCn.mCore->session ? mCn.mCore->session->placeholder(index) : QStringLiteral("?");
+    return mCn.placeholder(index);
 }
 
 RowWriter::Target RowWriter::target(const std::vector<bool>* edited) const {
@@ -104,11 +103,8 @@ QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params
 
 qint64 RowWriter::run(const QString& sql, const QVariantList& params, const char* what,
                       QVariant* insertedKey) {
-    ConnectionCore& core = *mCn.mCore;
-    mCn.requireOpen();
     qint64 changed = 0;
-    Outcome o = runGuarded(core, [&](Outcome&) {
-        DriverSession& s = *core.session;
+    mCn.runOnSession([&](DriverSession& s) {
         s.beginTransaction();
         try {
             changed = s.executeWithParams(sql, params);
@@ -126,8 +122,6 @@ qint64 RowWriter::run(const QString& sql, const QVariantList& params, const char
         }
         s.commit();
     });
-    mCn.mErrors = o.diagnostics;
-    o.raiseIfFailed();
     return changed;
 }
 

@@ -5,13 +5,14 @@
 #include "query/db/SqliteTypes.h"
 #include "query/db/ValueKind.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTime>
 #include <charconv>
-#include "query/db/Libsqlite3.h"
 
 namespace db {
 
@@ -26,7 +27,7 @@ enum class Conv : quint8 { Plain, Bool, Decimal, Date, Time, DateTime };
 
 struct Stmt {
     sqlite3_stmt* p = nullptr;
-    ~Stmt() { sqlite().sqlite3_finalize(p); }
+    ~Stmt() { sqlite3_finalize(p); }
 };
 
 QByteArray quoted(const QString& name) {
@@ -35,15 +36,15 @@ QByteArray quoted(const QString& name) {
 }
 
 QString textColumn(sqlite3_stmt* s, int i) {
-    const auto* t = reinterpret_cast<const char*>(sqlite().sqlite3_column_text(s, i));
-    return t ? QString::fromUtf8(t, sqlite().sqlite3_column_bytes(s, i)) : QString();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(s, i)) : QString();
 }
 
 bool isDmlKeyword(const char* sql) {
     while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n' || *sql == '(')
         ++sql;
     for (const char* kw : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
-        if (sqlite().sqlite3_strnicmp(sql, kw, static_cast<int>(strlen(kw))) == 0)
+        if (sqlite3_strnicmp(sql, kw, static_cast<int>(strlen(kw))) == 0)
             return true;
     }
     return false;
@@ -68,8 +69,8 @@ SqliteSession::~SqliteSession() {
 }
 
 void SqliteSession::failWith(int rc) {
-    failWith(rc, mDb ? QString::fromUtf8(sqlite().sqlite3_errmsg(mDb))
-                     : QString::fromUtf8(sqlite().sqlite3_errstr(rc)));
+    failWith(rc,
+             mDb ? QString::fromUtf8(sqlite3_errmsg(mDb)) : QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 void SqliteSession::failWith(int rc, const QString& message) {
@@ -100,36 +101,32 @@ void SqliteSession::open(const ConnectionParams& params, const QString&, const Q
     if (!create && !memory && !QFileInfo(mPath).isFile())
         raiseDbError(source, QStringLiteral("The database file '%1' does not exist.").arg(mPath));
 
-    QString missing;
-    if (!LoadLibsqlite3(&missing))
-        raiseDbError(source, missing);
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mReadOnly ? SQLITE_OPEN_READONLY
                        : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     sqlite3* db = nullptr;
-    const int rc = sqlite().sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite().sqlite3_errmsg(db))
-                               : QString::fromUtf8(sqlite().sqlite3_errstr(rc));
-        sqlite().sqlite3_close_v2(db);
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
         failWith(rc, QStringLiteral("%1 (%2)").arg(msg, mPath));
     }
     {
         QMutexLocker lock(&mHandleLock);
         mDb = db;
     }
-    sqlite().sqlite3_extended_result_codes(mDb, 1);
-    sqlite().sqlite3_busy_timeout(mDb, 1000);
+    sqlite3_extended_result_codes(mDb, 1);
+    sqlite3_busy_timeout(mDb, 1000);
     // Reading the schema proves the file is a database.
     Stmt s;
-    int prc =
-        sqlite().sqlite3_prepare_v2(mDb, "SELECT count(*) FROM sqlite_schema", -1, &s.p, nullptr);
+    int prc = sqlite3_prepare_v2(mDb, "SELECT count(*) FROM sqlite_schema", -1, &s.p, nullptr);
     if (prc == SQLITE_OK)
-        prc = sqlite().sqlite3_step(s.p);
+        prc = sqlite3_step(s.p);
     if (prc != SQLITE_ROW) {
         const int code = prc;
-        const QString msg = QString::fromUtf8(sqlite().sqlite3_errmsg(mDb));
-        sqlite().sqlite3_finalize(s.p);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(mDb));
+        sqlite3_finalize(s.p);
         s.p = nullptr;
         close();
         failWith(code, QStringLiteral("%1 (%2)").arg(msg, mPath));
@@ -140,7 +137,7 @@ void SqliteSession::open(const ConnectionParams& params, const QString&, const Q
 void SqliteSession::close() {
     QMutexLocker lock(&mHandleLock);
     if (mDb) {
-        sqlite().sqlite3_close_v2(mDb);
+        sqlite3_close_v2(mDb);
         mDb = nullptr;
     }
 }
@@ -148,18 +145,18 @@ void SqliteSession::close() {
 void SqliteSession::cancel() {
     QMutexLocker lock(&mHandleLock);
     if (mDb)
-        sqlite().sqlite3_interrupt(mDb);
+        sqlite3_interrupt(mDb);
 }
 
 ResultShape SqliteSession::describe(sqlite3_stmt* stmt) {
     ResultShape shape;
-    const int n = sqlite().sqlite3_column_count(stmt);
+    const int n = sqlite3_column_count(stmt);
     QString table, database;
     bool oneTable = true;
     for (int i = 0; i < n; ++i) {
         FieldInfo f;
-        f.name = QString::fromUtf8(sqlite().sqlite3_column_name(stmt, i));
-        const char* decl = sqlite().sqlite3_column_decltype(stmt, i);
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* decl = sqlite3_column_decltype(stmt, i);
         const SqliteDeclared d = sqliteDeclaredType(QByteArray(decl ? decl : ""));
         f.type = d.type;
         f.definedSize = d.size;
@@ -167,7 +164,7 @@ ResultShape SqliteSession::describe(sqlite3_stmt* stmt) {
         f.scale = d.scale;
         if (f.type == adEmpty) {
             // An expression or a column without a declared type: its first value decides.
-            switch (sqlite().sqlite3_column_type(stmt, i)) {
+            switch (sqlite3_column_type(stmt, i)) {
                 case SQLITE_INTEGER:
                     f.type = adBigInt;
                     break;
@@ -182,9 +179,9 @@ ResultShape SqliteSession::describe(sqlite3_stmt* stmt) {
                     break;
             }
         }
-        const char* db = sqlite().sqlite3_column_database_name(stmt, i);
-        const char* tb = sqlite().sqlite3_column_table_name(stmt, i);
-        const char* col = sqlite().sqlite3_column_origin_name(stmt, i);
+        const char* db = sqlite3_column_database_name(stmt, i);
+        const char* tb = sqlite3_column_table_name(stmt, i);
+        const char* col = sqlite3_column_origin_name(stmt, i);
         if (db && tb && col) {
             f.baseCatalog = QString::fromUtf8(db);
             f.baseTable = QString::fromUtf8(tb);
@@ -192,12 +189,12 @@ ResultShape SqliteSession::describe(sqlite3_stmt* stmt) {
             int notNull = 0, pk = 0, autoinc = 0;
             const char* type = nullptr;
             const char* coll = nullptr;
-            if (sqlite().sqlite3_table_column_metadata(mDb, db, tb, col, &type, &coll, &notNull,
-                                                       &pk, &autoinc) == SQLITE_OK) {
+            if (sqlite3_table_column_metadata(mDb, db, tb, col, &type, &coll, &notNull, &pk,
+                                              &autoinc) == SQLITE_OK) {
                 f.nullable = !notNull;
                 f.key = pk != 0;
                 f.autoIncrement =
-                    autoinc != 0 || (pk && type && sqlite().sqlite3_stricmp(type, "INTEGER") == 0);
+                    autoinc != 0 || (pk && type && sqlite3_stricmp(type, "INTEGER") == 0);
             }
             if (table.isEmpty() && database.isEmpty()) {
                 table = f.baseTable;
@@ -214,15 +211,15 @@ ResultShape SqliteSession::describe(sqlite3_stmt* stmt) {
         // Unique when every primary-key column of the table is in the result.
         Stmt info;
         const QByteArray sql = "SELECT name, pk FROM pragma_table_info(?1, ?2) WHERE pk > 0";
-        if (sqlite().sqlite3_prepare_v2(mDb, sql.constData(), -1, &info.p, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(mDb, sql.constData(), -1, &info.p, nullptr) == SQLITE_OK) {
             const QByteArray t = table.toUtf8(), d = database.toUtf8();
-            sqlite().sqlite3_bind_text(info.p, 1, t.constData(), static_cast<int>(t.size()),
-                                       SQLITE_TRANSIENT);
-            sqlite().sqlite3_bind_text(info.p, 2, d.constData(), static_cast<int>(d.size()),
-                                       SQLITE_TRANSIENT);
+            sqlite3_bind_text(info.p, 1, t.constData(), static_cast<int>(t.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(info.p, 2, d.constData(), static_cast<int>(d.size()),
+                              SQLITE_TRANSIENT);
             int keys = 0;
             bool all = true;
-            while (sqlite().sqlite3_step(info.p) == SQLITE_ROW) {
+            while (sqlite3_step(info.p) == SQLITE_ROW) {
                 ++keys;
                 const QString keyName = textColumn(info.p, 0);
                 bool found = false;
@@ -268,9 +265,9 @@ void SqliteSession::fetchRows(sqlite3_stmt* stmt, ResultSink& sink) {
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            switch (sqlite().sqlite3_column_type(stmt, i)) {
+            switch (sqlite3_column_type(stmt, i)) {
                 case SQLITE_INTEGER: {
-                    const sqlite3_int64 v = sqlite().sqlite3_column_int64(stmt, i);
+                    const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
                     if (conv[i] == Conv::Bool)
                         store.appendBool(i, v != 0);
                     else if (conv[i] == Conv::Decimal)
@@ -280,7 +277,7 @@ void SqliteSession::fetchRows(sqlite3_stmt* stmt, ResultSink& sink) {
                     break;
                 }
                 case SQLITE_FLOAT: {
-                    const double v = sqlite().sqlite3_column_double(stmt, i);
+                    const double v = sqlite3_column_double(stmt, i);
                     if (conv[i] == Conv::Decimal)
                         appendDecimalDouble(store, i, v);
                     else
@@ -288,9 +285,8 @@ void SqliteSession::fetchRows(sqlite3_stmt* stmt, ResultSink& sink) {
                     break;
                 }
                 case SQLITE_TEXT: {
-                    const auto* t =
-                        reinterpret_cast<const char*>(sqlite().sqlite3_column_text(stmt, i));
-                    const int len = sqlite().sqlite3_column_bytes(stmt, i);
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    const int len = sqlite3_column_bytes(stmt, i);
                     qint64 v;
                     if (conv[i] == Conv::DateTime && parseIsoDateTime(t, len, &v))
                         store.appendDateTime(i, v);
@@ -303,8 +299,8 @@ void SqliteSession::fetchRows(sqlite3_stmt* stmt, ResultSink& sink) {
                     break;
                 }
                 case SQLITE_BLOB: {
-                    const auto* b = static_cast<const char*>(sqlite().sqlite3_column_blob(stmt, i));
-                    store.appendBytes(i, b, sqlite().sqlite3_column_bytes(stmt, i));
+                    const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                    store.appendBytes(i, b, sqlite3_column_bytes(stmt, i));
                     break;
                 }
                 default:
@@ -315,7 +311,7 @@ void SqliteSession::fetchRows(sqlite3_stmt* stmt, ResultSink& sink) {
         store.finishRow();
         if (!sink.rowFetched())
             return;
-        rc = sqlite().sqlite3_step(stmt);
+        rc = sqlite3_step(stmt);
     }
     if (rc != SQLITE_DONE) {
         if (sink.cancelRequested())
@@ -336,16 +332,16 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
             failWith(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
         Stmt s;
         const char* next = nullptr;
-        int rc = sqlite().sqlite3_prepare_v2(mDb, tail, static_cast<int>(end - tail), &s.p, &next);
+        int rc = sqlite3_prepare_v2(mDb, tail, static_cast<int>(end - tail), &s.p, &next);
         if (rc != SQLITE_OK)
             failWith(rc);
         tail = next;
         if (!s.p)
             continue;  // blanks or a comment
-        const bool dml = isDmlKeyword(sqlite().sqlite3_sql(s.p));
-        const qint64 before = sqlite().sqlite3_total_changes64(mDb);
-        rc = sqlite().sqlite3_step(s.p);
-        if (rc == SQLITE_ROW || (rc == SQLITE_DONE && sqlite().sqlite3_column_count(s.p) > 0)) {
+        const bool dml = isDmlKeyword(sqlite3_sql(s.p));
+        const qint64 before = sqlite3_total_changes64(mDb);
+        rc = sqlite3_step(s.p);
+        if (rc == SQLITE_ROW || (rc == SQLITE_DONE && sqlite3_column_count(s.p) > 0)) {
             if (!result.hasRows) {
                 // The first statement with columns gives the records (also
                 // INSERT ... RETURNING); later ones run without showing theirs.
@@ -359,18 +355,18 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
                 }
                 if (dml) {
                     anyDml = true;
-                    changes += sqlite().sqlite3_total_changes64(mDb) - before;
+                    changes += sqlite3_total_changes64(mDb) - before;
                 }
                 continue;
             }
             while (rc == SQLITE_ROW)
-                rc = sqlite().sqlite3_step(s.p);
+                rc = sqlite3_step(s.p);
         }
         if (rc != SQLITE_DONE)
             failWith(rc);
         if (dml) {
             anyDml = true;
-            changes += sqlite().sqlite3_total_changes64(mDb) - before;
+            changes += sqlite3_total_changes64(mDb) - before;
         }
     }
     result.recordsAffected = anyDml ? changes : -1;
@@ -380,9 +376,9 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
 QStringList SqliteSession::databases() {
     QStringList names;
     Stmt s;
-    if (sqlite().sqlite3_prepare_v2(mDb, "PRAGMA database_list", -1, &s.p, nullptr) != SQLITE_OK)
-        failWith(sqlite().sqlite3_errcode(mDb));
-    while (sqlite().sqlite3_step(s.p) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(mDb, "PRAGMA database_list", -1, &s.p, nullptr) != SQLITE_OK)
+        failWith(sqlite3_errcode(mDb));
+    while (sqlite3_step(s.p) == SQLITE_ROW) {
         const QString name = textColumn(s.p, 1);
         if (name != QLatin1String("temp"))
             names << name;
@@ -424,14 +420,32 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
             continue;
         const QByteArray q = quoted(c);
         if (kind == SchemaKind::Tables) {
+            // pragma_table_list (SQLite 3.37) marks the shadow tables of
+            // virtual tables (FTS and the like); older libraries lack it.
+            QSet<QString> shadow;
+            {
+                Stmt l;
+                if (sqlite3_prepare_v2(
+                        mDb,
+                        "SELECT name FROM pragma_table_list WHERE schema = ?1 AND type = 'shadow'",
+                        -1, &l.p, nullptr) == SQLITE_OK) {
+                    const QByteArray cu = c.toUtf8();
+                    sqlite3_bind_text(l.p, 1, cu.constData(), static_cast<int>(cu.size()),
+                                      SQLITE_TRANSIENT);
+                    while (sqlite3_step(l.p) == SQLITE_ROW)
+                        shadow.insert(textColumn(l.p, 0));
+                }
+            }
             Stmt s;
             const QByteArray sql = "SELECT name, type FROM " + q +
                                    ".sqlite_schema WHERE type IN ('table', 'view') ORDER BY name";
-            if (sqlite().sqlite3_prepare_v2(mDb, sql.constData(), -1, &s.p, nullptr) != SQLITE_OK)
-                failWith(sqlite().sqlite3_errcode(mDb));
-            while (sqlite().sqlite3_step(s.p) == SQLITE_ROW) {
+            if (sqlite3_prepare_v2(mDb, sql.constData(), -1, &s.p, nullptr) != SQLITE_OK)
+                failWith(sqlite3_errcode(mDb));
+            while (sqlite3_step(s.p) == SQLITE_ROW) {
                 const QString name = textColumn(s.p, 0);
-                const bool system = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+                const bool system =
+                    name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+                    shadow.contains(name);
                 const QString type = system ? QStringLiteral("SYSTEM TABLE")
                                      : textColumn(s.p, 1) == QLatin1String("view")
                                          ? QStringLiteral("VIEW")
@@ -452,19 +466,18 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
                 "SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value FROM " + q +
                 ".sqlite_schema AS m JOIN pragma_table_info(m.name, ?1) AS p "
                 "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid";
-            if (sqlite().sqlite3_prepare_v2(mDb, sql.constData(), -1, &s.p, nullptr) != SQLITE_OK)
-                failWith(sqlite().sqlite3_errcode(mDb));
+            if (sqlite3_prepare_v2(mDb, sql.constData(), -1, &s.p, nullptr) != SQLITE_OK)
+                failWith(sqlite3_errcode(mDb));
             const QByteArray cu = c.toUtf8();
-            sqlite().sqlite3_bind_text(s.p, 1, cu.constData(), static_cast<int>(cu.size()),
-                                       SQLITE_TRANSIENT);
+            sqlite3_bind_text(s.p, 1, cu.constData(), static_cast<int>(cu.size()),
+                              SQLITE_TRANSIENT);
             int rc;
-            while ((rc = sqlite().sqlite3_step(s.p)) == SQLITE_ROW) {
+            while ((rc = sqlite3_step(s.p)) == SQLITE_ROW) {
                 const QString table = textColumn(s.p, 0);
                 const QString column = textColumn(s.p, 2);
                 if (!matches(2, table) || !matches(3, column))
                     continue;
-                const auto* decl =
-                    reinterpret_cast<const char*>(sqlite().sqlite3_column_text(s.p, 3));
+                const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(s.p, 3));
                 SqliteDeclared d = sqliteDeclaredType(QByteArray(decl ? decl : ""));
                 if (d.type == adEmpty)
                     d.type = adVariant;
@@ -472,13 +485,12 @@ void SqliteSession::openSchema(SchemaKind kind, const QStringList& restrictions,
                 store.appendNull(schema::kColumnTableSchema);
                 appendText(schema::kColumnTableName, table);
                 appendText(schema::kColumnName, column);
-                store.appendInt64(schema::kOrdinalPosition,
-                                  sqlite().sqlite3_column_int64(s.p, 1) + 1);
-                if (sqlite().sqlite3_column_type(s.p, 5) == SQLITE_NULL)
+                store.appendInt64(schema::kOrdinalPosition, sqlite3_column_int64(s.p, 1) + 1);
+                if (sqlite3_column_type(s.p, 5) == SQLITE_NULL)
                     store.appendNull(schema::kColumnDefault);
                 else
                     appendText(schema::kColumnDefault, textColumn(s.p, 5));
-                store.appendBool(schema::kIsNullable, sqlite().sqlite3_column_int(s.p, 4) == 0);
+                store.appendBool(schema::kIsNullable, sqlite3_column_int(s.p, 4) == 0);
                 store.appendInt64(schema::kDataType, d.type);
                 if (d.size > 0)
                     store.appendInt64(schema::kCharacterMaximumLength, d.size);
@@ -516,7 +528,7 @@ Properties SqliteSession::properties() {
     p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);
     p.set(QStringLiteral("Provider Name"), QStringLiteral("SQLite"));
     p.set(QStringLiteral("DBMS Name"), QStringLiteral("SQLite"));
-    p.set(QStringLiteral("DBMS Version"), QString::fromLatin1(sqlite().sqlite3_libversion()));
+    p.set(QStringLiteral("DBMS Version"), QString::fromLatin1(sqlite3_libversion()));
     p.set(QStringLiteral("Data Source Name"), mPath);
     p.set(QStringLiteral("Read-Only Data Source"), mReadOnly);
     p.set(QStringLiteral("Identifier Quote Character"), QStringLiteral("["));
@@ -526,8 +538,8 @@ Properties SqliteSession::properties() {
 qint64 SqliteSession::executeWithParams(const QString& sql, const QVariantList& params) {
     Stmt s;
     const QByteArray text = sql.toUtf8();
-    int rc = sqlite().sqlite3_prepare_v2(mDb, text.constData(), static_cast<int>(text.size()), &s.p,
-                                         nullptr);
+    int rc =
+        sqlite3_prepare_v2(mDb, text.constData(), static_cast<int>(text.size()), &s.p, nullptr);
     if (rc != SQLITE_OK)
         failWith(rc);
     for (int i = 0; i < params.size(); ++i) {
@@ -535,46 +547,46 @@ qint64 SqliteSession::executeWithParams(const QString& sql, const QVariantList& 
         const int n = i + 1;
         switch (valueKind(v)) {
             case ValueKind::Null:
-                rc = sqlite().sqlite3_bind_null(s.p, n);
+                rc = sqlite3_bind_null(s.p, n);
                 break;
             case ValueKind::Bool:
-                rc = sqlite().sqlite3_bind_int(s.p, n, v.toBool() ? 1 : 0);
+                rc = sqlite3_bind_int(s.p, n, v.toBool() ? 1 : 0);
                 break;
             case ValueKind::Integer:
-                rc = sqlite().sqlite3_bind_int64(s.p, n, v.toLongLong());
+                rc = sqlite3_bind_int64(s.p, n, v.toLongLong());
                 break;
             case ValueKind::Double:
-                rc = sqlite().sqlite3_bind_double(s.p, n, v.toDouble());
+                rc = sqlite3_bind_double(s.p, n, v.toDouble());
                 break;
             case ValueKind::Bytes: {
                 const QByteArray b = v.toByteArray();
-                rc = sqlite().sqlite3_bind_blob64(
-                    s.p, n, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob64(s.p, n, b.constData(),
+                                         static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 // Texts, decimals, and dates in the ISO form SQLite's date functions read.
                 const QByteArray u = isoText(v).toUtf8();
-                rc = sqlite().sqlite3_bind_text64(s.p, n, u.constData(),
-                                                  static_cast<sqlite3_uint64>(u.size()),
-                                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc = sqlite3_bind_text64(s.p, n, u.constData(),
+                                         static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
                 break;
             }
         }
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    while ((rc = sqlite().sqlite3_step(s.p)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(s.p)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         failWith(rc);
-    return sqlite().sqlite3_changes64(mDb);
+    return sqlite3_changes64(mDb);
 }
 
 void SqliteSession::runSimple(const char* sql) {
     char* err = nullptr;
-    const int rc = sqlite().sqlite3_exec(mDb, sql, nullptr, nullptr, &err);
-    sqlite().sqlite3_free(err);
+    const int rc = sqlite3_exec(mDb, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
     if (rc != SQLITE_OK)
         failWith(rc);
 }
@@ -593,7 +605,7 @@ void SqliteSession::rollback() {
 }
 
 QVariant SqliteSession::lastInsertId() {
-    return QVariant(static_cast<qlonglong>(sqlite().sqlite3_last_insert_rowid(mDb)));
+    return QVariant(static_cast<qlonglong>(sqlite3_last_insert_rowid(mDb)));
 }
 
 }  // namespace db

@@ -5,11 +5,10 @@
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,11 +39,17 @@ constexpr int kShowDelayMs = 40;
 // The longest a Yield goes without processing the window's events.
 constexpr qint64 kYieldIntervalMs = 10;
 
+// The main frame: the dialog is placed over it and disables it while a run
+// processes events. The one place the dialog knows the frame.
+QWidget* frameWindow() {
+    return frameHost() ? frameHost()->frameWidget() : nullptr;
+}
+
 // Disables the main frame while events are processed, so that no other
 // command starts during a run.
 class FrameDisabled {
 public:
-    FrameDisabled() : mFrame(frameHost() ? frameHost()->frameWidget() : nullptr) {
+    FrameDisabled() : mFrame(frameWindow()) {
         if (mFrame)
             mFrame->setEnabled(false);
     }
@@ -125,6 +130,11 @@ dlgAsync::dlgAsync(QWidget* parent)
 }
 
 void dlgAsync::Reset() {
+    // The focus goes back here when the dialog hides. While the window that
+    // had it is still being activated again, the one of the last run stays.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != this)
+        mFocus = focus;
     lblMessage->clear();
     prgProgress->hide();
     prgProgress->setValue(0);
@@ -199,7 +209,7 @@ bool dlgAsync::DoConnect(db::Connection* cn, const QString& user, const QString&
         watch(cn, nullptr);
         lblMessage->setText(secondLine(QStringLiteral("Connecting...")));
         cn->openAsync(user, password);
-        showModal();
+        awaitRun();
         awaitFinalState(cn);
     } catch (const AppError& e) {
         raised = e;
@@ -220,7 +230,7 @@ bool dlgAsync::DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) {
             rs->open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute |
                          db::Recordset::adAsyncFetch,
                      db::Recordset::adOpenUnspecified, db::Recordset::adLockUnspecified);
-            showModal();
+            awaitRun();
             awaitFinalState(rs);
         } else {
             // A blocking execution cannot be cancelled and shows no clock.
@@ -258,8 +268,7 @@ void dlgAsync::FinishOperation(const std::optional<AppError>& raised) {
 
 void dlgAsync::Unload() {
     tmrTimer->stop();
-    if (isVisible())
-        hide();
+    hideDialog();
     releaseWatched();
     mError.reset();
 }
@@ -269,11 +278,8 @@ void dlgAsync::watch(db::Connection* cn, db::Recordset* rs) {
     mRs = rs;
     if (cn) {
         connect(cn, &db::Connection::connectComplete, this, &dlgAsync::mCn_ConnectComplete);
-        connect(cn, &db::Connection::executeComplete, this, &dlgAsync::mCn_ExecuteComplete);
-    }
-    if (rs) {
-        connect(rs, &db::Recordset::fetchProgress, this, &dlgAsync::mRs_FetchProgress);
-        connect(rs, &db::Recordset::fetchComplete, this, &dlgAsync::mRs_FetchComplete);
+        connect(cn, &db::Connection::fetchProgress, this, &dlgAsync::mCn_FetchProgress);
+        connect(cn, &db::Connection::runFinished, this, &dlgAsync::mCn_RunFinished);
     }
 }
 
@@ -287,7 +293,7 @@ void dlgAsync::releaseWatched() {
 }
 
 void dlgAsync::placeOverFrame() {
-    QWidget* frame = frameHost() ? frameHost()->frameWidget() : nullptr;
+    QWidget* frame = frameWindow();
     if (!frame)
         return;
     if (!windowHandle())
@@ -299,39 +305,66 @@ void dlgAsync::placeOverFrame() {
 }
 
 void dlgAsync::showModeless() {
+    if (isVisible() && isModal())
+        hide();  // modality changes only while hidden
+    setWindowModality(Qt::NonModal);
     placeOverFrame();
     show();
     raise();
 }
 
-void dlgAsync::showModal() {
-    // Give a quick operation the chance to complete before the dialog appears.
-    QDeadlineTimer delay(kShowDelayMs);
-    while (!mDone && !delay.hasExpired())
-        processEvents(false);
+void dlgAsync::awaitRun() {
     if (mDone)
         return;
-    placeOverFrame();
-    setWindowModality(Qt::ApplicationModal);
-    exec();
+    QEventLoop loop;
+    mLoop = &loop;
+    // A quick operation ends within the delay and never shows the dialog;
+    // meanwhile typing and clicks wait, so that no other command starts.
+    QTimer delay;
+    delay.setSingleShot(true);
+    connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    delay.start(kShowDelayMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!mDone) {
+        placeOverFrame();
+        setWindowModality(Qt::ApplicationModal);
+        show();
+        raise();
+        activateWindow();
+        if (!mDone)
+            loop.exec();
+    }
+    mLoop = nullptr;
+    hideDialog();
 }
 
-void dlgAsync::hideForCompletion() {
-    if (isVisible())
-        hide();  // ends the modal display
+void dlgAsync::runEnded() {
+    mDone = true;
+    if (mLoop)
+        mLoop->quit();
 }
 
-bool dlgAsync::event(QEvent* event) {
-    // A completion that arrived just before the modal display began still ends it.
-    if (event->type() == QEvent::WindowActivate && mDone && isModal())
-        QTimer::singleShot(0, this, &dlgAsync::hideForCompletion);
-    return QDialog::event(event);
+void dlgAsync::hideDialog() {
+    if (!isVisible())
+        return;
+    hide();
+    setWindowModality(Qt::NonModal);
+    restoreFocus();
+}
+
+void dlgAsync::restoreFocus() {
+    // A hidden dialog keeps the keyboard unless another window is activated.
+    QWidget* focus = mFocus;
+    if (!focus || !focus->isVisible())
+        focus = frameWindow();
+    if (!focus || !focus->isVisible())
+        return;
+    focus->activateWindow();
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 void dlgAsync::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (mDone && isModal())
-        QTimer::singleShot(0, this, &dlgAsync::hideForCompletion);
     if (mShownHook)
         mShownHook();
 }
@@ -368,31 +401,20 @@ void dlgAsync::tmrTimer_Timer() {
 void dlgAsync::mCn_ConnectComplete(const db::ErrorPtr& error, int status) {
     if (status == db::Connection::adStatusErrorsOccurred)
         mError = error;
-    mDone = true;
-    hideForCompletion();
+    runEnded();
 }
 
-void dlgAsync::mCn_ExecuteComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
-                                   db::Recordset*) {
-    mRecordsAffected = recordsAffected;
-    if (status == db::Connection::adStatusErrorsOccurred) {
-        mError = error;
-        mDone = true;
-        hideForCompletion();
-    } else if (!mRs || !(mRs->state() & db::Recordset::adStateOpen)) {
-        mDone = true;
-        hideForCompletion();
-    }
-}
-
-void dlgAsync::mRs_FetchProgress(qint64 progress) {
-    if (!mCancelled)
+void dlgAsync::mCn_FetchProgress(db::RunId run, qint64 progress) {
+    if (!mCancelled && mRs && run == mRs->runId())
         lblMessage->setText(QStringLiteral("Fetching records...\n") + QString::number(progress));
 }
 
-void dlgAsync::mRs_FetchComplete(const db::ErrorPtr& error, int status) {
-    if (status == db::Connection::adStatusErrorsOccurred)
-        mError = error;
-    mDone = true;
-    hideForCompletion();
+// The statement's run has ended: records complete, none, failed or cancelled.
+void dlgAsync::mCn_RunFinished(const db::RunResult& result) {
+    if (!mRs || result.run != mRs->runId())
+        return;
+    mRecordsAffected = result.recordsAffected;
+    if (result.status == db::Connection::adStatusErrorsOccurred)
+        mError = result.error;
+    runEnded();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/AppError.h"
+#include "query/ProgressRunner.h"
 #include "query/db/DbError.h"
+#include "query/db/StatementRun.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,7 +28,11 @@ class Recordset;
 //    its completion event arrives, and raise the operation's error;
 //  - InitProcess and InitProgress start a run the caller drives with Yield or
 //    DoProgress, stopping when either returns false; Unload ends the run.
-class dlgAsync : public QDialog {
+// While a database operation runs, a local event loop waits for the end of
+// the run; the dialog shows (application-modal) only when the operation
+// outlasts a short delay, and when it hides the focus goes back to where it
+// was when the run started.
+class dlgAsync : public QDialog, public ProgressRunner {
     Q_OBJECT
 public:
     // The program-wide instance, created on first use.
@@ -33,23 +40,23 @@ public:
     // Ends any run of the instance (the frame calls it when it unloads).
     static void unloadInstance();
 
-    void InitProcess(const QString& message);
+    void InitProcess(const QString& message) override;
     void InitProgress(const QString& message, float maximum);
     // Processes pending window events with the main frame disabled; false once
     // the user pressed Cancel in this run.
-    bool Yield();
+    bool Yield() override;
     // Advances the progress bar, yielding once per yield interval.
     bool DoProgress(float increment);
     // Opens the connection (its connection string set by the caller); false
     // when the user cancelled. Raises the database error when it failed.
-    bool DoConnect(db::Connection* cn, const QString& user, const QString& password);
+    bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override;
     // Opens the recordset (source, connection, cursor and lock type set by the
     // caller), asynchronously or blocking; false when the user cancelled.
     // recordsAffected is -2 when the database reported no count.
-    bool DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async);
+    bool DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) override;
     // Ends the current run: hides the dialog, stops the timer, releases the
     // connection and recordset it watched.
-    void Unload();
+    void Unload() override;
 
     // Read by tests and by the window that shows the run.
     QLabel* lblMessage = nullptr;
@@ -68,7 +75,6 @@ public slots:
     void cmdCancel_Click();
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
@@ -76,10 +82,8 @@ protected:
 private slots:
     void tmrTimer_Timer();
     void mCn_ConnectComplete(const db::ErrorPtr& error, int status);
-    void mCn_ExecuteComplete(qint64 recordsAffected, const db::ErrorPtr& error, int status,
-                             db::Recordset* recordset);
-    void mRs_FetchProgress(qint64 progress);
-    void mRs_FetchComplete(const db::ErrorPtr& error, int status);
+    void mCn_FetchProgress(db::RunId run, qint64 progress);
+    void mCn_RunFinished(const db::RunResult& result);
 
 private:
     explicit dlgAsync(QWidget* parent = nullptr);
@@ -87,8 +91,15 @@ private:
     void Reset();
     void placeOverFrame();
     void showModeless();
-    void showModal();
-    void hideForCompletion();
+    // Waits in a local event loop until the run ends, showing the dialog
+    // modally once the operation outlasts the show delay.
+    void awaitRun();
+    // The awaited operation ended: the one place where the end of a run
+    // arrives and the wait ends.
+    void runEnded();
+    // Hides the dialog, modeless again, and gives the focus back.
+    void hideDialog();
+    void restoreFocus();
     void watch(db::Connection* cn, db::Recordset* rs);
     void releaseWatched();
     // Waits, yielding, until the object's state is final.
@@ -108,7 +119,9 @@ private:
     float mMaximum = 1;
     float mValue = 0;
     int mYieldCount = 0;
-    QElapsedTimer mSinceEvents;  // since Yield last processed events
+    QElapsedTimer mSinceEvents;   // since Yield last processed events
+    QEventLoop* mLoop = nullptr;  // the wait of awaitRun, while it runs
+    QPointer<QWidget> mFocus;     // where the focus was when the run started
     std::function<qint64()> mClock;
     std::function<void()> mShownHook;
 };

@@ -8,10 +8,8 @@
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
-#include "query/RecordsTagSource.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
-#include "query/db/Properties.h"
 #include "query/db/Recordset.h"
 #include "query/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
@@ -39,8 +37,6 @@ QList<frmRecords*>& windows() {
 }
 
 int gNextLocalId = 0;  // identifiers when no frame hands them out (tests)
-
-constexpr quint32 kErrorNotSupported = 0x80004002u;  // no such interface: not a real error
 
 void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -103,18 +99,21 @@ frmRecords::frmRecords() {
     // records, an empty history.
     windows().append(this);
     ID = -1;
-    Cn = new db::Connection(this);
-    mAsyncCapable = false;
-    mReadOnly = true;
+    mSession =
+        std::make_unique<QuerySession>([]() -> ProgressRunner& { return dlgAsync::instance(); });
+    Cn = mSession->connection();
 
     createControls();
     createMenus();
+    connectSession();
     installKeyPreview(this);
     UpdateHistoryButtons();
 }
 
 frmRecords::~frmRecords() {
     Form_Unload();
+    mSession->disconnect(this);
+    mSession.reset();
 }
 
 void frmRecords::createControls() {
@@ -249,7 +248,6 @@ void frmRecords::createControls() {
     mGridTop = 960;
     place(DataGrid, 120, 960, 9255, 5175);
     mSelection = new GridSelection(DataGrid);
-    mTagSource = std::make_unique<RecordsTagSource>();
 
     dlgCommon.filter = QStringLiteral("All Files (*.*)|*.*");
 }
@@ -346,8 +344,7 @@ void frmRecords::menuWindow_AboutToShow() {
 bool frmRecords::Connect(const QString& cnStr, const QString& user, const QString& password,
                          const QString& caption, bool /*loadSchema*/, GridColours colours) {
     Cn->setConnectionString(cnStr);
-    mUser = user;
-    mPassword = password;
+    mSession->setCredentials(user, password);
     bool ok = false;
     try {
         ok = OpenConnection();
@@ -403,44 +400,29 @@ void frmRecords::applyColours(quint32 back, quint32 fore) {
 }
 
 bool frmRecords::OpenConnection() {
-    const bool ok = dlgAsync::instance().DoConnect(Cn, mUser, mPassword);
-    if (!ok)
+    if (!mSession->OpenConnection())
         return false;
     try {
-        mAsyncCapable =
-            (Cn->properties().value(QString::fromLatin1(db::kThreadingModelProperty)).toInt() &
-             db::kFreeThreaded) != 0;
         const QString remembered = cboCatalog->currentText();
         cboCatalog->hide();
         {
             const QSignalBlocker block(cboCatalog);
             cboCatalog->clear();
         }
-        const QString current = Cn->defaultDatabase();
-        if (current.isEmpty())
+        const QStringList names = mSession->catalogNames();
+        if (names.isEmpty())
             return true;
         {
+            // While filled, the list switches nothing.
             const QSignalBlocker block(cboCatalog);
-            cboCatalog->addItem(current);
+            cboCatalog->addItems(names);
             cboCatalog->setCurrentIndex(0);
         }
         cboCatalog->show();
-        std::unique_ptr<db::Recordset> catalogs = Cn->openSchema(db::SchemaKind::Catalogs);
-        const int column = catalogs->fields().indexOf(QStringLiteral("CATALOG_NAME"));
-        if (catalogs->recordCount() > 0) {
-            for (catalogs->moveFirst(); !catalogs->eof(); catalogs->moveNext()) {
-                const QString name = catalogs->currentValue(column).toString();
-                if (name.toUpper() != current.toUpper()) {
-                    const QSignalBlocker block(cboCatalog);
-                    cboCatalog->addItem(name);
-                }
-            }
-        }
-        catalogs->close();
         if (!remembered.isEmpty())
             cboCatalog->setCurrentText(remembered);
     } catch (const AppError&) {
-        // The window works with what it has: no threading or catalog list.
+        // The window works with what it has: no catalog list.
     }
     return true;
 }
@@ -451,16 +433,7 @@ void frmRecords::cboCatalog_Click() {
     mCatalogGuard = true;
     const QString name = cboCatalog->currentText();
     try {
-        bool switched = false;
-        try {
-            Cn->setDefaultDatabase(QLatin1Char('[') + name + QLatin1Char(']'));
-            switched = true;
-        } catch (const AppError&) {
-        }
-        if (!switched)
-            Cn->setDefaultDatabase(name);
-        SetStatus(QStringLiteral("Using '") + Cn->defaultDatabase() + QStringLiteral("'."),
-                  StatusColour::Black, false, false, false);
+        mSession->UseCatalog(name);
     } catch (const AppError& e) {
         WarningBox(QStringLiteral("Error using '") + name + QStringLiteral("': ") + e.description(),
                    MsgStyle::Critical);
@@ -473,9 +446,7 @@ void frmRecords::cboCatalog_Click() {
 }
 
 void frmRecords::cmdReconnect_Click() {
-    mModel->setRecordset(nullptr);
-    mRs.reset();
-    EnableResults(false);
+    mSession->dropRecords();
     cboCatalog->hide();
     try {
         Cn->close();
@@ -500,23 +471,14 @@ void frmRecords::cmdReconnect_Click() {
 void frmRecords::cmdCnErrors_Click() {
     if (Cn->errors().isEmpty())
         return;
-    QString text;
-    for (const db::DbError& e : Cn->errors())
-        if (quint32(e.number) != kErrorNotSupported)
-            text += e.description + QStringLiteral("\r\n");
+    QString text = mSession->errorsText();
     if (!text.isEmpty())
         prompter().showText(8403, text, QString(), 9600, 6300, false, true);
     FocusResults();
 }
 
-void frmRecords::ShowConnectionProperties() {
-    ShowProperties();
-}
-
 void frmRecords::ShowProperties() {
-    QString text;
-    for (const db::Property& p : Cn->properties())
-        text += p.name + QLatin1Char('=') + p.value.toString() + QStringLiteral("\r\n");
+    QString text = mSession->propertiesText();
     prompter().showText(8203, text, QString(), 9600, 6300, false, false);
 }
 
@@ -524,20 +486,24 @@ void frmRecords::ShowProperties() {
 
 void frmRecords::SetStatus(const QString& text, quint32 colour, bool append, bool expand,
                            bool errorsButton) {
-    mStatus = ComposeStatus(mStatus, text, colour, append, QTime::currentTime());
-    txtStatus->setPlainText(mStatus.text);
+    mSession->SetStatus(text, colour, append, expand, errorsButton);
+}
+
+void frmRecords::showStatus(bool expand, bool errorsButton) {
+    const StatusState& status = mSession->status();
+    txtStatus->setPlainText(status.text);
     QPalette p = txtStatus->palette();
-    p.setColor(QPalette::Base, ToQColor(mStatus.background));
+    p.setColor(QPalette::Base, ToQColor(status.background));
     p.setColor(QPalette::Text, Qt::white);
     txtStatus->setPalette(p);
-    const int lines = expand ? wrappedLineCount(txtStatus, mStatus.text) : 1;
+    const int lines = expand ? wrappedLineCount(txtStatus, status.text) : 1;
     const int height = StatusHeight(expand, PixelsToTwips(this->height()), 360, lines);
     txtStatus->setFixedHeight(TwipsToPixels(height));
     cmdCnErrors->setVisible(errorsButton);
 }
 
-void frmRecords::ShowElapsed(qint64 startMs) {
-    lblTimer->setText(ElapsedText(QDateTime::currentMSecsSinceEpoch() - startMs));
+void frmRecords::ShowElapsed(qint64 milliseconds) {
+    lblTimer->setText(ElapsedText(milliseconds));
     lblTimer->show();
 }
 
@@ -594,13 +560,8 @@ void frmRecords::Form_Unload() {
         return;
     mUnloaded = true;
     // The browser's database node goes with the schema browser.
-    mModel->setRecordset(nullptr);
-    mRs.reset();
-    try {
-        if (Cn->state() != db::Connection::adStateClosed)
-            Cn->close();
-    } catch (...) {
-    }
+    mSession->dropRecords();
+    mSession->close();
     windows().removeAll(this);
 }
 
@@ -622,10 +583,11 @@ void frmRecords::lblWarning_DblClick() {
 }
 
 void frmRecords::chkLock_Click() {
-    mReadOnly = chkLock->isChecked();
-    chkLock->setText(mReadOnly ? QStringLiteral("RO") : QStringLiteral("RW"));
+    const bool readOnly = chkLock->isChecked();
+    mSession->setReadOnly(readOnly);
+    chkLock->setText(readOnly ? QStringLiteral("RO") : QStringLiteral("RW"));
     chkLock->setToolTip(QStringLiteral("Click to make records ") +
-                        (mReadOnly ? QStringLiteral("editable") : QStringLiteral("read-only")) +
+                        (readOnly ? QStringLiteral("editable") : QStringLiteral("read-only")) +
                         QStringLiteral(" on subsequent queries (Ctrl+L)"));
     chkLock->setAccessibleName(chkLock->toolTip());
     FocusResults();

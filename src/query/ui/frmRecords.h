@@ -3,8 +3,8 @@
 #include "app/ColorValue.h"
 #include "app/Prompter.h"
 #include "query/History.h"
+#include "query/QuerySession.h"
 #include "query/StatusMessage.h"
-#include "tags/TagKind.h"
 
 #include <QList>
 #include <QWidget>
@@ -19,7 +19,6 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class GridSelection;
-class RecordsTagSource;
 class RecordsetModel;
 
 namespace db {
@@ -34,10 +33,10 @@ struct GridColours {
     quint32 fore = SysColor::WindowText;
 };
 
-// A Database window: one open connection with its status, its records grid
-// and the history of the statements it ran. The Connect dialog creates one
-// per connection and calls Connect; the frame runs SQL on every one of them
-// through DoQueryTags.
+// A Database window: the view of one query session (its connection, status,
+// records and history). The Connect dialog creates one per connection and
+// calls Connect; the frame runs SQL on every one of them through DoQueryTags,
+// which the session runs and the window shows.
 class frmRecords : public QWidget {
     Q_OBJECT
 public:
@@ -99,11 +98,12 @@ public:
     QList<QAction*> mnuCvt;         // the seven conversions
 
     // State read by tests and by the tag substitution.
-    const StatusState& status() const { return mStatus; }
-    const History& history() const { return mHistory; }
-    bool readOnly() const { return mReadOnly; }
-    bool asyncCapable() const { return mAsyncCapable; }
-    db::Recordset* records() const { return mRs.get(); }
+    QuerySession* session() const { return mSession.get(); }
+    const StatusState& status() const { return mSession->status(); }
+    const History& history() const { return mSession->history(); }
+    bool readOnly() const { return mSession->readOnly(); }
+    bool asyncCapable() const { return mSession->asyncCapable(); }
+    db::Recordset* records() const { return mSession->records(); }
     RecordsetModel* model() const { return mModel; }
 
     // The key handling of the window; true when the key was a shortcut.
@@ -123,7 +123,6 @@ public slots:
     void cmdHistoryForwardTags_Click();
     void chkRecords_Click();
     void chkLock_Click();
-    void ShowConnectionProperties();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,34 +144,28 @@ private:
     void setGridTop(int twips);
 
     bool OpenConnection();
-    void ShowElapsed(qint64 startMs);
     void FocusResults();
     void ShowProperties();
     void applyColours(quint32 back, quint32 fore);
 
-    bool ExecuteStatement(QString& executed, bool preview, const QString& tagged, int position,
-                          TagKind kinds);
+    // What the session reports, shown.
+    void connectSession();
+    void showStatus(bool expand, bool errorsButton);
+    void ShowElapsed(qint64 milliseconds);
     void ShowRecordset(db::Recordset* rs);
+    void detachResults();
     void EnableResults(bool on);
     void ShowEditButtons(bool visible);
     void GoHistory(int offset, bool resubstitute);
     void UpdateHistoryButtons();
     void ShowHistoryMenu(bool forward);
-    int countErrors() const;
     // Tells the tag substitution what the grid shows and which rows are chosen.
     void prepareTagSource();
 
-    QString mUser;
-    QString mPassword;  // kept in memory only, for re-connecting
-    bool mAsyncCapable = false;
-    bool mReadOnly = true;
+    std::unique_ptr<QuerySession> mSession;
     bool mCatalogGuard = false;
     bool mUnloaded = false;
     int mGridTop = 840;
-    StatusState mStatus;
-    History mHistory;
-    std::unique_ptr<db::Recordset> mRs;
     RecordsetModel* mModel = nullptr;
     GridSelection* mSelection = nullptr;
-    std::unique_ptr<RecordsTagSource> mTagSource;
 };

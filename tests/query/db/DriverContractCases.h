@@ -39,8 +39,8 @@ protected:
     // Runs SQL that returns no records.
     void run(const QString& sql) { cn->execute(sql); }
 
-    std::unique_ptr<db::Recordset> query(const QString& sql,
-                                         int lock = db::Recordset::adLockReadOnly) {
+    std::unique_ptr<db::Recordset> query(
+        const QString& sql, db::Recordset::LockType lock = db::Recordset::adLockReadOnly) {
         auto rs = std::make_unique<db::Recordset>();
         rs->setSource(sql);
         rs->setActiveConnection(cn.get());
@@ -143,9 +143,9 @@ TEST_P(DriverContract, AsyncQueryReportsExecuteThenFetchComplete) {
     QStringList events;
     int stateAtExecute = -1;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int status, db::Recordset* r) {
+                     [&](qint64, const db::ErrorPtr& e, int status, db::RunId run) {
                          events << QStringLiteral("execute %1 %2").arg(status).arg(e ? 1 : 0);
-                         EXPECT_EQ(r, &rs);
+                         EXPECT_EQ(run, rs.runId());
                          stateAtExecute = rs.state();
                      });
     QObject::connect(&rs, &db::Recordset::fetchComplete, [&](const db::ErrorPtr& e, int status) {
@@ -170,7 +170,7 @@ TEST_P(DriverContract, AsyncStatementWithoutRecordsReportsAffectedAndStaysClosed
     qint64 affected = -2;
     int fetches = 0;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64 n, const db::ErrorPtr&, int, db::Recordset*) { affected = n; });
+                     [&](qint64 n, const db::ErrorPtr&, int, db::RunId) { affected = n; });
     QObject::connect(&rs, &db::Recordset::fetchComplete, [&] { ++fetches; });
     ASSERT_TRUE(openAsync(rs));
     EXPECT_EQ(affected, 2);
@@ -184,7 +184,7 @@ TEST_P(DriverContract, AsyncFailureArrivesInExecuteComplete) {
     db::ErrorPtr error;
     int status = 0;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int s, db::Recordset*) {
+                     [&](qint64, const db::ErrorPtr& e, int s, db::RunId) {
                          error = e;
                          status = s;
                      });
@@ -201,7 +201,7 @@ TEST_P(DriverContract, CancelStopsALongStatementAndTheConnectionStaysUsable) {
     int status = 0;
     db::ErrorPtr error;
     QObject::connect(cn.get(), &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int s, db::Recordset*) {
+                     [&](qint64, const db::ErrorPtr& e, int s, db::RunId) {
                          status = s;
                          error = e;
                      });
@@ -210,7 +210,7 @@ TEST_P(DriverContract, CancelStopsALongStatementAndTheConnectionStaysUsable) {
         error = e;
     });
     rs.setActiveConnection(cn.get());
-    rs.open(49);
+    rs.open(db::Recordset::adAsyncOpen);
     EXPECT_FALSE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 300));
     EXPECT_NE(cn->state() & ~db::Connection::adStateOpen, 0);
     rs.cancel();
@@ -227,7 +227,7 @@ TEST_P(DriverContract, ACancelRightAfterTheStartIsNotLost) {
     db::Recordset rs;
     rs.setSource(fx().longRunningQuery());
     rs.setActiveConnection(cn.get());
-    rs.open(49);
+    rs.open(db::Recordset::adAsyncOpen);
     rs.cancel();
     ASSERT_TRUE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 2000));
     EXPECT_EQ(cn->state(), db::Connection::adStateOpen);
@@ -267,7 +267,7 @@ TEST_P(DriverContract, ALateAnswerToAClosedRecordsetIsDropped) {
     QObject::connect(rs.get(), &db::Recordset::fetchComplete, [&] { ++answers; });
     QObject::connect(rs.get(), &db::Recordset::fetchProgress, [&] { ++answers; });
     rs->setActiveConnection(cn.get());
-    rs->open(49);
+    rs->open(db::Recordset::adAsyncOpen);
     rs->close();
     EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
     // The connection answers the next request, not the dropped one.
@@ -448,4 +448,113 @@ TEST_P(DriverContract, SchemaListsTablesAndColumns) {
                      f.item(QStringLiteral("ORDINAL_POSITION")).value().toString();
     }
     EXPECT_EQ(pairs, (QStringList{"alpha.id:1", "alpha.label:2", "beta.x:1"}));
+}
+
+// Every statement run ends with exactly one runFinished, after the recordset
+// that waited for it has reached its final state; the synchronous open gives
+// the same answers in the same order as the asynchronous one.
+TEST_P(DriverContract, EachRunFinishesOnceAfterItsRecordsetAndBothWaysAnswerAlike) {
+    run(QStringLiteral("CREATE TABLE r (a INTEGER)"));
+    run(QStringLiteral("INSERT INTO r VALUES (1)"));
+    run(QStringLiteral("INSERT INTO r VALUES (2)"));
+    struct Case {
+        QString sql;
+        int finalState;
+        int status;
+        qint64 affected;
+        bool records;
+    };
+    const QList<Case> cases = {
+        {fx().manyRowsQuery(3000), db::Recordset::adStateOpen, db::Connection::adStatusOK, -1,
+         true},
+        {QStringLiteral("UPDATE r SET a = a + 1"), db::Recordset::adStateClosed,
+         db::Connection::adStatusOK, 2, false},
+        {fx().badStatement(), db::Recordset::adStateClosed, db::Connection::adStatusErrorsOccurred,
+         -1, false},
+    };
+    for (const Case& c : cases) {
+        QStringList answers[2];
+        for (int async = 0; async < 2; ++async) {
+            db::Recordset rs;
+            rs.setSource(c.sql);
+            rs.setActiveConnection(cn.get());
+            QStringList& seen = answers[async];
+            int finished = 0;
+            db::RunResult result;
+            auto a = QObject::connect(cn.get(), &db::Connection::executeComplete,
+                                      [&](qint64 n, const db::ErrorPtr&, int s, db::RunId) {
+                                          seen << QStringLiteral("execute %1 %2").arg(n).arg(s);
+                                      });
+            auto b = QObject::connect(
+                &rs, &db::Recordset::fetchComplete,
+                [&](const db::ErrorPtr&, int s) { seen << QStringLiteral("fetch %1").arg(s); });
+            auto f = QObject::connect(
+                cn.get(), &db::Connection::runFinished, [&](const db::RunResult& r) {
+                    ++finished;
+                    result = r;
+                    seen << QStringLiteral("finished %1 state %2").arg(r.status).arg(rs.state());
+                });
+            if (async) {
+                ASSERT_TRUE(openAsync(rs));
+            } else {
+                try {
+                    rs.open(db::Recordset::adCmdText);
+                } catch (const AppError&) {
+                    seen << QStringLiteral("raised");
+                }
+            }
+            // Nothing more arrives later.
+            waitUntil([] { return false; }, 50);
+            QObject::disconnect(a);
+            QObject::disconnect(b);
+            QObject::disconnect(f);
+            const std::string what = c.sql.left(40).toStdString() + (async ? " async" : " sync");
+            EXPECT_EQ(finished, 1) << what;
+            EXPECT_EQ(result.run, rs.runId()) << what;
+            EXPECT_EQ(result.status, c.status) << what;
+            EXPECT_EQ(result.recordsAffected, c.affected) << what;
+            EXPECT_EQ(bool(result.records), c.records) << what;
+            EXPECT_EQ(bool(result.error), c.status == db::Connection::adStatusErrorsOccurred)
+                << what;
+            EXPECT_EQ(rs.state(), c.finalState) << what;
+            EXPECT_EQ(seen.filter(QStringLiteral("finished ")).value(0),
+                      QStringLiteral("finished %1 state %2").arg(c.status).arg(c.finalState))
+                << what;
+        }
+        // The synchronous call raises where the asynchronous one reports.
+        answers[0].removeAll(QStringLiteral("raised"));
+        EXPECT_EQ(answers[0], answers[1]) << c.sql.toStdString();
+    }
+}
+
+// The connection hands back a run's records without any recordset, and a
+// recordset opened over them walks them.
+TEST_P(DriverContract, AConnectionRunHandsBackItsRecords) {
+    const db::RunResult r = cn->runStatement(fx().manyRowsQuery(10));
+    ASSERT_TRUE(r.records);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.status, db::Connection::adStatusOK);
+    EXPECT_NE(r.run, 0u);
+    db::Recordset rs;
+    rs.setActiveConnection(cn.get());
+    rs.openOver(r.records, true);
+    EXPECT_EQ(rs.recordCount(), 10);
+    rs.moveLast();
+    EXPECT_EQ(rs.fields().item(0).value().toLongLong(), 10);
+    EXPECT_THROW(rs.fields().item(0).setValue(1), AppError);
+
+    const db::RunResult bad = cn->runStatement(fx().badStatement());
+    EXPECT_FALSE(bad.records);
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.status, db::Connection::adStatusErrorsOccurred);
+    EXPECT_FALSE(cn->errors().isEmpty());
+
+    // A started run is waited for by its id; an unknown id returns at once.
+    const db::RunId id = cn->startStatement(QStringLiteral("SELECT 5 AS five"));
+    EXPECT_EQ(cn->currentRun(), id);
+    const db::RunResult five = cn->waitForRun(id);
+    EXPECT_EQ(five.run, id);
+    ASSERT_TRUE(five.records);
+    EXPECT_EQ(cn->currentRun(), 0u);
+    EXPECT_EQ(cn->waitForRun(id).run, 0u);
 }

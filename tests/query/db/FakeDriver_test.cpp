@@ -32,7 +32,7 @@ TEST_F(FakeDriverTest, ScriptedRecordsArriveAsynchronously) {
     db::Recordset rs;
     rs.setSource(QStringLiteral("SELECT"));
     rs.setActiveConnection(&cn);
-    rs.open(49);
+    rs.open(db::Recordset::adAsyncOpen);
     ASSERT_TRUE(waitUntil([&] { return rs.state() == 1; }));
     EXPECT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.fields().item(0).value().typeId(), QMetaType::Int);
@@ -51,7 +51,7 @@ TEST_F(FakeDriverTest, DelaysAreCancellableAndErrorsReported) {
     db::Recordset rs;
     rs.setSource(QStringLiteral("slow"));
     rs.setActiveConnection(&cn);
-    rs.open(49);
+    rs.open(db::Recordset::adAsyncOpen);
     rs.cancel();
     ASSERT_TRUE(waitUntil([&] { return rs.state() == 0; }, 3000));
     EXPECT_GE(fakeDriver().cancelCount(), 1);

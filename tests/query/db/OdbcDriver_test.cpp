@@ -24,7 +24,7 @@
 namespace {
 
 std::unique_ptr<db::Recordset> query(db::Connection& cn, const QString& sql,
-                                     int lock = db::Recordset::adLockReadOnly) {
+                                     db::Recordset::LockType lock = db::Recordset::adLockReadOnly) {
     auto rs = std::make_unique<db::Recordset>();
     rs->setSource(sql);
     rs->setActiveConnection(&cn);
@@ -139,7 +139,7 @@ TEST(OdbcDriver, CancelStopsSleepWithinASecondAndTheConnectionGoesOn) {
     rs.setSource(QStringLiteral("SELECT SLEEP(30) AS slept"));
     db::ErrorPtr error;
     QObject::connect(&cn, &db::Connection::executeComplete,
-                     [&](qint64, const db::ErrorPtr& e, int, db::Recordset*) { error = e; });
+                     [&](qint64, const db::ErrorPtr& e, int, db::RunId) { error = e; });
     rs.setActiveConnection(&cn);
     rs.open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute | db::Recordset::adAsyncFetch);
     // Running on the server for a moment first.
@@ -193,7 +193,7 @@ TEST(OdbcDriver, InsertAndAnUpdateMatchingNothingReportTheirCounts) {
     rs.setSource(QStringLiteral("INSERT INTO t VALUES (1), (2), (3)"));
     qint64 affected = -2;
     QObject::connect(&cn, &db::Connection::executeComplete,
-                     [&](qint64 n, const db::ErrorPtr&, int, db::Recordset*) { affected = n; });
+                     [&](qint64 n, const db::ErrorPtr&, int, db::RunId) { affected = n; });
     rs.setActiveConnection(&cn);
     rs.open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute);
     ASSERT_TRUE(waitUntil([&] { return rs.state() == 0 || rs.state() == 1; }, 10000));

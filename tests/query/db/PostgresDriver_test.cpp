@@ -35,7 +35,8 @@ protected:
         return c;
     }
 
-    std::unique_ptr<Recordset> query(const QString& sql, int lock = Recordset::adLockReadOnly,
+    std::unique_ptr<Recordset> query(const QString& sql,
+                                     Recordset::LockType lock = Recordset::adLockReadOnly,
                                      Connection* on = nullptr) {
         auto rs = std::make_unique<Recordset>();
         rs->setSource(sql);

@@ -191,7 +191,7 @@ TEST_F(RecordsetTest, DestroyingAConnectionWithARunningQueryReturnsPromptly) {
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
         "SELECT max(x) FROM c"));
     rs->setActiveConnection(cn.get());
-    rs->open(49);
+    rs->open(db::Recordset::adAsyncOpen);
     waitUntil([] { return false; }, 100);
     QElapsedTimer t;
     t.start();
@@ -206,7 +206,7 @@ TEST_F(RecordsetTest, CloseDuringAFetchDropsItsAnswers) {
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 50000000) "
         "SELECT i FROM c"));
     rs->setActiveConnection(cn.get());
-    rs->open(49);
+    rs->open(db::Recordset::adAsyncOpen);
     ASSERT_TRUE(waitUntil([&] { return rs->state() == 9; }));
     cn->close();
     EXPECT_EQ(cn->state(), db::Connection::adStateClosed);
@@ -244,7 +244,7 @@ TEST_F(RecordsetTest, ASelfJoinRepeatingTheKeyIsNotUnique) {
     async.setSource(QStringLiteral("SELECT i.id, j.name FROM t i CROSS JOIN t j"));
     async.setActiveConnection(cn.get());
     async.setLockType(db::Recordset::adLockOptimistic);
-    async.open(49);
+    async.open(db::Recordset::adAsyncOpen);
     ASSERT_TRUE(waitUntil([&] { return async.state() == 1; }));
     EXPECT_FALSE(async.uniqueRows());
     EXPECT_FALSE(async.properties().value(QStringLiteral("Unique Rows")).toBool());
@@ -287,4 +287,32 @@ TEST_F(RecordsetTest, RepeatsOfACompositeKeyAreFoundToo) {
         QStringLiteral("SELECT p.a, p.b, q.v FROM pair p JOIN pair q ON q.a = p.a ORDER BY q.v"));
     EXPECT_EQ(joined->recordCount(), 4);
     EXPECT_FALSE(joined->uniqueRows());
+}
+
+TEST_F(RecordsetTest, AClosedRecordsetIgnoresItsRunWhichStillFinishesOnce) {
+    db::Recordset rs;
+    rs.setSource(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 50000000) "
+        "SELECT i FROM c"));
+    rs.setActiveConnection(cn.get());
+    QList<db::RunId> finished;
+    QObject::connect(cn.get(), &db::Connection::runFinished,
+                     [&](const db::RunResult& r) { finished << r.run; });
+    int fetchAnswers = 0;
+    QObject::connect(&rs, &db::Recordset::fetchComplete, [&] { ++fetchAnswers; });
+    rs.open(db::Recordset::adAsyncOpen);
+    const db::RunId first = rs.runId();
+    ASSERT_NE(first, 0u);
+    rs.close();
+    EXPECT_EQ(rs.runId(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 5000));
+    EXPECT_EQ(finished, QList<db::RunId>{first});
+    EXPECT_EQ(rs.state(), db::Recordset::adStateClosed);
+    EXPECT_EQ(fetchAnswers, 0);
+    // The next run has its own id and its own single finish.
+    rs.setSource(QStringLiteral("SELECT id FROM t"));
+    rs.open();
+    EXPECT_GT(rs.runId(), first);
+    EXPECT_EQ(finished, (QList<db::RunId>{first, rs.runId()}));
+    EXPECT_EQ(rs.recordCount(), 4);
 }

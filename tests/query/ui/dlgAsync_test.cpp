@@ -6,11 +6,15 @@
 #include "query/db/Recordset.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -203,4 +207,73 @@ TEST_F(DlgAsyncTest, FailedStatementRaisesItsError) {
         }
         EXPECT_FALSE(dlg->isVisible());
     }
+}
+
+// The keyboard after a cancelled statement: the user typed in an editor, ran a
+// long statement, pressed Cancel, then ran a quick statement whose tags were
+// substituted behind the process run. Typing goes to the editor again, and
+// the dialog blocks no window once it is hidden.
+TEST_F(DlgAsyncTest, TheKeyboardGoesBackWhereItWasAfterCancelThenAnotherStatement) {
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("frame"));
+    auto* editor = new QPlainTextEdit(&frame);
+    editor->setAccessibleName(QStringLiteral("Editor"));
+    frame.resize(400, 300);
+    frame.show();
+    frame.activateWindow();
+    editor->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }));
+
+    // Escape in the shown dialog presses Cancel.
+    bool modalWhileShown = false;
+    dlg->setShownHook([this, &modalWhileShown] {
+        QTimer::singleShot(100, dlg, [this, &modalWhileShown] {
+            modalWhileShown = QApplication::activeModalWidget() == dlg;
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+    });
+    auto slow = query(QString::fromLatin1(kLongQuery));
+    qint64 affected = 0;
+    EXPECT_FALSE(dlg->DoQuery(slow.get(), affected, true));
+    EXPECT_TRUE(modalWhileShown);
+    dlg->setShownHook(nullptr);
+
+    // The next statement: its substitution shows the process run, then it runs.
+    dlg->InitProcess(QStringLiteral("Preprocessing SQL..."));
+    EXPECT_TRUE(dlg->Yield());
+    dlg->Unload();
+    auto quick = query(QStringLiteral("SELECT 2"));
+    EXPECT_TRUE(dlg->DoQuery(quick.get(), affected, true));
+
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(frame.isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }))
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
+    // Keys typed now reach the editor through the window that has the focus.
+    QWindow* focused = QGuiApplication::focusWindow();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, frame.windowHandle());
+    QTest::keyClick(focused, 'o');
+    QTest::keyClick(focused, 'k');
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("ok"));
+}
+
+TEST_F(DlgAsyncTest, AQuickStatementNeverShowsTheDialog) {
+    int shown = 0;
+    dlg->setShownHook([&shown] { ++shown; });
+    for (const char* sql :
+         {"SELECT * FROM t", "UPDATE t SET v = v", "SELECT * FROM no_such_table"}) {
+        auto rs = query(QString::fromLatin1(sql));
+        qint64 affected = 0;
+        try {
+            dlg->DoQuery(rs.get(), affected, true);
+        } catch (const AppError&) {
+        }
+    }
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(dlg->isVisible());
 }

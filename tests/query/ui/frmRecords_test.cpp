@@ -107,6 +107,19 @@ TEST_F(FrmRecordsTest, SelectShowsRecordsOnBlue) {
     EXPECT_TRUE(w->lblWarning->isHidden());  // read-only: no uniqueness warning
 }
 
+TEST_F(FrmRecordsTest, QuickStatementsWithoutTagsNeverShowTheProgressDialog) {
+    int shown = 0;
+    dlgAsync::instance().setShownHook([&shown] { ++shown; });
+    ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = price")));
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
+    EXPECT_EQ(shown, 0);
+    // With tags the substitution runs behind the dialog, shown at once.
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items WHERE id = <%=id%>")));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(dlgAsync::instance().isVisible());
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s)."))) << status().toStdString();
+}
+
 TEST_F(FrmRecordsTest, UpdateShowsAffectedOnGreenAndHidesTheGrid) {
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
     ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = 3")));
@@ -223,8 +236,11 @@ TEST_F(FrmRecordsTest, ResubstitutionTakesTheNewSelection) {
 }
 
 TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
-    dlgAsync::instance().setShownHook(
-        [] { QTimer::singleShot(100, [] { dlgAsync::instance().cmdCancel->click(); }); });
+    // The timer lives with the dialog, so it never outlasts this test.
+    dlgAsync::instance().setShownHook([] {
+        QTimer::singleShot(100, &dlgAsync::instance(),
+                           [] { dlgAsync::instance().cmdCancel->click(); });
+    });
     EXPECT_FALSE(
         run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                            "SELECT count(*) FROM (SELECT i FROM n LIMIT 400000000)")));

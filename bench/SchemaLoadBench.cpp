@@ -1,0 +1,147 @@
+// Loading the schema of a SQLite file with 10,000 tables of 21 columns
+// (210,000 field nodes) into the browser's tree and the word lists, against
+// the raw catalog reads of the same tables and columns through the driver
+// alone, in one run. Also times saving and reading that schema's XML file.
+#include "BenchRegistry.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+#include "schema/ConnectionCatalog.h"
+#include "schema/SchemaFile.h"
+#include "schema/SchemaLoader.h"
+#include "schema/SchemaModel.h"
+#include "schema/Vocabularies.h"
+
+#include <sqlite3.h>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kTables = 10000;
+constexpr int kColumns = 21;
+constexpr int kRounds = 3;
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool makeTables(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    QByteArray sql = "BEGIN;";
+    for (int t = 0; t < kTables; ++t) {
+        sql += "CREATE TABLE table_" + QByteArray::number(t) + " (id INTEGER PRIMARY KEY";
+        for (int c = 1; c < kColumns; ++c)
+            sql += ", column_" + QByteArray::number(c) + " TEXT";
+        sql += ");";
+    }
+    sql += "COMMIT;";
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+    if (err)
+        std::fprintf(stderr, "%s\n", err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// The baseline: the two catalog lists as recordsets, nothing built from them.
+double rawReads(db::Connection& cn, qint64* rows) {
+    const double start = nowMs();
+    auto tables = cn.openSchema(db::SchemaKind::Tables, {{}, {}, {}, QStringLiteral("TABLE")});
+    auto columns = cn.openSchema(db::SchemaKind::Columns);
+    const double ms = nowMs() - start;
+    *rows = tables->recordCount() + columns->recordCount();
+    return ms;
+}
+
+double treeLoad(db::Connection& cn, SchemaModel& model, QTreeView& view, qint64* fields) {
+    const QString key = QStringLiteral("d1");
+    model.removeDatabaseNode(key);
+    model.addDatabaseNode(key, QStringLiteral("bench"));
+    const double start = nowMs();
+    ConnectionCatalog catalog(cn);
+    qint64 steps = 0;
+    SchemaProgress progress;
+    progress.advance = [&steps](qint64 n) {
+        steps += n;
+        return true;
+    };
+    const SchemaLoadOutcome outcome = LoadSchema(model, key, catalog, progress);
+    view.expand(model.databaseIndex(key));
+    QApplication::processEvents();
+    const double ms = nowMs() - start;
+    if (!outcome.complete())
+        std::fprintf(stderr, "schema_load: %s\n", qPrintable(outcome.message));
+    *fields = vocabularies().fields().find(key)->size();
+    return ms;
+}
+
+}  // namespace
+
+DORVEX_BENCH(schema_load) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = 1;
+    static char appName[] = "dorvex_bench";
+    static char* appArgv[] = {appName, nullptr};
+    std::optional<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        app.emplace(appArgc, appArgv);
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "schema_load: needs a QApplication, another case made a core one\n");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/schema.db");
+    if (!makeTables(path)) {
+        std::fprintf(stderr, "schema_load: cannot make the tables\n");
+        return;
+    }
+    db::Connection cn;
+    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + path);
+    cn.open();
+
+    SchemaModel model;
+    QTreeView view;
+    view.setModel(&model);
+    view.resize(300, 800);
+    view.show();
+
+    double raw = 1e300, load = 1e300;
+    qint64 rows = 0, fields = 0;
+    rawReads(cn, &rows);  // warm the page cache
+    for (int r = 0; r < kRounds; ++r) {
+        raw = std::min(raw, rawReads(cn, &rows));
+        load = std::min(load, treeLoad(cn, model, view, &fields));
+    }
+    if (fields != qint64(kTables) * kColumns)
+        std::fprintf(stderr, "schema_load: %lld fields loaded\n", static_cast<long long>(fields));
+
+    const QString xml = dir.path() + QStringLiteral("/schema.schema.xml");
+    double save = 1e300, read = 1e300;
+    for (int r = 0; r < kRounds; ++r) {
+        double start = nowMs();
+        SaveSchemaXml(xml, *model.findDatabase(QStringLiteral("d1")),
+                      SchemaFileIdentity(cn.connectionString()));
+        save = std::min(save, nowMs() - start);
+        model.addDatabaseNode(QStringLiteral("d2"), QStringLiteral("from file"));
+        start = nowMs();
+        LoadSchemaXml(model, QStringLiteral("d2"), xml, {});
+        read = std::min(read, nowMs() - start);
+        model.removeDatabaseNode(QStringLiteral("d2"));
+    }
+    char extra[160];
+    std::snprintf(extra, sizeof extra,
+                  "load_ms=%.0f raw_ms=%.0f xml_save_ms=%.0f xml_load_ms=%.0f fields=%lld", load,
+                  raw, save, read, static_cast<long long>(fields));
+    printBench("schema_load", load / raw, 4.0, extra);
+}

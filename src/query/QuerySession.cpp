@@ -1,0 +1,228 @@
+#include "query/QuerySession.h"
+
+#include "app/AppError.h"
+#include "app/MessageBoxes.h"
+#include "app/Prompter.h"
+#include "query/ConnectionErrors.h"
+#include "query/ProgressRunner.h"
+#include "query/db/Connection.h"
+#include "query/db/Properties.h"
+#include "query/db/Recordset.h"
+#include "tags/TagSubstitution.h"
+
+#include <QDateTime>
+
+namespace {
+
+// A tag opens with "<" or "{" followed by its mark "%" or "*". Text without
+// any such pair has no tags, and its substitution needs no progress run.
+bool MayHaveTags(const QString& sql) {
+    for (const char* opening : {"<%", "<*", "{%", "{*"})
+        if (sql.contains(QLatin1String(opening)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QuerySession::QuerySession(std::function<ProgressRunner&()> runner, QObject* parent)
+    : QObject(parent),
+      mRunner(std::move(runner)),
+      mClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      mCn(std::make_unique<db::Connection>()),
+      mTagSource(std::make_unique<RecordsTagSource>()) {}
+
+QuerySession::~QuerySession() {
+    mRs.reset();  // silently: whoever showed the records is going too
+    close();
+}
+
+void QuerySession::setCredentials(const QString& user, const QString& password) {
+    mUser = user;
+    mPassword = password;
+}
+
+bool QuerySession::OpenConnection() {
+    if (!mRunner().DoConnect(mCn.get(), mUser, mPassword))
+        return false;
+    try {
+        mAsyncCapable =
+            (mCn->properties().value(QString::fromLatin1(db::kThreadingModelProperty)).toInt() &
+             db::kFreeThreaded) != 0;
+    } catch (const AppError&) {
+        // Without the property the statements run blocking.
+    }
+    return true;
+}
+
+QStringList QuerySession::catalogNames() {
+    const QString current = mCn->defaultDatabase();
+    if (current.isEmpty())
+        return {};
+    QStringList names{current};
+    std::unique_ptr<db::Recordset> catalogs = mCn->openSchema(db::SchemaKind::Catalogs);
+    const int column = catalogs->fields().indexOf(QStringLiteral("CATALOG_NAME"));
+    if (catalogs->recordCount() > 0) {
+        for (catalogs->moveFirst(); !catalogs->eof(); catalogs->moveNext()) {
+            const QString name = catalogs->currentValue(column).toString();
+            if (name.toUpper() != current.toUpper())
+                names.append(name);
+        }
+    }
+    catalogs->close();
+    return names;
+}
+
+void QuerySession::UseCatalog(const QString& name) {
+    bool switched = false;
+    try {
+        mCn->setDefaultDatabase(QLatin1Char('[') + name + QLatin1Char(']'));
+        switched = true;
+    } catch (const AppError&) {
+    }
+    if (!switched)
+        mCn->setDefaultDatabase(name);
+    SetStatus(QStringLiteral("Using '") + mCn->defaultDatabase() + QStringLiteral("'."),
+              StatusColour::Black, false, false, false);
+}
+
+void QuerySession::dropRecords() {
+    emit resultsDetached();
+    mRs.reset();
+}
+
+void QuerySession::close() {
+    try {
+        if (mCn->state() != db::Connection::adStateClosed)
+            mCn->close();
+    } catch (...) {
+    }
+}
+
+bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
+    QString executed;
+    TagKind kinds = 0;
+    // Only a text with tags shows the progress dialog while it is substituted.
+    const bool run = MayHaveTags(sql);
+    try {
+        emit aboutToSubstitute();
+        TagContext context;
+        context.records = mTagSource.get();
+        context.dialect = mCn->dialect();
+        if (run) {
+            mRunner().InitProcess(QStringLiteral("Preprocessing SQL..."));
+            context.yield = [this] { return mRunner().Yield(); };
+        }
+        executed = SubstituteTags(sql, kinds, context);
+        if (run)
+            mRunner().Unload();
+    } catch (const AppError& e) {
+        if (run)
+            mRunner().Unload();
+        WarningBox(e.description(), MsgStyle::Exclamation);
+        return false;
+    }
+    return ExecuteStatement(executed, preview, sql, position, kinds);
+}
+
+bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QString& tagged,
+                                    int position, TagKind kinds) {
+    if (preview && !prompter().showText(8405, executed, QStringLiteral("SQL Files (*.sql)|*.sql"),
+                                        9600, 2400, true, false))
+        return false;
+    const qint64 start = mClock();
+    mOutcome = QueryOutcome();
+    const auto showElapsed = [this, start] {
+        mOutcome.elapsedMs = mClock() - start;
+        emit elapsedShown(mOutcome.elapsedMs);
+    };
+    try {
+        dropRecords();
+        mCn->clearErrors();
+        auto rs = std::make_unique<db::Recordset>();
+        rs->setSource(executed);
+        rs->setActiveConnection(mCn.get());
+        rs->setCursorType(db::Recordset::adOpenStatic);
+        rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly
+                                  : db::Recordset::adLockOptimistic);
+        qint64 affected = -2;
+        const bool completed = mRunner().DoQuery(rs.get(), affected, mAsyncCapable);
+        mOutcome.completed = completed;
+        mOutcome.interrupted = !completed;
+        mOutcome.recordsAffected = affected;
+        showElapsed();
+        if (rs->state() == db::Recordset::adStateClosed) {
+            if (affected >= 0) {
+                SetStatus(QString::number(affected) + QStringLiteral(" record(s) affected."),
+                          StatusColour::Affected, false, false, false);
+            } else if (!completed) {
+                SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false,
+                          false, false);
+                return false;
+            } else {
+                SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false,
+                          false, false);
+            }
+        } else {
+            mRs = std::move(rs);
+            ShowRecordset(mRs.get());
+            mHistory.record(position, tagged, executed, quint32(kinds), qint32(mRs->recordCount()));
+            emit historyChanged();
+        }
+        if (!completed) {
+            SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
+            return false;
+        }
+        mOutcome.errorCount = countErrors();
+        if (mOutcome.errorCount != 0)
+            SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
+                          QStringLiteral(" error(s) occurred]"),
+                      StatusColour::Warnings, true, true, true);
+        return true;
+    } catch (const AppError& e) {
+        mOutcome.completed = false;
+        mOutcome.failed = true;
+        showElapsed();
+        SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        return false;
+    }
+}
+
+void QuerySession::ShowRecordset(db::Recordset* rs) {
+    SetStatus(QString::number(rs->recordCount()) + QStringLiteral(" record(s)."),
+              StatusColour::Records, false, false, false);
+    mUnique = mReadOnly || rs->uniqueRows();
+    emit recordsShown(rs);
+}
+
+void QuerySession::GoHistory(int offset, bool resubstitute, bool preview) {
+    const int position = mHistory.position() + offset;
+    const HistoryEntry entry = mHistory.at(position);
+    if (resubstitute) {
+        DoQueryTags(entry.taggedSql, preview, position);
+    } else {
+        QString executed = entry.executedSql;
+        ExecuteStatement(executed, preview, entry.taggedSql, position, 0);
+    }
+}
+
+void QuerySession::SetStatus(const QString& text, quint32 colour, bool append, bool expand,
+                             bool errorsButton) {
+    mStatus = ComposeStatus(mStatus, text, colour, append, QTime::currentTime());
+    emit statusChanged(expand, errorsButton);
+}
+
+int QuerySession::countErrors() const {
+    return ReportedErrorCount(mCn->errors());
+}
+
+QString QuerySession::errorsText() const {
+    return ReportedErrorsText(mCn->errors());
+}
+
+QString QuerySession::propertiesText() const {
+    QString text;
+    for (const db::Property& p : mCn->properties())
+        text += p.name + QLatin1Char('=') + p.value.toString() + QStringLiteral("\r\n");
+    return text;
+}

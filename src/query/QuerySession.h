@@ -1,0 +1,129 @@
+#pragma once
+
+#include "query/History.h"
+#include "query/RecordsTagSource.h"
+#include "query/StatusMessage.h"
+#include "tags/TagKind.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class ProgressRunner;
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+
+// How the last statement of a session ended.
+struct QueryOutcome {
+    bool completed = false;       // ran to its end
+    bool interrupted = false;     // the user cancelled it
+    bool failed = false;          // the database raised an error
+    qint64 recordsAffected = -2;  // -2 when the database reported no count
+    qint64 elapsedMs = 0;
+    int errorCount = 0;  // reported errors the statement left in the connection's list
+};
+
+// One open connection and what runs on it, without any window: the
+// Connection, the shown records, the history and the uniqueness of the
+// records, and the pipeline of a statement (tag substitution over the shown
+// records, the optional preview, execution behind the progress runner, the
+// outcome and the history entry). The Database window shows what it reports
+// through its signals and forwards its commands.
+class QuerySession : public QObject {
+    Q_OBJECT
+public:
+    // runner gives the progress runner of each run (the program's one dialog).
+    explicit QuerySession(std::function<ProgressRunner&()> runner, QObject* parent = nullptr);
+    ~QuerySession() override;
+
+    db::Connection* connection() const { return mCn.get(); }
+    // The records shown, or none.
+    db::Recordset* records() const { return mRs.get(); }
+    const History& history() const { return mHistory; }
+    const StatusState& status() const { return mStatus; }
+    const QueryOutcome& lastOutcome() const { return mOutcome; }
+    // What the tag substitution reads; the window sets the grid's state on
+    // it when aboutToSubstitute is emitted.
+    RecordsTagSource& tagSource() { return *mTagSource; }
+
+    // The next statement opens its records read-only (true) or editable.
+    bool readOnly() const { return mReadOnly; }
+    void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
+    // The provider runs statements asynchronously (cancellable).
+    bool asyncCapable() const { return mAsyncCapable; }
+    // The shown records can be told apart (or are read-only): no warning.
+    bool uniqueRows() const { return mUnique; }
+
+    // Connecting: the user and password are kept in memory for re-connecting.
+    void setCredentials(const QString& user, const QString& password);
+    const QString& user() const { return mUser; }
+    // Opens the connection through the runner; false when cancelled. Raises
+    // the connection's error. Reads whether the provider is free-threaded.
+    bool OpenConnection();
+    // The connection's default database first, then the other catalogs
+    // (each once, whatever their case); empty when it names no database.
+    QStringList catalogNames();
+    // Switches the connection to a catalog, by its bracketed name first (as
+    // SQL Server wants it) and then as it is, and reports "Using '...'.".
+    // Raises the error of the second attempt.
+    void UseCatalog(const QString& name);
+    // Drops the shown records (before a re-connect or when the window closes).
+    void dropRecords();
+    // Closes the connection, ignoring errors.
+    void close();
+
+    // Substitutes the tags of sql and runs it; true when the statement ran to
+    // its end. position is -1 for a new statement, else the history position
+    // being re-run.
+    bool DoQueryTags(const QString& sql, bool preview, int position);
+    // Runs executed (the preview may change it); see DoQueryTags.
+    bool ExecuteStatement(QString& executed, bool preview, const QString& tagged, int position,
+                          TagKind kinds);
+    // Re-runs the history entry offset from the current one.
+    void GoHistory(int offset, bool resubstitute, bool preview);
+
+    // Writes or appends a status message (the window shows it).
+    void SetStatus(const QString& text, quint32 colour, bool append, bool expand,
+                   bool errorsButton);
+
+    // Reported errors of the connection's list, counted and as text.
+    int countErrors() const;
+    QString errorsText() const;
+    // The connection's properties, one "name=value" line each.
+    QString propertiesText() const;
+
+    // The clock of the elapsed time and the status prefix; tests replace it.
+    void setClock(std::function<qint64()> clock) { mClock = std::move(clock); }
+
+signals:
+    // Before a substitution reads the records: the window sets the grid's state.
+    void aboutToSubstitute();
+    // The grid is detached from its records and the results are disabled.
+    void resultsDetached();
+    // New records to bind to the grid; uniqueRows() tells whether to warn.
+    void recordsShown(db::Recordset* rs);
+    void statusChanged(bool expand, bool errorsButton);
+    void elapsedShown(qint64 milliseconds);
+    void historyChanged();
+
+private:
+    void ShowRecordset(db::Recordset* rs);
+
+    std::function<ProgressRunner&()> mRunner;
+    std::function<qint64()> mClock;
+    std::unique_ptr<db::Connection> mCn;
+    std::unique_ptr<db::Recordset> mRs;
+    std::unique_ptr<RecordsTagSource> mTagSource;
+    History mHistory;
+    StatusState mStatus;
+    QueryOutcome mOutcome;
+    QString mUser;
+    QString mPassword;  // kept in memory only, for re-connecting
+    bool mAsyncCapable = false;
+    bool mReadOnly = true;
+    bool mUnique = true;
+};

@@ -1,0 +1,30 @@
+#include "query/db/RunMailbox.h"
+
+#include <QMutexLocker>
+
+namespace db {
+
+void RunMailbox::post(RunEvent event) {
+    bool wasEmpty = false;
+    {
+        QMutexLocker lock(&mLock);
+        wasEmpty = mEvents.empty();
+        mEvents.push_back(std::move(event));
+        mArrived.wakeAll();
+    }
+    if (wasEmpty && mWake)
+        mWake();
+}
+
+bool RunMailbox::take(RunEvent& event, bool wait) {
+    QMutexLocker lock(&mLock);
+    while (wait && mEvents.empty())
+        mArrived.wait(&mLock);
+    if (mEvents.empty())
+        return false;
+    event = std::move(mEvents.front());
+    mEvents.pop_front();
+    return true;
+}
+
+}  // namespace db

@@ -1,0 +1,70 @@
+#include "schema/ConnectionCatalog.h"
+
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+#include "query/db/SchemaRowsets.h"
+
+namespace {
+
+// Rows between two calls of yield while rows are taken over.
+constexpr qint64 kYieldRows = 4096;
+
+QString textOrEmpty(const db::Recordset& rs, qint64 row, int col) {
+    return rs.isNull(row, col) ? QString() : rs.text(row, col);
+}
+
+}  // namespace
+
+ConnectionCatalog::ConnectionCatalog(db::Connection& cn)
+    : mCn(cn),
+      mEngine(SchemaEngineFor(cn.properties().value(QStringLiteral("DBMS Name")).toString(),
+                              cn.connectionString())) {
+    mQualifiedNames =
+        cn.providerName().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+}
+
+QString ConnectionCatalog::bareName(const QString& schema, const QString& listed) const {
+    if (mQualifiedNames && !schema.isEmpty() && schema != QLatin1String("public") &&
+        listed.startsWith(schema + QLatin1Char('.')))
+        return listed.mid(schema.size() + 1);
+    return listed;
+}
+
+bool ConnectionCatalog::readTables(std::vector<CatalogTable>& out, const Yield& yield) {
+    using namespace db::schema;
+    auto rs = mCn.openSchema(db::SchemaKind::Tables,
+                             {QString(), QString(), QString(), QStringLiteral("TABLE")});
+    const qint64 n = rs->recordCount();
+    out.reserve(size_t(n));
+    for (qint64 i = 0; i < n; ++i) {
+        if (i % kYieldRows == kYieldRows - 1 && yield && !yield())
+            return false;
+        const qint64 row = rs->bookmarkAt(i);
+        const QString catalog = textOrEmpty(*rs, row, kTableCatalog);
+        const QString schema = textOrEmpty(*rs, row, kTableSchema);
+        const QString name = bareName(schema, rs->text(row, kTableName));
+        if (name.isEmpty() || IsSystemTable(mEngine, catalog, schema, name))
+            continue;
+        out.push_back({schema, name});
+    }
+    return true;
+}
+
+bool ConnectionCatalog::readColumns(std::vector<CatalogColumn>& out, const Yield& yield) {
+    using namespace db::schema;
+    auto rs = mCn.openSchema(db::SchemaKind::Columns);
+    const qint64 n = rs->recordCount();
+    out.reserve(size_t(n));
+    for (qint64 i = 0; i < n; ++i) {
+        if (i % kYieldRows == kYieldRows - 1 && yield && !yield())
+            return false;
+        const qint64 row = rs->bookmarkAt(i);
+        CatalogColumn c;
+        c.schema = textOrEmpty(*rs, row, kColumnTableSchema);
+        c.table = bareName(c.schema, rs->text(row, kColumnTableName));
+        c.name = rs->text(row, kColumnName);
+        c.position = rs->value(row, kOrdinalPosition).toLongLong();
+        out.push_back(std::move(c));
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "schema/CatalogSource.h"
+#include "schema/SchemaEngine.h"
+
+namespace db {
+class Connection;
+}
+
+// The catalog of an open connection through its schema lists (Tables
+// restricted to base tables, Columns unrestricted), without the engine's own
+// tables. The lists are read synchronously; yield is consulted while their
+// rows are taken over.
+class ConnectionCatalog : public CatalogSource {
+public:
+    explicit ConnectionCatalog(db::Connection& cn);
+
+    SchemaEngine engine() const { return mEngine; }
+    SchemaNaming naming() const override { return NamingFor(mEngine); }
+    bool readTables(std::vector<CatalogTable>& out, const Yield& yield) override;
+    bool readColumns(std::vector<CatalogColumn>& out, const Yield& yield) override;
+
+private:
+    // The bare table name: the native PostgreSQL lists qualify names outside
+    // public as schema.name.
+    QString bareName(const QString& schema, const QString& listed) const;
+
+    db::Connection& mCn;
+    SchemaEngine mEngine;
+    bool mQualifiedNames = false;
+};

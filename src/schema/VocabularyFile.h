@@ -1,0 +1,38 @@
+#pragma once
+
+#include "schema/Vocabularies.h"
+
+#include <QString>
+
+// The vocabulary file: one word per line, CR LF after every word. Reading
+// strips the leading spaces of a line (tabs and trailing spaces stay) and
+// skips lines left empty. Lines may end in CR LF, a lone CR or a lone LF.
+
+// Appends the words of the file at path to list. False when the file could not
+// be opened or read to its end; the words read before a failure stay.
+bool LoadWordList(WordList& list, const QString& path);
+
+// Writes every word of list followed by CR LF, replacing the file (through a
+// temporary file renamed over it, so a failure leaves the old file whole) or
+// appending to it. On failure returns false with the reason in *error.
+bool SaveWordList(const QString& path, const WordList& list, bool append, QString* error = nullptr);
+
+// Appends the words of an edited text: one per line, leading spaces stripped,
+// empty lines skipped; a last line without a line end counts.
+void AddLines(WordList& list, const QString& text);
+
+// Appends every word of list followed by CR LF to text.
+void JoinLines(QString& text, const WordList& list);
+
+// Start-up: resets the program-wide vocabulary and reads "_Global" from the
+// vocabulary file (globals().vocabFile). A missing or unreadable file is silent.
+void LoadVocabulary();
+
+// The text the vocabulary editor starts with: the "_Global" words, one a line.
+QString VocabularyText();
+
+// The editor's confirmed text becomes the new "_Global" list and is written
+// to the vocabulary file. On a write failure the list keeps the edited words
+// and the message to show ("Error saving vocabulary: " + reason) is returned;
+// an empty text means success.
+QString ConfirmVocabularyText(const QString& text);

@@ -1,0 +1,461 @@
+// The query pipeline of one connection, without any window: statuses and
+// their colours, the outcome, the history, tags, the preview and cancel, on
+// SQLite and on the scripted fake database.
+#include "query/QuerySession.h"
+
+#include "FakeDriver.h"
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "query/ConnectionErrors.h"
+#include "query/ProgressRunner.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+
+#include <gtest/gtest.h>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A progress runner without a window. Statements run blocking, so that their
+// errors are raised by the call itself; a statement that should be cancelled
+// runs asynchronously and is cancelled after cancelAfterMs.
+class WindowlessRunner : public ProgressRunner {
+public:
+    void InitProcess(const QString& message) override { processMessages << message; }
+    bool Yield() override {
+        ++yields;
+        return !cancelProcess;
+    }
+    void Unload() override { ++unloads; }
+    bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override {
+        cn->open(user, password);
+        return true;
+    }
+    bool DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) override {
+        lastAsync = async;
+        recordsAffected = -2;
+        // The count arrives with the execute-complete event, as the dialog reads it.
+        const QMetaObject::Connection counted =
+            QObject::connect(rs->activeConnection(), &db::Connection::executeComplete,
+                             [&recordsAffected](qint64 n) { recordsAffected = n; });
+        const auto disconnect = qScopeGuard([&counted] { QObject::disconnect(counted); });
+        if (cancelAfterMs < 0) {
+            rs->open(db::Recordset::adCmdText);
+            return true;
+        }
+        rs->open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute |
+                 db::Recordset::adAsyncFetch);
+        QEventLoop wait;
+        QTimer::singleShot(cancelAfterMs, &wait, [rs] { rs->cancel(); });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [rs, &wait] {
+            if (rs->state() == db::Recordset::adStateClosed ||
+                rs->state() == db::Recordset::adStateOpen)
+                wait.quit();
+        });
+        poll.start(5);
+        wait.exec();
+        return false;  // a cancelled run never raises
+    }
+
+    QStringList processMessages;
+    int yields = 0;
+    int unloads = 0;
+    bool cancelProcess = false;
+    int cancelAfterMs = -1;
+    bool lastAsync = false;
+};
+
+QString sqliteString(const QString& file) {
+    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+}
+
+class QuerySessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString file = testFolder() + QStringLiteral("/session.db");
+        db::Connection setup;
+        setup.setConnectionString(sqliteString(file));
+        setup.open();
+        setup.execute(QStringLiteral(
+            "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, flag INTEGER)"));
+        setup.execute(QStringLiteral(
+            "INSERT INTO items(name, price, flag) VALUES ('apple', 1.5, 1), ('O''Brien', 2.25, "
+            "0), ('pear', NULL, 1)"));
+        setup.close();
+        open(sqliteString(file));
+    }
+
+    void open(const QString& cnStr) {
+        session = std::make_unique<QuerySession>([this]() -> ProgressRunner& { return runner; });
+        session->connection()->setConnectionString(cnStr);
+        ASSERT_TRUE(session->OpenConnection());
+        // The records shown and the selection, as the window tells them.
+        QObject::connect(session.get(), &QuerySession::aboutToSubstitute, session.get(), [this] {
+            RecordsTagSource& source = session->tagSource();
+            source.setRecordset(session->records());
+            source.setShown(session->records() != nullptr);
+            source.setSelection(selection);
+        });
+    }
+
+    bool run(const QString& sql, bool preview = false) {
+        return session->DoQueryTags(sql, preview, -1);
+    }
+    QString status() const { return session->status().text; }
+    quint32 background() const { return session->status().background; }
+    // Selects records (by bookmark, in selection order) for the next substitutions.
+    void select(QList<TagBookmark> rows) { selection = std::move(rows); }
+
+    WindowlessRunner runner;
+    std::unique_ptr<QuerySession> session;
+    QList<TagBookmark> selection;
+};
+
+}  // namespace
+
+TEST_F(QuerySessionTest, OpeningReadsTheThreadingModelAndTheCatalogs) {
+    EXPECT_TRUE(session->asyncCapable());
+    EXPECT_EQ(session->catalogNames(), QStringList{QStringLiteral("main")});
+    EXPECT_TRUE(session->readOnly());
+    EXPECT_TRUE(session->propertiesText().contains(
+        QStringLiteral("Data Source Object Threading Model=1\r\n")));
+}
+
+TEST_F(QuerySessionTest, SelectShowsItsCountOnBlueAndIsRemembered) {
+    QList<db::Recordset*> shown;
+    QObject::connect(session.get(), &QuerySession::recordsShown, session.get(),
+                     [&shown](db::Recordset* rs) { shown << rs; });
+    QSignalSpy detached(session.get(), &QuerySession::resultsDetached);
+    QSignalSpy elapsed(session.get(), &QuerySession::elapsedShown);
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
+    EXPECT_EQ(background(), 0xBF0000u);  // RGB(0, 0, 191)
+    EXPECT_EQ(detached.count(), 1);
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0), session->records());
+    EXPECT_EQ(elapsed.count(), 1);
+    ASSERT_NE(session->records(), nullptr);
+    EXPECT_EQ(session->records()->recordCount(), 3);
+    EXPECT_TRUE(session->uniqueRows());  // read-only: never a warning
+    EXPECT_EQ(session->history().count(), 1);
+    EXPECT_EQ(session->history().current().recordCount, 3);
+    EXPECT_TRUE(session->lastOutcome().completed);
+    EXPECT_FALSE(session->lastOutcome().interrupted);
+    EXPECT_EQ(session->lastOutcome().errorCount, 0);
+    EXPECT_TRUE(runner.lastAsync);
+
+    // No rows is still a result: 0 records, recorded.
+    ASSERT_TRUE(run(QStringLiteral("SELECT id FROM items WHERE id < 0")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  0 record(s)."))) << status().toStdString();
+    EXPECT_EQ(session->history().count(), 2);
+    EXPECT_EQ(session->history().current().recordCount, 0);
+}
+
+TEST_F(QuerySessionTest, StatementsWithoutRecordsReportTheirCountAndAreNotRemembered) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    QSignalSpy shown(session.get(), &QuerySession::recordsShown);
+    struct Case {
+        const char* sql;
+        const char* status;
+        quint32 colour;
+    };
+    const Case cases[] = {
+        {"UPDATE items SET price = 3", "3 record(s) affected.", 0x00BF00u},  // RGB(0, 191, 0)
+        {"DELETE FROM items WHERE id < 0", "0 record(s) affected.", 0x00BF00u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        EXPECT_TRUE(status().endsWith(QStringLiteral("]  ") + QString::fromLatin1(c.status)))
+            << status().toStdString();
+        EXPECT_EQ(background(), c.colour);
+        EXPECT_EQ(session->records(), nullptr);
+        EXPECT_EQ(session->history().count(), 1);
+    }
+    EXPECT_EQ(session->lastOutcome().recordsAffected, 0);
+    EXPECT_EQ(shown.count(), 0);
+}
+
+TEST_F(QuerySessionTest, AStatementWithoutACountCompletes) {
+    fakeDriver().reset();
+    open(fakeConnectionString());
+    // The fake database answers -1 affected and no records by default.
+    ASSERT_TRUE(run(QStringLiteral("CREATE TABLE t(x)")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution completed.")))
+        << status().toStdString();
+    EXPECT_EQ(background(), 0x007F00u);  // RGB(0, 127, 0)
+    EXPECT_EQ(session->history().count(), 0);
+}
+
+TEST_F(QuerySessionTest, AFailingStatementShowsItsErrorAndChangesNoHistory) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    QSignalSpy statuses(session.get(), &QuerySession::statusChanged);
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM no_such_table")));
+    EXPECT_TRUE(status().contains(QStringLiteral("no such table"))) << status().toStdString();
+    EXPECT_EQ(background(), 0x0000BFu);  // RGB(191, 0, 0)
+    ASSERT_EQ(statuses.count(), 1);
+    EXPECT_TRUE(statuses.at(0).at(0).toBool());  // expanded
+    EXPECT_EQ(statuses.at(0).at(1).toBool(), !session->connection()->errors().isEmpty());
+    EXPECT_EQ(session->records(), nullptr);
+    EXPECT_EQ(session->history().count(), 1);
+    EXPECT_TRUE(session->lastOutcome().failed);
+    EXPECT_FALSE(session->lastOutcome().completed);
+}
+
+TEST_F(QuerySessionTest, WarningsAreCountedAndAppended) {
+    fakeDriver().reset();
+    open(fakeConnectionString());
+    FakeAnswer answer;
+    answer.columns = QStringList{QStringLiteral("n")};
+    answer.rows = {QVariantList{1}};
+    answer.warnings = QStringList{QStringLiteral("w1"), QStringLiteral("w2")};
+    fakeDriver().queueAnswer(QStringLiteral("SELECT 1"), answer);
+    QSignalSpy statuses(session.get(), &QuerySession::statusChanged);
+    ASSERT_TRUE(run(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s). [2 error(s) occurred]")))
+        << status().toStdString();
+    EXPECT_EQ(background(), 0xBF0000u | 0x0000FFu);
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_TRUE(statuses.last().at(0).toBool());  // expanded
+    EXPECT_TRUE(statuses.last().at(1).toBool());  // errors button
+    EXPECT_EQ(session->lastOutcome().errorCount, 2);
+    EXPECT_EQ(session->errorsText(), QStringLiteral("w1\r\nw2\r\n"));
+}
+
+TEST_F(QuerySessionTest, OnlyErrorsThatAreNotMissingInterfacesAreReported) {
+    struct Case {
+        QList<qint32> numbers;
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, 0, ""},
+        {{kErrorNotSupported}, 0, ""},
+        {{1, kErrorNotSupported, db::errorNumberFor(5)}, 2, "e0\r\ne2\r\n"},
+    };
+    for (const Case& c : cases) {
+        QList<db::DbError> errors;
+        for (qint32 number : c.numbers) {
+            db::DbError e;
+            e.number = number;
+            e.description = QStringLiteral("e%1").arg(errors.size());
+            errors.append(e);
+        }
+        EXPECT_EQ(ReportedErrorCount(errors), c.count);
+        EXPECT_EQ(ReportedErrorsText(errors), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(QuerySessionTest, OnlySqlWithTagsShowsTheProcessRun) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items WHERE name <> '<'")));
+    EXPECT_TRUE(runner.processMessages.isEmpty());
+    EXPECT_EQ(runner.unloads, 0);
+    EXPECT_FALSE(session->history().current().tagKinds);
+    select({0});
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items WHERE id = <%=id%>")));
+    EXPECT_EQ(runner.processMessages, QStringList{QStringLiteral("Preprocessing SQL...")});
+    EXPECT_EQ(runner.unloads, 1);
+    EXPECT_EQ(session->history().current().executedSql,
+              QStringLiteral("SELECT * FROM items WHERE id = 1"));
+    EXPECT_EQ(session->history().current().tagKinds, 1u);
+}
+
+TEST_F(QuerySessionTest, TagErrorsWarnAndChangeNothing) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    const QString before = status();
+    QSignalSpy detached(session.get(), &QuerySession::resultsDetached);
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM items WHERE id = <%?nothing%>")));
+    ASSERT_FALSE(scripted().prompts().empty());
+    EXPECT_EQ(scripted().last().text, QStringLiteral("Undefined tag: 'nothing'"));
+    EXPECT_EQ(scripted().last().helpContext, 9200);
+    EXPECT_EQ(scripted().last().style & 0xF0, 48);  // exclamation
+    EXPECT_EQ(runner.unloads, 1);                   // the process run ends after the error too
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(detached.count(), 0);
+    EXPECT_NE(session->records(), nullptr);
+    EXPECT_EQ(session->history().count(), 1);
+}
+
+TEST_F(QuerySessionTest, ACancelledSubstitutionRunsNothing) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    select({0, 1, 2});
+    runner.cancelProcess = true;
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM items WHERE id IN {%=id%}")));
+    ASSERT_FALSE(scripted().prompts().empty());
+    EXPECT_EQ(scripted().last().text, QStringLiteral("Cancelled."));
+    EXPECT_EQ(session->history().count(), 1);
+}
+
+TEST_F(QuerySessionTest, RecordTagsTakeTheSelectionInItsOrderAndThePreviewCanDecline) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    select({2, 0});
+    session->records()->setAbsolutePosition(0);
+    scripted().answerShowText(false);
+    const QString before = status();
+    EXPECT_FALSE(
+        run(QStringLiteral("SELECT * FROM items WHERE id IN {%=id%} AND name <> <*=name*>"), true));
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    const auto preview = scripted().prompts(ScriptedPrompter::Kind::ShowText)[0];
+    EXPECT_EQ(preview.text,
+              QStringLiteral("SELECT * FROM items WHERE id IN (3, 1) AND name <> 'apple'"));
+    EXPECT_EQ(preview.helpContext, 8405);
+    EXPECT_TRUE(preview.editable);
+    EXPECT_EQ(preview.filter, QStringLiteral("SQL Files (*.sql)|*.sql"));
+    // Declining changes nothing.
+    EXPECT_EQ(session->history().count(), 1);
+    EXPECT_EQ(status(), before);
+    EXPECT_NE(session->records(), nullptr);
+}
+
+TEST_F(QuerySessionTest, TheTextEditedInThePreviewIsWhatRunsAndIsRemembered) {
+    scripted().answerShowText(true, QStringLiteral("SELECT name FROM items WHERE id = 2"));
+    ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items"), true));
+    EXPECT_EQ(session->records()->recordCount(), 1);
+    EXPECT_EQ(session->history().current().executedSql,
+              QStringLiteral("SELECT name FROM items WHERE id = 2"));
+    EXPECT_EQ(session->history().current().taggedSql, QStringLiteral("SELECT name FROM items"));
+}
+
+TEST_F(QuerySessionTest, HistoryOfThirtyThreeStatementsAndItsMoves) {
+    QSignalSpy changes(session.get(), &QuerySession::historyChanged);
+    for (int n = 1; n <= 33; ++n)
+        ASSERT_TRUE(run(QStringLiteral("SELECT %1 AS n").arg(n)));
+    EXPECT_EQ(changes.count(), 33);
+    EXPECT_EQ(session->history().count(), 32);
+    EXPECT_EQ(session->history().at(0).executedSql, QStringLiteral("SELECT 2 AS n"));
+    int backs = 0;
+    while (session->history().buttons().backEnabled && backs < 40) {
+        session->GoHistory(-1, false, false);
+        ++backs;
+    }
+    EXPECT_EQ(backs, 31);
+    EXPECT_EQ(session->history().position(), 0);
+    EXPECT_EQ(*session->history().buttons().forwardTooltip,
+              QStringLiteral("Forward to 1 record(s) of: SELECT 3 AS n"));
+
+    // A new statement after Back drops the later entries.
+    ASSERT_TRUE(run(QStringLiteral("SELECT 'new'")));
+    EXPECT_EQ(session->history().count(), 2);
+    EXPECT_EQ(session->history().position(), 1);
+    // The same statement twice is one entry.
+    ASSERT_TRUE(run(QStringLiteral("SELECT 'new'")));
+    EXPECT_EQ(session->history().count(), 2);
+
+    // A re-query with the preview shows the executed SQL; declining changes nothing.
+    scripted().answerShowText(false);
+    const QString before = status();
+    session->GoHistory(0, false, true);
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    EXPECT_EQ(scripted().last().text, QStringLiteral("SELECT 'new'"));
+    EXPECT_EQ(status(), before);
+
+    // A re-run that fails leaves the position where it was.
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    ASSERT_TRUE(run(QStringLiteral("DROP TABLE items")));
+    session->GoHistory(0, false, false);
+    EXPECT_TRUE(session->lastOutcome().failed);
+    EXPECT_EQ(session->history().position(), 2);
+}
+
+TEST_F(QuerySessionTest, ResubstitutionTakesTheNewSelection) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    select({0});
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items WHERE id IN {%=id%}")));
+    EXPECT_EQ(session->history().current().executedSql,
+              QStringLiteral("SELECT id, name FROM items WHERE id IN (1)"));
+    EXPECT_TRUE(session->history().buttons().requeryTagsVisible);
+    // Back to the full list, two other rows, forward resubstituting.
+    session->GoHistory(-1, false, false);
+    ASSERT_EQ(session->records()->recordCount(), 3);
+    select({1, 2});
+    ASSERT_TRUE(session->history().buttons().forwardTagsVisible);
+    session->GoHistory(1, true, false);
+    EXPECT_EQ(session->history().position(), 1);
+    EXPECT_EQ(session->history().current().executedSql,
+              QStringLiteral("SELECT id, name FROM items WHERE id IN (2, 3)"));
+    EXPECT_EQ(session->history().current().taggedSql,
+              QStringLiteral("SELECT id, name FROM items WHERE id IN {%=id%}"));
+    EXPECT_EQ(session->history().current().recordCount, 2);
+    EXPECT_EQ(session->history().count(), 2);
+}
+
+TEST_F(QuerySessionTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
+    fakeDriver().reset();
+    open(fakeConnectionString());
+    FakeAnswer slow;
+    slow.delayMs = 20000;
+    slow.columns = QStringList{QStringLiteral("n")};
+    slow.rows = {QVariantList{1}};
+    fakeDriver().queueAnswer(QStringLiteral("SELECT slowly"), slow);
+    runner.cancelAfterMs = 50;
+    EXPECT_FALSE(run(QStringLiteral("SELECT slowly")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution cancelled.")))
+        << status().toStdString();
+    EXPECT_EQ(background(), 0x00007Fu);  // RGB(127, 0, 0)
+    EXPECT_TRUE(session->lastOutcome().interrupted);
+    EXPECT_EQ(session->records(), nullptr);
+    EXPECT_EQ(session->history().count(), 0);
+    EXPECT_GE(fakeDriver().cancelCount(), 1);
+    EXPECT_TRUE(scripted().prompts().empty());
+    // The connection stays usable.
+    runner.cancelAfterMs = -1;
+    EXPECT_TRUE(run(QStringLiteral("SELECT 2")));
+}
+
+TEST_F(QuerySessionTest, CancelDuringTheFetchKeepsTheRowsSoFar) {
+    runner.cancelAfterMs = 300;
+    EXPECT_FALSE(run(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 20000000) "
+        "SELECT i, 'row ' || i FROM n")));
+    EXPECT_TRUE(session->lastOutcome().interrupted);
+    // Rows that arrived stay shown and remembered; none is a cancelled execution.
+    if (session->records()) {
+        EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
+            << status().toStdString();
+        EXPECT_EQ(background(), 0xBF007Fu);  // blue with RGB(127, 0, 0) ORed in
+        EXPECT_LT(session->records()->recordCount(), 20000000);
+        EXPECT_EQ(session->history().count(), 1);
+    } else {
+        EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution cancelled.")))
+            << status().toStdString();
+    }
+}
+
+TEST_F(QuerySessionTest, EditableRecordsWithoutAKeyAreNotUnique) {
+    session->setReadOnly(false);
+    struct Case {
+        const char* sql;
+        bool unique;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM items", true},
+        {"SELECT name FROM items", false},
+        {"SELECT id, name FROM items UNION ALL SELECT id, name FROM items", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql))) << c.sql;
+        EXPECT_EQ(session->uniqueRows(), c.unique) << c.sql;
+        EXPECT_EQ(session->records()->lockType(), db::Recordset::adLockOptimistic);
+    }
+    // Read-only records are never flagged.
+    session->setReadOnly(true);
+    ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items")));
+    EXPECT_TRUE(session->uniqueRows());
+    EXPECT_EQ(session->records()->lockType(), db::Recordset::adLockReadOnly);
+}
+
+TEST_F(QuerySessionTest, DroppingTheRecordsDetachesThem) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    QSignalSpy detached(session.get(), &QuerySession::resultsDetached);
+    session->dropRecords();
+    EXPECT_EQ(detached.count(), 1);
+    EXPECT_EQ(session->records(), nullptr);
+    EXPECT_EQ(session->history().count(), 1);
+}

@@ -1,0 +1,88 @@
+// Finding and opening a driver built as a module, and the driver's error when
+// the module is missing.
+#include "query/db/DriverModule.h"
+#include "TestFiles.h"
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "query/db/ConnectionParams.h"
+#include "query/db/Driver.h"
+#include "query/db/Providers.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+const QString kPostgresModule = QStringLiteral("libdorvex_postgres.so");
+const char* const kPostgresFactory = "DorvexCreatePostgresSession";
+
+}  // namespace
+
+TEST(DriverModule, LookedForNextToTheProgramThenInTheBuildFolder) {
+    const QStringList folders = db::DriverModuleFolders();
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_EQ(folders[0], QCoreApplication::applicationDirPath());
+    EXPECT_EQ(QDir(folders[1]).canonicalPath(),
+              QDir(QStringLiteral(DORVEX_BIN_DIR)).canonicalPath());
+    // This test runs from the tests' folder: the build folder is what finds it.
+    EXPECT_TRUE(QFileInfo::exists(QDir(folders[1]).filePath(kPostgresModule)));
+}
+
+TEST(DriverModule, TheFirstFolderHoldingTheModuleServes) {
+    const QStringList folders{testFolder(), QStringLiteral(DORVEX_BIN_DIR)};
+    QString error;
+    db::ModuleSessionFactory factory =
+        db::LoadDriverModule(kPostgresModule, folders, kPostgresFactory, &error);
+    ASSERT_NE(factory, nullptr) << error.toStdString();
+    std::unique_ptr<db::DriverSession> session(factory());
+    ASSERT_NE(session, nullptr);
+    EXPECT_FALSE(session->isOpen());
+}
+
+TEST(DriverModule, WhatIsMissingIsNamed) {
+    const QString folder = testFolder();
+    writeTestFile(QDir(folder).filePath(QStringLiteral("libnot_a_module.so")), "not a library");
+    struct Case {
+        QString fileName;
+        QStringList folders;
+        const char* factory;
+        QStringList named;  // texts the error must hold
+    } cases[] = {
+        // No folder holds it: the error names the file and where it looked.
+        {QStringLiteral("libdorvex_nosuch.so"),
+         {folder},
+         kPostgresFactory,
+         {QStringLiteral("libdorvex_nosuch.so"), folder}},
+        // Present but not loadable (as when a client library it needs is missing).
+        {QStringLiteral("libnot_a_module.so"),
+         {folder},
+         kPostgresFactory,
+         {QStringLiteral("libnot_a_module.so")}},
+        // Loadable but without the factory.
+        {kPostgresModule,
+         {QStringLiteral(DORVEX_BIN_DIR)},
+         "NoSuchFactory",
+         {QStringLiteral("NoSuchFactory")}},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_EQ(db::LoadDriverModule(c.fileName, c.folders, c.factory, &error), nullptr)
+            << c.fileName.toStdString();
+        for (const QString& text : c.named)
+            EXPECT_TRUE(error.contains(text)) << error.toStdString();
+    }
+}
+
+// The provider registry reaches the PostgreSQL driver through its module; no
+// server is needed to make an unopened session.
+TEST(DriverModule, APostgresConnectionStringGetsTheModulesSession) {
+    const db::ConnectionParams params(QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1"));
+    std::unique_ptr<db::DriverSession> session = db::CreateSession(params);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->providerName(), QStringLiteral("PostgreSQL"));
+    EXPECT_FALSE(session->isOpen());
+}
