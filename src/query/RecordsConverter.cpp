@@ -68,8 +68,8 @@ void RecordsConverter::setColumns(int first, int last) {
         mNames << mRs->fieldInfo(i).name.toUtf8();
 }
 
-void RecordsConverter::setRows(QList<qint64> positions) {
-    mRows = std::move(positions);
+void RecordsConverter::setRows(QList<qint64> bookmarks) {
+    mRows = std::move(bookmarks);
 }
 
 qint64 RecordsConverter::total() const {
@@ -142,7 +142,7 @@ void RecordsConverter::forEachRecord(const std::function<void(qint64 bookmark)>&
     const qint64 n = total();
     bool go = true;
     for (qint64 i = 0; i < n && go; ++i) {
-        visit(mRows.isEmpty() ? mRs->bookmarkAt(i) : mRs->bookmarkAt(mRows[i]));
+        visit(mRows.isEmpty() ? mRs->bookmarkAt(i) : mRows[i]);
         ++mConverted;
         if (mProgress && (mConverted % kProgressEvery == 0 || mConverted == n))
             go = mProgress(mConverted);

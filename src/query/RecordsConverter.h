@@ -40,9 +40,9 @@ public:
     // The columns first to last (counted from 0); a negative first means from
     // the first column, a negative last up to the last one.
     void setColumns(int first, int last);
-    // Only the records at these positions of the recordset's order, in this
-    // order; empty: every record.
-    void setRows(QList<qint64> positions);
+    // Only the records with these bookmarks, in this order; empty: every
+    // record, in the recordset's order.
+    void setRows(QList<qint64> bookmarks);
     // The table INSERT statements name, already spelled for the dialect.
     void setTableName(const QString& name) { mTable = name; }
     // Called every few records with the number converted so far, and once

@@ -266,7 +266,7 @@ TEST_F(RecordsConvert, TheFastFormsAreTheTagLanguagesForms) {
 TEST_F(RecordsConvert, SelectedRecordsInSelectionOrderAndTheColumnRange) {
     auto rs = threeRecords();
     RecordsConverter c(*rs);
-    c.setRows({1, 0});
+    c.setRows({rs->bookmarkAt(1), rs->bookmarkAt(0)});
     EXPECT_EQ(c.total(), 2);
     EXPECT_EQ(c.progressMessage(), QStringLiteral("Converting 2 selected records..."));
     EXPECT_EQ(c.convert(ConvertFormat::Csv), QByteArray("ID,Name,Note\r\n2,b,y\r\n1,a,x\r\n"));
@@ -292,8 +292,8 @@ TEST_F(RecordsConvert, SortedRecordsConvertInTheirShownOrder) {
     RecordsConverter c(*rs);
     c.setColumns(0, 0);
     EXPECT_EQ(c.convert(ConvertFormat::SetSql), QByteArray("(3, 2, 1)"));
-    c.setRows({0});
-    EXPECT_EQ(c.convert(ConvertFormat::SetSql), QByteArray("(3)"));
+    c.setRows({rs->bookmarkAt(0), rs->bookmarkAt(2)});
+    EXPECT_EQ(c.convert(ConvertFormat::SetSql), QByteArray("(3, 1)"));
 }
 
 TEST_F(RecordsConvert, CancelKeepsTheRecordsConvertedSoFar) {

@@ -19,6 +19,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class GridSelection;
+enum class ConvertFormat;
 class RecordsetModel;
 
 namespace db {
@@ -95,7 +96,7 @@ public:
     QAction* mnuBLOBLoad = nullptr;
     QAction* mnuBLOBNull = nullptr;
     QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
-    QList<QAction*> mnuCvt;         // the seven conversions
+    QList<QAction*> mnuCvt;         // the seven conversions, then the further formats
 
     // State read by tests and by the tag substitution.
     QuerySession* session() const { return mSession.get(); }
@@ -123,6 +124,8 @@ public slots:
     void cmdHistoryForwardTags_Click();
     void chkRecords_Click();
     void chkLock_Click();
+    // The Records menu's conversions of the shown records.
+    void mnuCvt_Click(ConvertFormat format);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
