@@ -24,7 +24,13 @@ public:
     void append(const char* s, qsizetype n) {
         if (mEnd - mPos < n)
             grow(n);
-        std::memcpy(mPos, s, static_cast<size_t>(n));
+        // Most pieces are a few bytes: a loop beats a call of memcpy.
+        if (n <= 16) {
+            for (qsizetype i = 0; i < n; ++i)
+                mPos[i] = s[i];
+        } else {
+            std::memcpy(mPos, s, static_cast<size_t>(n));
+        }
         mPos += n;
     }
     void append(const char* s) { append(s, static_cast<qsizetype>(std::strlen(s))); }

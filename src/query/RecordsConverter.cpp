@@ -19,7 +19,7 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 // Records between two progress calls.
 constexpr qint64 kProgressEvery = 256;
-// Records converted before the buffer is sized for the rest.
+// Records converted once to size the buffer for all of them.
 constexpr qint64 kSampleRecords = 64;
 
 bool isSqlFormat(ConvertFormat f) {
@@ -90,8 +90,9 @@ int RecordsConverter::fieldType(int col) const {
 }
 
 RecordsConverter::Cell RecordsConverter::cell(qint64 bookmark, int col) {
-    const db::ColumnStore* store = mRs->store();
-    if (mRs->isEdited(bookmark, col)) {
+    // Outside a run, asked afresh.
+    const db::ColumnStore* store = mStore ? mStore : mRs->store();
+    if ((!mStore || mHasEdits) && mRs->isEdited(bookmark, col)) {
         // A written-back value: stored on its own, read like any other cell.
         mEdited.emplace(1);
         const QVariant v = mRs->value(bookmark, col);
@@ -137,12 +138,18 @@ QByteArrayView RecordsConverter::textOf(const Cell& c, char dateSeparator) {
     }
 }
 
+qint64 RecordsConverter::bookmarkOf(qint64 i) const {
+    return mRows.isEmpty() ? mRs->bookmarkAt(i) : mRows[i];
+}
+
 void RecordsConverter::forEachRecord(const std::function<void(qint64 bookmark)>& visit) {
     mConverted = 0;
+    mStore = mRs->store();
+    mHasEdits = mRs->hasEdits();
     const qint64 n = total();
     bool go = true;
     for (qint64 i = 0; i < n && go; ++i) {
-        visit(mRows.isEmpty() ? mRs->bookmarkAt(i) : mRows[i]);
+        visit(bookmarkOf(i));
         ++mConverted;
         if (mProgress && (mConverted % kProgressEvery == 0 || mConverted == n))
             go = mProgress(mConverted);
@@ -210,19 +217,25 @@ QByteArray RecordsConverter::convert(ConvertFormat f) {
     }
     const qsizetype separatorLength = static_cast<qsizetype>(std::strlen(lineSeparator));
 
+    if (n > kSampleRecords) {
+        // Room for every record at the size of a sample spread over them, so
+        // that the text is never copied while it grows.
+        mStore = mRs->store();
+        mHasEdits = mRs->hasEdits();
+        ConvertBuffer sample;
+        for (qint64 k = 0; k < kSampleRecords; ++k)
+            writeRecord(f, bookmarkOf(k * n / kSampleRecords), sample);
+        const double perRecord =
+            double(sample.size() + separatorLength * kSampleRecords) / kSampleRecords;
+        out.reserve(static_cast<qsizetype>(out.size() + perRecord * 1.1 * n + 4096));
+    }
     if (n > 0) {
-        const qsizetype frame = out.size();
         bool first = true;
         forEachRecord([&](qint64 bookmark) {
             if (!first)
                 out.append(lineSeparator, separatorLength);
             first = false;
             writeRecord(f, bookmark, out);
-            if (mConverted + 1 == kSampleRecords && n > kSampleRecords) {
-                // Room for the rest at the rate of the first records.
-                const double perRecord = double(out.size() - frame) / kSampleRecords;
-                out.reserve(static_cast<qsizetype>(frame + perRecord * 1.05 * n + 4096));
-            }
         });
     }
 

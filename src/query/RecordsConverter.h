@@ -71,6 +71,7 @@ public:
     int fieldType(int col) const;
 
 private:
+    qint64 bookmarkOf(qint64 index) const;
     void writeHeader(ConvertFormat f, ConvertText::ConvertBuffer& out) const;
     void writeRecord(ConvertFormat f, qint64 bookmark, ConvertText::ConvertBuffer& out);
     void writeCell(ConvertFormat f, const Cell& c, ConvertText::ConvertBuffer& out);
@@ -89,6 +90,8 @@ private:
     qint64 mConverted = 0;
     QList<QByteArray> mNames;  // UTF-8 field names of the range
     ConvertText::ConvertBuffer mScratch;
-    QByteArray mInsertPrefix;                // INSERT INTO table(columns) VALUES(
-    std::optional<db::ColumnStore> mEdited;  // one edited cell at a time
+    QByteArray mInsertPrefix;                 // INSERT INTO table(columns) VALUES(
+    std::optional<db::ColumnStore> mEdited;   // one edited cell at a time
+    const db::ColumnStore* mStore = nullptr;  // during a run
+    bool mHasEdits = false;
 };

@@ -414,6 +414,10 @@ const ColumnStore* Recordset::store() const {
     return mData ? &mData->store : nullptr;
 }
 
+bool Recordset::hasEdits() const {
+    return mEditMode != adEditNone || (mData && !mData->written.isEmpty());
+}
+
 bool Recordset::isEdited(Bookmark row, int col) const {
     return (isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
            mData->writtenValue(row, col);

@@ -151,6 +151,8 @@ public:
     // pending value (isEdited) must be read through value() instead.
     const ColumnStore* store() const;
     bool isEdited(Bookmark row, int col) const;
+    // True when some cell has a written-back or pending value.
+    bool hasEdits() const;
 
     // Used by Field.
     QVariant currentValue(int col) const;
