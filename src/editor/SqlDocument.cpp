@@ -5,12 +5,22 @@
 #include "app/MessageBoxes.h"
 #include "editor/SqlText.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString& queryFileFilter() {
     static const QString filter =
         QStringLiteral("Query Files (*.sql, *.txt)|*.sql;*.txt|All Files (*.*)|*.*");
     return filter;
+}
+
+// A file with NUL characters, or not valid in the encoding its byte-order
+// mark names, would show as garbage: the user decides.
+bool openBinaryAnyway(const QString& title) {
+    const QString prompt = u'\'' + title + QStringLiteral("' does not look like a text file.") +
+                           QStringLiteral("\r\n\r\nOpen it anyway?");
+    return QuestionBox(prompt, MsgStyle::YesNo | MsgStyle::Exclamation) == MsgResult::Yes;
 }
 
 }  // namespace
@@ -60,11 +70,11 @@ void SqlDocument::replaceText(const QString& text) {
 QString SqlDocument::text() const {
     if (!mModified)
         return mCleanText;
-    return withLineEnds(mView.editorText());
+    return mLines.rejoin(mView.editorText());
 }
 
 QString SqlDocument::withLineEnds(const QString& editorText) const {
-    return WithLineEnds(editorText, mLineEnd);
+    return WithLineEnds(editorText, mLines.common());
 }
 
 bool SqlDocument::CancelQueryFileUnload() {
@@ -89,7 +99,7 @@ void SqlDocument::New() {
     if (CancelQueryFileUnload())
         return;
     replaceText(QString());
-    mLineEnd = QStringLiteral("\n");
+    mLines = FileLineEnds();
     mEncoding = SqlFileEncoding::Utf8;
     SetFile(QString(), QString());
     mCleanText.clear();
@@ -102,19 +112,31 @@ void SqlDocument::Open() {
     mDlgCommon.fileName = mFilePath;
     if (!ShowOpenDialog(mDlgCommon, true))
         return;
-    QString text;
-    SqlFileEncoding encoding = SqlFileEncoding::Utf8;
+    readFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+}
+
+bool SqlDocument::OpenFile(const QString& path) {
+    mDlgCommon.fileName = path;
+    mDlgCommon.fileTitle = QFileInfo(path).fileName();
+    return readFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+}
+
+bool SqlDocument::readFile(const QString& path, const QString& title) {
+    SqlFileText file;
     try {
-        text = ReadSqlFile(mDlgCommon.fileName, encoding);
+        file = ReadSqlFileText(path);
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
-        return;
+        return false;
     }
-    replaceText(text);
-    mLineEnd = DetectLineEnd(text);
-    mEncoding = encoding;
-    SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
-    mCleanText = text;
+    if (file.binary && !openBinaryAnyway(title))
+        return false;
+    replaceText(file.text);
+    mLines = FileLineEnds(file.text);
+    mEncoding = file.encoding;
+    SetFile(path, title);
+    mCleanText = file.text;
+    return true;
 }
 
 void SqlDocument::Save() {
@@ -124,7 +146,7 @@ void SqlDocument::Save() {
         return;
     }
     const QString saved = text();
-    if (SaveToFile(mFilePath)) {
+    if (SaveToFile(mFilePath, saved)) {
         mModified = false;
         mCleanText = saved;
         UpdateCaption();
@@ -137,15 +159,17 @@ void SqlDocument::SaveAs() {
     if (!ShowSaveDialog(mDlgCommon, true))
         return;
     const QString saved = text();
-    if (SaveToFile(mDlgCommon.fileName)) {
+    if (SaveToFile(mDlgCommon.fileName, saved)) {
         SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
         mCleanText = saved;
     }
 }
 
-bool SqlDocument::SaveToFile(const QString& path) {
+bool SqlDocument::SaveToFile(const QString& path, const QString& text) {
     try {
-        mEncoding = WriteSqlFile(path, text(), mEncoding);
+        mEncoding = WriteSqlFile(path, text, mEncoding);
+        // The next edit is measured against the file as it now is.
+        mLines = FileLineEnds(text);
         return true;
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);

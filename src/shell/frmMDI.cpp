@@ -16,6 +16,9 @@
 #include "query/ui/frmRecords.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
+#include "tags/TagHooks.h"
+#include "tags/TagStore.h"
+#include "tags/ui/TagsSidebar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -84,6 +87,10 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     mMdiArea->setAccessibleName(QStringLiteral("Windows"));
 
     createMenus();
+    tags = new TagsSidebar(
+        {box->lsvTags, box->cboTagValue, box->cmdAddTag, box->cmdRemoveTag, menuPopupTags},
+        tagStore(), this);
+    setConfirmTagValueSyncHook([this](const QString& key) { ConfirmTagValueSync(key); });
     resize(1000, 700);
     connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
 
@@ -104,12 +111,21 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMDI::~frmMDI() {
+    // QWidget's destructor hides the child windows after this one has run, and
+    // the window area then reports each change of the active window: the
+    // frame's handlers must be gone by then.
+    disconnect(mMdiArea, nullptr, this, nullptr);
     if (gFrame == this)
         gFrame = nullptr;
     if (frameHost() == this)
         setFrameHost(nullptr);
     if (mSqlWindow)
         SetSqlWindowDialectSource(nullptr);
+    setConfirmTagValueSyncHook(nullptr);
+}
+
+void frmMDI::ConfirmTagValueSync(const QString& name) {
+    tags->ConfirmTagValueSync(name);
 }
 
 void frmMDI::createMenus() {
