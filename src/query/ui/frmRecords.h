@@ -24,6 +24,7 @@ class GridSelection;
 class QKeyEvent;
 class QLineEdit;
 class RecordsDelegate;
+enum class ConvertFormat;
 class RecordsetModel;
 class frmBlobView;
 
@@ -101,7 +102,7 @@ public:
     QAction* mnuBLOBLoad = nullptr;
     QAction* mnuBLOBNull = nullptr;
     QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
-    QList<QAction*> mnuCvt;         // the seven conversions
+    QList<QAction*> mnuCvt;         // the seven conversions, then the further formats
 
     // State read by tests and by the tag substitution.
     QuerySession* session() const { return mSession.get(); }
@@ -135,6 +136,9 @@ public slots:
     void mnuBLOBSave_Click() { TransferBlob(false); }
     void mnuBLOBLoad_Click() { TransferBlob(true); }
     void mnuBLOBNull_Click();
+
+    // The Records menu's conversions of the shown records.
+    void mnuCvt_Click(ConvertFormat format);
 
 public:
     // The grid's own keys (F1, F2, F3, F4, F7, Ctrl+A, Delete, the context-menu
