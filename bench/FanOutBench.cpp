@@ -11,15 +11,24 @@
 #include "query/QuerySession.h"
 #include "query/db/Connection.h"
 
-#include <QCoreApplication>
+#include "app/Prompter.h"
+#include "app/ui/QtPrompter.h"
+#include "query/ui/dlgAsync.h"
+#include "query/ui/frmFanOut.h"
+#include "query/ui/frmRecords.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,13 +108,109 @@ Measured runOn(const std::vector<std::unique_ptr<QuerySession>>& sessions, size_
     return m;
 }
 
+// Measures how late typed keys reach an editor: each key is posted, and its
+// delay is the time until the editor receives it.
+class TypingProbe : public QObject {
+public:
+    explicit TypingProbe(QPlainTextEdit* editor) : mEditor(editor) {
+        editor->installEventFilter(this);
+    }
+    void type() {
+        mPosted.restart();
+        mWaiting = true;
+        QCoreApplication::postEvent(mEditor, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
+                                                           Qt::NoModifier, QStringLiteral("a")));
+    }
+    bool waiting() const { return mWaiting; }
+    double maxDelayMs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == mEditor && event->type() == QEvent::KeyPress && mWaiting) {
+            maxDelayMs = std::max(maxDelayMs, double(mPosted.nsecsElapsed()) / 1e6);
+            mWaiting = false;
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit* mEditor;
+    QElapsedTimer mPosted;
+    bool mWaiting = false;
+};
+
+// The same statement on 50 Database windows at once, with the outcome window
+// open, while the user types into an editor: the wall time, the longest
+// stall of the event loop and the longest delay of a typed key.
+bool runOnWindows(const QString& cnStr, int count, double* wallSecs, double* stallMs,
+                  double* keyMs) {
+    std::vector<std::unique_ptr<frmRecords>> windows;
+    QList<FanOutRun::Target> targets;
+    for (int i = 0; i < count; ++i) {
+        auto w = std::make_unique<frmRecords>();
+        if (!w->Connect(cnStr, QString(), QString(), QStringLiteral("pg%1").arg(i + 1), false)) {
+            std::fprintf(stderr, "fanout: window %d did not connect\n", i + 1);
+            w.release();  // it has unloaded itself
+            return false;
+        }
+        targets.append({w->session(), w->windowTitle()});
+        windows.push_back(std::move(w));
+    }
+    QPlainTextEdit editor;
+    editor.show();
+    TypingProbe probe(&editor);
+    auto* run = new FanOutRun(targets);
+    frmFanOut outcome(run, {});
+    run->setParent(&outcome);
+    outcome.show();
+    QApplication::processEvents();
+
+    QEventLoop loop;
+    QObject::connect(run, &FanOutRun::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setInterval(1);
+    double stall = 0;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+        if (++ticks % 10 == 0 && !probe.waiting())
+            probe.type();
+    });
+    QElapsedTimer wall;
+    wall.start();
+    run->prepare(QString::fromLatin1(kQuery));
+    sinceTick.start();
+    tick.start();
+    run->start();
+    if (!run->isFinished())
+        loop.exec();
+    *wallSecs = double(wall.nsecsElapsed()) / 1e9;
+    *stallMs = stall;
+    *keyMs = probe.maxDelayMs;
+    const bool ok = run->totals().ok == count;
+    windows.clear();
+    dlgAsync::unloadInstance();
+    return ok;
+}
+
 }  // namespace
 
 DORVEX_BENCH(fanout) {
-    int appArgc = 1;
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = 1;
+    static char appName[] = "dorvex_bench";
+    static char* appArgv[] = {appName, nullptr};
+    std::optional<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        app.emplace(appArgc, appArgv);
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "fanout: needs a QApplication, another case made a core one\n");
+        return;
+    }
+    setPrompter(std::make_unique<QtPrompter>());
 
     std::unique_ptr<PgServer> server;
     QString cnStr = qEnvironmentVariable("DORVEX_BENCH_PG");
@@ -146,11 +251,16 @@ DORVEX_BENCH(fanout) {
             best[k].maxStallMs = std::max(best[k].maxStallMs, m.maxStallMs);
         }
     }
-    char extra[320];
+    const long sessionsKib = peakRssKib();
+    sessions.clear();
+    double windowsSecs = 0, windowsStallMs = 0, keyMs = 0;
+    if (!runOnWindows(cnStr, 50, &windowsSecs, &windowsStallMs, &keyMs))
+        return;
+    char extra[400];
     std::snprintf(extra, sizeof extra,
                   "wall1_s=%.3f wall10_s=%.3f wall50_s=%.3f sum50_s=%.3f max_stall_ms=%.1f "
-                  "peak_mib=%ld",
+                  "peak_mib=%ld windows50_s=%.3f windows_stall_ms=%.1f key_delay_ms=%.1f",
                   best[0].wallSecs, best[1].wallSecs, best[2].wallSecs, best[2].sumSecs,
-                  best[2].maxStallMs, peakRssKib() / 1024);
+                  best[2].maxStallMs, sessionsKib / 1024, windowsSecs, windowsStallMs, keyMs);
     printBench("fanout", best[2].wallSecs / best[0].wallSecs, 2.0, extra);
 }

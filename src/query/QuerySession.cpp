@@ -4,6 +4,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "query/ConnectionErrors.h"
+#include "query/PacedCalls.h"
 #include "query/ProgressRunner.h"
 #include "query/ReadOnlySource.h"
 #include "query/db/Connection.h"
@@ -204,20 +205,31 @@ void QuerySession::StartStatement(const QString& executed, const QString& tagged
     if (running() || mCn->currentRun() != 0)
         RaiseAppError(QStringLiteral("The connection is still running a statement."));
     mCn->requireIdle();
-    dropRecords();
     mCn->clearErrors();
     mOutcome = QueryOutcome();
     db::RunHandler handler;
     handler.context = this;
     handler.progress = [this](db::RunId, qint64 rows) {
-        SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
-                  StatusColour::Black, false, false, false);
+        if (mStartShown)
+            SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
+                      StatusColour::Black, false, false, false);
     };
+    // The start and the end are shown each in a turn of the event loop of
+    // its own: many runs starting or ending together then do not hold up the
+    // user's typing. The calls keep their order, so the start comes first.
     handler.finished = [this, executed, tagged, kinds](const db::RunResult& result) {
-        finishStartedRun(result, executed, tagged, kinds);
+        PacedCalls::instance().post(this, [this, result, executed, tagged, kinds] {
+            finishStartedRun(result, executed, tagged, kinds);
+        });
     };
     mStartedAt = mClock();
+    mStartShown = false;
     mStartedRun = mCn->startStatement(executed, handler);
+    PacedCalls::instance().post(this, [this] { showStartedRun(); });
+}
+
+void QuerySession::showStartedRun() {
+    dropRecords();
     SetStatus(QStringLiteral("Executing..."), StatusColour::Black, false, false, false);
     if (!mRunClock) {
         mRunClock = new QTimer(this);
@@ -225,8 +237,9 @@ void QuerySession::StartStatement(const QString& executed, const QString& tagged
         connect(mRunClock, &QTimer::timeout, this,
                 [this] { emit elapsedShown(mClock() - mStartedAt); });
     }
-    emit elapsedShown(0);
+    emit elapsedShown(mClock() - mStartedAt);
     mRunClock->start();
+    mStartShown = true;
 }
 
 void QuerySession::cancelRun() {

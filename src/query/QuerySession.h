@@ -140,6 +140,7 @@ signals:
 
 private:
     void ShowRecordset(db::Recordset* rs);
+    void showStartedRun();
     void finishStartedRun(const db::RunResult& result, const QString& executed,
                           const QString& tagged, TagKind kinds);
 
@@ -161,4 +162,5 @@ private:
     quint64 mStartedRun = 0;      // the run StartStatement started, while it runs
     qint64 mStartedAt = 0;        // its start on mClock
     QTimer* mRunClock = nullptr;  // shows its elapsed time while it runs
+    bool mStartShown = false;     // the window shows that it runs
 };

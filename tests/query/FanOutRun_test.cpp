@@ -235,3 +235,45 @@ TEST_F(FanOutRunTest, PostgresRunsAtTheSameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The session's own reports while a run goes on without a dialog.
+TEST_F(FanOutRunTest, TheSessionShowsItsProgressAndKeepsItsLock) {
+    QuerySession* s = addSqlite(QStringLiteral("a"));
+    const QString slow = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 500000000) "
+        "SELECT count(*) FROM c");
+    QSignalSpy ended(s, &QuerySession::runEnded);
+    s->StartStatement(slow, slow, 0);
+    EXPECT_TRUE(s->running());
+    EXPECT_TRUE(
+        waitUntil([s] { return s->status().text.endsWith(QStringLiteral("Executing...")); }));
+    // A second start on the same session is refused while the first runs.
+    EXPECT_THROW(s->StartStatement(QStringLiteral("SELECT 1"), QStringLiteral("SELECT 1"), 0),
+                 AppError);
+    s->cancelRun();
+    ASSERT_TRUE(waitUntil([&ended] { return ended.count() == 1; }, 20000));
+    EXPECT_TRUE(s->lastOutcome().interrupted);
+
+    s->setReadOnly(false);
+    QList<qint64> elapsed;
+    QObject::connect(s, &QuerySession::elapsedShown, s, [&elapsed](qint64 ms) { elapsed << ms; });
+    s->StartStatement(QStringLiteral("SELECT * FROM items"), QStringLiteral("SELECT * FROM items"),
+                      0);
+    ASSERT_TRUE(waitUntil([&ended] { return ended.count() == 2; }));
+    EXPECT_FALSE(s->running());
+    ASSERT_GE(elapsed.size(), 2);  // the start and the end
+    EXPECT_EQ(elapsed.last(), s->lastOutcome().elapsedMs);
+    ASSERT_NE(s->records(), nullptr);
+    // Editable as the lock says: a value written back reaches the file.
+    db::Recordset* rs = s->records();
+    rs->moveFirst();
+    rs->fields()[1].setValue(QStringLiteral("quince"));
+    rs->update();
+    auto check = s->connection()->execute(QStringLiteral("SELECT name FROM items WHERE id = 1"));
+    EXPECT_EQ(check->fields()[0].value().toString(), QStringLiteral("quince"));
+    EXPECT_EQ(s->history().current().executedSql, QStringLiteral("SELECT * FROM items"));
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -192,8 +193,9 @@ TEST_F(FanOutCommandTest, EscInTheOutcomeWindowCancelsEveryRun) {
     frmFanOut* out = frame->outcomeWindow();
     ASSERT_NE(out, nullptr);
     // Each window shows its own progress while it runs.
-    EXPECT_TRUE(a->status().text.endsWith(QStringLiteral("Executing...")))
-        << a->status().text.toStdString();
+    EXPECT_TRUE(waitUntil([a] {
+        return a->status().text.endsWith(QStringLiteral("Executing..."));
+    })) << a->status().text.toStdString();
     QTest::qWait(100);
     QTest::keyClick(out, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return allEnded(); }, 20000));
@@ -262,4 +264,30 @@ TEST_F(FanOutCommandTest, CompareResultsAfterExecute) {
     out->cboReference->setCurrentIndex(2);
     out->cmdCompare->click();
     EXPECT_TRUE(out->txtCompare->toPlainText().contains(QStringLiteral("columns missing: Extra")));
+}
+
+TEST_F(FanOutCommandTest, EveryControlOfTheOutcomeWindowHasAnAccessibleName) {
+    addSqlite(QStringLiteral("A"), true);
+    select(QStringLiteral("SELECT 1"));
+    frame->DoSQLAtOnce(false);
+    frmFanOut* out = frame->outcomeWindow();
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(out->accessibleName().isEmpty());
+    for (QWidget* w : out->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    ASSERT_TRUE(waitUntil([this] { return allEnded(); }));
+}
+
+// A second run replaces the outcome window of the first.
+TEST_F(FanOutCommandTest, ANewRunReplacesTheOutcomeWindow) {
+    addSqlite(QStringLiteral("A"), true);
+    select(QStringLiteral("SELECT 1"));
+    frame->DoSQLAtOnce(false);
+    QPointer<frmFanOut> first = frame->outcomeWindow();
+    ASSERT_TRUE(waitUntil([this] { return allEnded(); }));
+    frame->DoSQLAtOnce(false);
+    EXPECT_NE(frame->outcomeWindow(), first.data());
+    EXPECT_TRUE(waitUntil([&first] { return first.isNull(); }));
+    ASSERT_TRUE(waitUntil([this] { return allEnded(); }));
+    EXPECT_EQ(frame->outcomeWindow()->lsvOutcome->item(0, 1)->text(), QStringLiteral("records"));
 }
