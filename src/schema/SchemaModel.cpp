@@ -68,6 +68,12 @@ SchemaDatabase* SchemaModel::findDatabase(const QString& key) const {
     return nullptr;
 }
 
+void SchemaModel::requestExpanded(const QString& key, bool expanded) {
+    const QModelIndex index = databaseIndex(key);
+    if (index.isValid())
+        emit expandRequested(index, expanded);
+}
+
 SchemaDatabase* SchemaModel::databaseAt(int row) const {
     return row >= 0 && row < databaseCount() ? mDatabases[size_t(row)].get() : nullptr;
 }
@@ -306,4 +312,9 @@ Qt::ItemFlags SchemaModel::flags(const QModelIndex& index) const {
     if (kindOf(index) == SchemaNodeKind::Field)
         f |= Qt::ItemNeverHasChildren;
     return f;
+}
+
+SchemaModel& schemaModel() {
+    static SchemaModel model;
+    return model;
 }

@@ -14,6 +14,8 @@
 #include "query/db/Connection.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "schema/VocabularyEditor.h"
+#include "schema/ui/SchemaBrowser.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
 
@@ -143,8 +145,8 @@ void frmMDI::createMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_W), false);
     mnuEditWordWrap->setCheckable(true);
     menuEdit->addSeparator();
-    mnuEditVocabulary =
-        addItem(menuEdit, "mnuEditVocabulary", QStringLiteral("&Vocabulary..."), {}, false);
+    mnuEditVocabulary = addItem(menuEdit, "mnuEditVocabulary", QStringLiteral("&Vocabulary..."));
+    connect(mnuEditVocabulary, &QAction::triggered, this, [] { EditVocabulary(); });
 
     menuWindow = addMenu(bar, this, "menuWindow", QStringLiteral("&Window"));
     mnuNewInstance = addItem(menuWindow, "mnuNewInstance", QStringLiteral("&New Instance"));

@@ -8,6 +8,7 @@
 #include "app/ui/HelpViewer.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "schema/ui/SchemaBrowser.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
 
@@ -209,7 +210,7 @@ TEST_F(FrameTest, SidebarHoldsItsControls) {
     EXPECT_EQ(box->lsvTags->headerItem()->text(0), QStringLiteral("Tag"));
     EXPECT_EQ(box->lsvTags->headerItem()->text(1), QStringLiteral("Value"));
     EXPECT_EQ(box->lsvTags->topLevelItemCount(), 0);
-    EXPECT_EQ(box->trvBrowser->topLevelItemCount(), 0);
+    EXPECT_EQ(box->trvBrowser->model()->rowCount(), 0);
     EXPECT_EQ(box->lsvTags->parentWidget(), box->fraTags);
     EXPECT_EQ(box->cboTagValue->parentWidget(), box->fraTags);
     for (QWidget* w : std::initializer_list<QWidget*>{box->cmdCloseBox, box->fraTags, box->lsvTags,

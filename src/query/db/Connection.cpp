@@ -11,8 +11,11 @@
 #include "query/db/SchemaRowsets.h"
 #include "query/db/UniqueRowsCheck.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QTimer>
+
+#include <optional>
 
 namespace db {
 
@@ -310,13 +313,14 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, qint64* recor
     return rs;
 }
 
-std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
-                                                  const QStringList& restrictions) {
-    const RunId run =
-        startRun([kind, restrictions](DriverSession& s, ResultSink& sink,
-                                      Outcome&) { s.openSchema(kind, restrictions, sink); },
-                 {}, true);
-    const RunResult r = waitForRun(run);
+RunId Connection::startSchemaRun(SchemaKind kind, const QStringList& restrictions,
+                                 RunHandler handler) {
+    return startRun([kind, restrictions](DriverSession& s, ResultSink& sink,
+                                         Outcome&) { s.openSchema(kind, restrictions, sink); },
+                    std::move(handler), true);
+}
+
+std::unique_ptr<Recordset> Connection::schemaRecordset(SchemaKind kind, const RunResult& r) {
     r.raiseIfFailed();
     std::shared_ptr<RecordData> data = r.records;
     if (!data) {
@@ -329,6 +333,43 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
     rs->setLockType(Recordset::adLockReadOnly);
     rs->openOver(data, true);  // schema lists are read-only
     return rs;
+}
+
+std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
+                                                  const QStringList& restrictions) {
+    return schemaRecordset(kind, waitForRun(startSchemaRun(kind, restrictions, {})));
+}
+
+std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QStringList& restrictions,
+                                                  const std::function<bool()>& yield) {
+    // The end may arrive here or through the event loop yield runs: the
+    // handler sees it either way.
+    constexpr int kYieldMs = 10;
+    auto ended = std::make_shared<std::optional<RunResult>>();
+    RunHandler handler;
+    handler.context = this;
+    handler.finished = [ended](const RunResult& r) { *ended = r; };
+    startSchemaRun(kind, restrictions, std::move(handler));
+    QPointer<Connection> self(this);
+    bool cancelled = false;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    while (self && !*ended) {
+        RunEvent e;
+        RunResult ignored;
+        if (mCore->mailbox.takeWithin(e, kYieldMs))
+            deliver(e, ignored);
+        if (*ended || !self || cancelled || sinceYield.elapsed() < kYieldMs)
+            continue;
+        sinceYield.restart();
+        if (yield && !yield()) {
+            cancelled = true;
+            cancel();
+        }
+    }
+    if (!self || cancelled)
+        return nullptr;
+    return schemaRecordset(kind, **ended);
 }
 
 QString Connection::defaultDatabase() {

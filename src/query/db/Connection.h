@@ -103,6 +103,11 @@ public:
     // restrictions are positional; Tables with {"", "", "", "TABLE"} lists
     // base tables only.
     std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions = {});
+    // The same list read so that the user can stop it: while the worker reads,
+    // yield is called every few milliseconds (it may process window events);
+    // once it returns false the read is cancelled and nullptr returned.
+    std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions,
+                                          const std::function<bool()>& yield);
 
     // The current catalog ("main" on SQLite; attached databases are the other
     // catalogs). Setting raises an AppError for an unknown catalog.
@@ -160,6 +165,9 @@ private:
     };
 
     RunId startRun(Job job, RunHandler handler, bool quiet);
+    RunId startSchemaRun(SchemaKind kind, const QStringList& restrictions, RunHandler handler);
+    // The recordset over the list a schema run returned; raises its error.
+    std::unique_ptr<Recordset> schemaRecordset(SchemaKind kind, const RunResult& r);
     // Delivers every answer in the mailbox (the worker's wake-up).
     void deliverAnswers();
     // Delivers one answer; returns the run it ended, else 0.

@@ -41,12 +41,12 @@ public:
     static void unloadInstance();
 
     void InitProcess(const QString& message) override;
-    void InitProgress(const QString& message, float maximum);
+    void InitProgress(const QString& message, float maximum) override;
     // Processes pending window events with the main frame disabled; false once
     // the user pressed Cancel in this run.
     bool Yield() override;
     // Advances the progress bar, yielding once per yield interval.
-    bool DoProgress(float increment);
+    bool DoProgress(float increment) override;
     // Opens the connection (its connection string set by the caller); false
     // when the user cancelled. Raises the database error when it failed.
     bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override;
