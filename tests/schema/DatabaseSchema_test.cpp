@@ -1,12 +1,12 @@
 // The schema steps of a Database window on SQLite copies of the sample
 // databases: the node, the load from the database or from the schema file,
 // the file of another connection, and removing the node.
+#include "schema/DatabaseSchema.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
-#include "schema/DatabaseSchema.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
@@ -46,7 +46,8 @@ TEST_F(DatabaseSchemaTest, LoadedFromTheDatabaseIsSavedAndReadBackUnchecked) {
     open(cn, file);
     DatabaseSchema first(model, 1, cn);
     EXPECT_EQ(first.key(), QStringLiteral("d1"));
-    EXPECT_EQ(first.schemaFilePath(), globals().appFolder + QStringLiteral("/northwind.db.schema.xml"));
+    EXPECT_EQ(first.schemaFilePath(),
+              globals().appFolder + QStringLiteral("/northwind.db.schema.xml"));
     QList<bool> expanded;
     QObject::connect(&model, &SchemaModel::expandRequested,
                      [&](const QModelIndex&, bool e) { expanded << e; });
@@ -65,7 +66,8 @@ TEST_F(DatabaseSchemaTest, LoadedFromTheDatabaseIsSavedAndReadBackUnchecked) {
     expanded.clear();
     EXPECT_TRUE(second.connect(QStringLiteral("again"), false, {}).complete());
     EXPECT_EQ(tableTexts(model, QStringLiteral("d2")), tables);
-    EXPECT_EQ(*words.fields().find(QStringLiteral("d2")), *words.fields().find(QStringLiteral("d1")));
+    EXPECT_EQ(*words.fields().find(QStringLiteral("d2")),
+              *words.fields().find(QStringLiteral("d1")));
     EXPECT_EQ(expanded, QList<bool>{true});
 
     first.remove();

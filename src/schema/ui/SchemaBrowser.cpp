@@ -24,9 +24,8 @@ protected:
         if (kind >= 0 && kind < 3) {
             option->icon = mIcons[kind];
             option->features |= QStyleOptionViewItem::HasDecoration;
-            option->decorationSize = option->decorationSize.isValid()
-                                         ? option->decorationSize
-                                         : QSize(16, 16);
+            option->decorationSize =
+                option->decorationSize.isValid() ? option->decorationSize : QSize(16, 16);
         }
     }
 
