@@ -8,6 +8,5 @@ build=${DORVEX_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-# Window tests depend on the window system activating windows in time; under a
-# fully loaded machine one may miss it, so a failed test gets one more run.
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 --repeat until-pass:2
+# Every test runs once: a test that fails only sometimes is a fault to find.
+ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600

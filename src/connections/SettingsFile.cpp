@@ -1,13 +1,13 @@
 #include "connections/SettingsFile.h"
 
+#include "app/AppError.h"
+#include "app/AtomicSave.h"
 #include "app/FileUtils.h"
+#include "app/TextBytes.h"
 #include "connections/ConnectionString.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringConverter>
-#include <QTextStream>
 #include <QUuid>
 #include <QXmlStreamWriter>
 
@@ -21,9 +21,7 @@ const QString kCaption = QStringLiteral("caption");
 const QString kBackColor = QStringLiteral("backColor");
 const QString kForeColor = QStringLiteral("foreColor");
 
-QString trimSpaces(QString line) {
-    while (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
+QString trimSpaces(const QString& line) {
     qsizetype begin = 0;
     qsizetype end = line.size();
     while (begin < end && line[begin] == QLatin1Char(' '))
@@ -119,10 +117,14 @@ void SettingsFile::importLegacy(const QString& legacyPath) {
     QFile file(legacyPath);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = trimSpaces(in.readLine());
+    const QByteArray bytes = file.readAll();
+    // Written by older versions on other systems: any of the three line ends,
+    // and often not UTF-8 but the system's 8-bit code page.
+    QString text = DecodeUtf8OrLatin1(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    for (const QString& each : SplitLines(text)) {
+        const QString line = trimSpaces(each);
         if (line.isEmpty())
             continue;
         QDomElement e = mDoc.createElement(kConnection);
@@ -209,12 +211,12 @@ bool SettingsFile::save(const QList<SavedConnection>& rows) {
         mConnectionsElement.removeChild(mConnectionsElement.firstChild());
     }
 
-    QSaveFile file(mPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // Server, user and database names are nobody else's business: a new file
+    // is the user's alone, an existing one keeps the mode it was given.
+    try {
+        SaveFileAtomically(mPath, bytes, NewFileAccess::OwnerOnly);
+    } catch (const AppError&) {
         return false;
     }
-    return file.commit();
+    return true;
 }

@@ -13,6 +13,14 @@ const QString& queryFileFilter() {
     return filter;
 }
 
+// A file with NUL characters, or not valid in the encoding its byte-order
+// mark names, would show as garbage: the user decides.
+bool openBinaryAnyway(const QString& title) {
+    const QString prompt = u'\'' + title + QStringLiteral("' does not look like a text file.") +
+                           QStringLiteral("\r\n\r\nOpen it anyway?");
+    return QuestionBox(prompt, MsgStyle::YesNo | MsgStyle::Exclamation) == MsgResult::Yes;
+}
+
 }  // namespace
 
 SqlDocument::SqlDocument(SqlDocumentView& view) : mView(view) {
@@ -60,11 +68,11 @@ void SqlDocument::replaceText(const QString& text) {
 QString SqlDocument::text() const {
     if (!mModified)
         return mCleanText;
-    return withLineEnds(mView.editorText());
+    return mLines.rejoin(mView.editorText());
 }
 
 QString SqlDocument::withLineEnds(const QString& editorText) const {
-    return WithLineEnds(editorText, mLineEnd);
+    return WithLineEnds(editorText, mLines.common());
 }
 
 bool SqlDocument::CancelQueryFileUnload() {
@@ -89,7 +97,7 @@ void SqlDocument::New() {
     if (CancelQueryFileUnload())
         return;
     replaceText(QString());
-    mLineEnd = QStringLiteral("\n");
+    mLines = FileLineEnds();
     mEncoding = SqlFileEncoding::Utf8;
     SetFile(QString(), QString());
     mCleanText.clear();
@@ -102,19 +110,20 @@ void SqlDocument::Open() {
     mDlgCommon.fileName = mFilePath;
     if (!ShowOpenDialog(mDlgCommon, true))
         return;
-    QString text;
-    SqlFileEncoding encoding = SqlFileEncoding::Utf8;
+    SqlFileText file;
     try {
-        text = ReadSqlFile(mDlgCommon.fileName, encoding);
+        file = ReadSqlFileText(mDlgCommon.fileName);
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
         return;
     }
-    replaceText(text);
-    mLineEnd = DetectLineEnd(text);
-    mEncoding = encoding;
+    if (file.binary && !openBinaryAnyway(mDlgCommon.fileTitle))
+        return;
+    replaceText(file.text);
+    mLines = FileLineEnds(file.text);
+    mEncoding = file.encoding;
     SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
-    mCleanText = text;
+    mCleanText = file.text;
 }
 
 void SqlDocument::Save() {
@@ -124,7 +133,7 @@ void SqlDocument::Save() {
         return;
     }
     const QString saved = text();
-    if (SaveToFile(mFilePath)) {
+    if (SaveToFile(mFilePath, saved)) {
         mModified = false;
         mCleanText = saved;
         UpdateCaption();
@@ -137,15 +146,17 @@ void SqlDocument::SaveAs() {
     if (!ShowSaveDialog(mDlgCommon, true))
         return;
     const QString saved = text();
-    if (SaveToFile(mDlgCommon.fileName)) {
+    if (SaveToFile(mDlgCommon.fileName, saved)) {
         SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
         mCleanText = saved;
     }
 }
 
-bool SqlDocument::SaveToFile(const QString& path) {
+bool SqlDocument::SaveToFile(const QString& path, const QString& text) {
     try {
-        mEncoding = WriteSqlFile(path, text(), mEncoding);
+        mEncoding = WriteSqlFile(path, text, mEncoding);
+        // The next edit is measured against the file as it now is.
+        mLines = FileLineEnds(text);
         return true;
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Prompter.h"
+#include "editor/FileLineEnds.h"
 #include "editor/SqlFile.h"
 
 #include <QString>
@@ -20,11 +21,12 @@ protected:
     ~SqlDocumentView() = default;
 };
 
-// The SQL window's text as a file: its path and title, the line end and
+// The SQL window's text as a file: its path and title, the line ends and
 // encoding it is saved with, whether it changed, and the New, Open and Save
 // commands. The editor holds the text being edited; the document keeps the
 // text exactly as read or written while nothing changed, so saving an
-// unchanged file gives back its bytes, whatever line ends it mixes.
+// unchanged file gives back its bytes, and after an edit every line the edit
+// left alone keeps its own line end.
 class SqlDocument {
 public:
     explicit SqlDocument(SqlDocumentView& view);
@@ -35,7 +37,8 @@ public:
     bool isModified() const { return mModified; }
     const QString& filePath() const { return mFilePath; }
     const QString& fileTitle() const { return mFileTitle; }
-    const QString& lineEnd() const { return mLineEnd; }
+    // The line end new lines are saved with: the file's most common one.
+    const QString& lineEnd() const { return mLines.common(); }
     SqlFileEncoding encoding() const { return mEncoding; }
 
     // "SQL [" + the file title or "untitled" + " *" while changed + "]".
@@ -44,7 +47,7 @@ public:
     // The whole text as it would be saved.
     QString text() const;
     // Text of the editor (raw, a part or all of it) with each line break
-    // written as the file's line end.
+    // written as the file's most common line end.
     QString withLineEnds(const QString& editorText) const;
 
     // Every change of the editor's text: the first one marks the text changed.
@@ -63,7 +66,7 @@ public:
 private:
     void UpdateCaption();
     void SetFile(const QString& path, const QString& title);
-    bool SaveToFile(const QString& path);
+    bool SaveToFile(const QString& path, const QString& text);
     // Shows text in the editor; a change even when it equals the old text.
     void replaceText(const QString& text);
 
@@ -72,8 +75,8 @@ private:
     bool mModified = false;
     QString mFilePath;
     QString mFileTitle;
-    // The line end the text is saved with: the one of the file it came from.
-    QString mLineEnd = QStringLiteral("\n");
+    // The lines last read or written, with their line ends.
+    FileLineEnds mLines;
     // How the file's bytes are turned into the text and back.
     SqlFileEncoding mEncoding = SqlFileEncoding::Utf8;
     // The exact text last read or written, while the text is unchanged.

@@ -106,6 +106,10 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMDI::~frmMDI() {
+    // QWidget's destructor hides the child windows after this one has run, and
+    // the window area then reports each change of the active window: the
+    // frame's handlers must be gone by then.
+    disconnect(mMdiArea, nullptr, this, nullptr);
     if (gFrame == this)
         gFrame = nullptr;
     if (frameHost() == this)

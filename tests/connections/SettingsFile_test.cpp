@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -196,6 +198,58 @@ TEST(SettingsFile, LegacyFileIsImportedOnlyWithoutTheXmlFile) {
     again.load(settingsPath(), legacyPath());
     EXPECT_EQ(again.connections().size(), 2);
     EXPECT_EQ(again.connections().front().connectionString, "DSN=a;UID=u");
+}
+
+// Files from older versions and other systems: every line end, and bytes of
+// an 8-bit code page, which are not UTF-8.
+TEST(SettingsFile, LegacyFileTakesEveryLineEndAndLatin1Bytes) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList cnStrs;
+    };
+    const QString cafe = QString::fromUtf8("DSN=caf\u00e9");
+    const std::vector<Case> cases = {
+        {"Cr", "DSN=a\rDSN=b\r\rDSN=c\r", {"DSN=a", "DSN=b", "DSN=c"}},
+        {"Lf", "DSN=a\nDSN=b\nDSN=c", {"DSN=a", "DSN=b", "DSN=c"}},
+        {"CrLf", "DSN=a\r\nDSN=b\r\n\r\nDSN=c", {"DSN=a", "DSN=b", "DSN=c"}},
+        {"Mixed", "DSN=a\rDSN=b\nDSN=c\r\n", {"DSN=a", "DSN=b", "DSN=c"}},
+        {"Latin1", "DSN=caf\xe9\rDSN=b", {cafe, "DSN=b"}},
+        {"Utf8", "DSN=caf\xc3\xa9\nDSN=b", {cafe, "DSN=b"}},
+        {"Utf8WithBom", "\xef\xbb\xbf DSN=caf\xc3\xa9\r\n", {cafe}},
+    };
+    for (const Case& c : cases) {
+        writeFile(legacyPath(), c.bytes);
+        SettingsFile s;
+        s.load(settingsPath(), legacyPath());
+        QStringList read;
+        for (const SavedConnection& e : s.connections())
+            read.append(e.connectionString);
+        EXPECT_EQ(read, c.cnStrs) << c.name;
+    }
+}
+
+// The file names servers, users and databases: a new one is the user's alone;
+// one the user gave other permissions keeps them.
+TEST(SettingsFile, ANewFileIsReadableByItsOwnerOnly) {
+    const mode_t savedMask = ::umask(022);
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    ASSERT_TRUE(s.save({entry("a", "Server=db;UID=me")}));
+    ::umask(savedMask);
+    EXPECT_EQ(QFileInfo(settingsPath()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                            QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(settingsPath(), shared));
+    SettingsFile again;
+    again.load(settingsPath(), legacyPath());
+    ASSERT_TRUE(again.save({entry("b", "Server=db2")}));
+    EXPECT_EQ(QFileInfo(settingsPath()).permissions(), shared);
+    EXPECT_TRUE(readFile(settingsPath()).contains("Server=db2"));
 }
 
 TEST(SettingsFile, ReadOnlyFileIsLeftAsItIs) {

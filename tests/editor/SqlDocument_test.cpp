@@ -203,7 +203,7 @@ TEST_F(SqlDocumentTest, OpenShowsTheFileAndKeepsItsLineEndAndEncoding) {
 }
 
 // While unchanged, the text is the file's exactly, whatever line ends it mixes;
-// after a change the first line end is written everywhere.
+// after a change every line the change left alone keeps its own line end.
 TEST_F(SqlDocumentTest, AnUnchangedFileSavesItsOwnBytes) {
     const QString path = inTestFolder(QStringLiteral("mixed.sql"));
     writeBytes(path, "a\r\nb\nc\rd");
@@ -214,7 +214,7 @@ TEST_F(SqlDocumentTest, AnUnchangedFileSavesItsOwnBytes) {
     }
     view.type(QStringLiteral("X"));
     view.doc.Save();
-    EXPECT_EQ(readBytes(path), QByteArray("a\r\nb\r\nc\r\ndX"));
+    EXPECT_EQ(readBytes(path), QByteArray("a\r\nb\nc\rdX"));
     EXPECT_FALSE(view.doc.isModified());
 }
 
@@ -270,3 +270,95 @@ TEST_F(SqlDocumentTest, NewOfAnEmptyTextStillCountsAsAChangeBeforeItResets) {
     EXPECT_EQ(view.caption, QStringLiteral("SQL [untitled]"));
     EXPECT_TRUE(view.doc.text().isEmpty());
 }
+
+namespace {
+
+QByteArray bytesOf(const char* data, size_t size) {
+    return QByteArray(data, static_cast<qsizetype>(size));
+}
+#define BYTES(literal) bytesOf(literal, sizeof(literal) - 1)
+
+// A UTF-16 file shows as its text and is saved as UTF-16 again, its line ends
+// as they were.
+TEST_F(SqlDocumentTest, AUtf16FileIsEditedAndSavedInUtf16) {
+    const QString path = inTestFolder(QStringLiteral("wide.sql"));
+    writeBytes(path, BYTES("\xff\xfe"
+                           "a\0\r\0\n\0b\0\n\0c\0\n\0d\0"));
+    open(path);
+    EXPECT_EQ(view.shown(), QStringLiteral("a\nb\nc\nd"));
+    EXPECT_EQ(view.doc.encoding(), SqlFileEncoding::Utf16LE);
+    view.type(QStringLiteral("\ne"));
+    view.doc.Save();
+    EXPECT_EQ(readBytes(path), BYTES("\xff\xfe"
+                                     "a\0\r\0\n\0b\0\n\0c\0\n\0d\0\n\0e\0"));
+}
+
+// After an edit each line keeps its own line end, a paragraph separator too;
+// a new line takes the file's most common one.
+TEST_F(SqlDocumentTest, AnEditKeepsTheLineEndsOfTheLinesItLeftAlone) {
+    const QString path = inTestFolder(QStringLiteral("mixed.sql"));
+    writeBytes(path,
+               "a\r\nb\r\nc\nd\xe2\x80\xa9"
+               "e");
+    open(path);
+    EXPECT_EQ(view.doc.lineEnd(), QStringLiteral("\r\n"));
+    view.raw = QStringLiteral("a\u2029new\u2029b\u2029c\u2029d\u2029e!");
+    view.doc.editorChanged();
+    view.doc.Save();
+    EXPECT_EQ(readBytes(path), QByteArray("a\r\nnew\r\nb\r\nc\nd\xe2\x80\xa9"
+                                          "e!"));
+
+    // The next edit is measured against the file as saved.
+    view.raw = QStringLiteral("a\u2029new\u2029b\u2029c\u2029d\u2029e!\u2029f");
+    view.doc.editorChanged();
+    view.doc.Save();
+    EXPECT_EQ(readBytes(path), QByteArray("a\r\nnew\r\nb\r\nc\nd\xe2\x80\xa9"
+                                          "e!\r\nf"));
+}
+
+// A file that is no text opens only when the user says so.
+TEST_F(SqlDocumentTest, ABinaryFileOpensOnlyAfterTheQuestion) {
+    const QString good = inTestFolder(QStringLiteral("good.sql"));
+    writeBytes(good, "select 1");
+    open(good);
+    const QString binary = inTestFolder(QStringLiteral("image.png"));
+    writeBytes(binary, BYTES("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+
+    scripted().answerFile(binary);
+    scripted().answerMessage(MsgResult::No);
+    view.doc.Open();
+    const auto questions = scripted().prompts(Kind::Message);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, QStringLiteral("'image.png' does not look like a text file.\r\n"
+                                                "\r\nOpen it anyway?"));
+    EXPECT_EQ(questions[0].style & ~MsgStyle::HelpButton, MsgStyle::YesNo | MsgStyle::Exclamation);
+    EXPECT_EQ(view.shown(), QStringLiteral("select 1"));
+    EXPECT_EQ(view.doc.filePath(), good);
+    EXPECT_FALSE(view.doc.isModified());
+
+    scripted().answerFile(binary);
+    scripted().answerMessage(MsgResult::Yes);
+    view.doc.Open();
+    EXPECT_EQ(view.doc.filePath(), binary);
+    EXPECT_EQ(view.caption, QStringLiteral("SQL [image.png]"));
+    view.doc.Save();
+    EXPECT_EQ(readBytes(binary), BYTES("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+}
+
+// A save that fails leaves the file as it was and says why.
+TEST_F(SqlDocumentTest, AFailedSaveLeavesTheOldFile) {
+    const QString path = inTestFolder(QStringLiteral("locked.sql"));
+    writeBytes(path, "select 1");
+    open(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    view.type(QStringLiteral("x"));
+    view.doc.Save();
+    const auto messages = scripted().prompts(Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].style, MsgStyle::Critical);
+    EXPECT_FALSE(messages[0].text.isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("select 1"));
+    EXPECT_TRUE(view.doc.isModified());
+}
+
+}  // namespace

@@ -607,3 +607,30 @@ TEST_F(FrameTest, F8TogglesTheSidebarFromAnyChildWindow) {
     EXPECT_TRUE(frame->boxVisible());
     EXPECT_TRUE(frame->mnuWindowSidebar->isChecked());
 }
+
+// Destroying the frame hides its child windows, and the window area announces
+// each change of the active window. The frame's handler must not hear those:
+// by then the frame is no longer whole.
+TEST_F(FrameTest, DestroyingTheFrameNoLongerHearsTheWindowArea) {
+    frame->resize(900, 600);
+    frame->show();
+    for (const char* title : {"One", "Two", "Three"}) {
+        auto* sub = frame->mdiArea()->addSubWindow(new Child(QLatin1String(title)));
+        sub->show();
+    }
+    frame->mdiArea()->activateNextSubWindow();
+    QMdiArea* area = frame->mdiArea();
+    QObject* frameObject = frame.get();
+    int lateSignals = 0;
+    int lateListeners = 0;
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [&](QMdiSubWindow*) {
+        if (qobject_cast<frmMDI*>(frameObject))
+            return;  // the frame is still whole
+        ++lateSignals;
+        if (QObject::disconnect(area, nullptr, frameObject, nullptr))
+            ++lateListeners;
+    });
+    frame.reset();
+    EXPECT_GT(lateSignals, 0) << "the window area no longer signals while the frame goes";
+    EXPECT_EQ(lateListeners, 0);
+}

@@ -285,6 +285,7 @@ struct RoundTrip {
     const char* name;
     QByteArray file;
     QByteArray afterAppend;  // the file after typing X at the end
+    bool binary = false;     // opened only after the question
 };
 
 class frmMainRoundTrip : public frmMainTest, public ::testing::WithParamInterface<RoundTrip> {};
@@ -293,7 +294,12 @@ TEST_P(frmMainRoundTrip, SavesTheBytesItRead) {
     const RoundTrip& rt = GetParam();
     const QString path = inTestFolder(QStringLiteral("in.sql"));
     writeBytes(path, rt.file);
-    open(path);
+    const auto openIt = [&](const QString& file) {
+        if (rt.binary)
+            scripted().answerMessage(MsgResult::Yes);
+        open(file);
+    };
+    openIt(path);
     w->cmdSave_Click();
     EXPECT_EQ(readBytes(path), rt.file);
 
@@ -308,7 +314,7 @@ TEST_P(frmMainRoundTrip, SavesTheBytesItRead) {
 
     // Reopened and saved again, as often as one likes: nothing grows.
     for (int i = 0; i < 3; ++i) {
-        open(edited);
+        openIt(edited);
         w->cmdSave_Click();
         EXPECT_EQ(readBytes(edited), rt.afterAppend);
     }
@@ -329,12 +335,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 "select '\xc3\xbc\xc2\xa0\xe2\x82\xac'\nX"},
                       RoundTrip{"NotUtf8", "select 'caf\xe9 \x80'\r\n",
                                 "select 'caf\xe9 \x80'\r\nX"},
-                      RoundTrip{"NulByte", QByteArray("a\0b", 3), QByteArray("a\0bX", 4)},
+                      RoundTrip{"NulByte", QByteArray("a\0b", 3), QByteArray("a\0bX", 4), true},
                       RoundTrip{"ByteOrderMark", "\xef\xbb\xbfselect 1", "\xef\xbb\xbfselect 1X"},
-                      // Mixed line ends come back as they were while unchanged;
-                      // an edit writes the first one everywhere.
-                      RoundTrip{"Mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\ndX"}),
+                      // Mixed line ends come back as they were, unchanged or edited.
+                      RoundTrip{"Mixed", "a\r\nb\nc\rd", "a\r\nb\nc\rdX"},
+                      // The line and paragraph separators stay what they were.
+                      RoundTrip{"Separators",
+                                "a\xe2\x80\xa8"
+                                "b\xe2\x80\xa9"
+                                "c\r\nd",
+                                "a\xe2\x80\xa8"
+                                "b\xe2\x80\xa9"
+                                "c\r\ndX"}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
+
+// UTF-16 with its byte-order mark: shown as text, and after an edit saved as
+// UTF-16 with the line ends it had.
+TEST_F(frmMainTest, AUtf16FileKeepsItsEncodingAndLineEnds) {
+    const QString path = inTestFolder(QStringLiteral("wide.sql"));
+    writeBytes(path, QByteArray("\xff\xfe"
+                                "s\0\r\0\n\0"
+                                "1\0\n\0",
+                                12));
+    open(path);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("s\n1\n"));
+    QTextCursor c = edit->textCursor();
+    c.movePosition(QTextCursor::End);
+    edit->setTextCursor(c);
+    typeText(edit, QStringLiteral("X"));
+    w->cmdSave_Click();
+    EXPECT_EQ(readBytes(path), QByteArray("\xff\xfe"
+                                          "s\0\r\0\n\0"
+                                          "1\0\n\0X\0",
+                                          14));
+}
 
 TEST_F(frmMainTest, AnEightBitFileBecomesUtf8OnlyForCharactersItCannotHold) {
     const QString path = inTestFolder(QStringLiteral("latin.sql"));

@@ -216,17 +216,19 @@ TEST(OdbcDriver, ADsnFromTheUsersOdbcIniIsReached) {
     const QString ini = testFolder() + QStringLiteral("/odbc.ini");
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[dorvex_test]\nDriver=MariaDB Unicode\nServer=%1\nPort=%2\n"
+    // A name of its own per run: the driver manager keeps what it read of a DSN.
+    const QString dsn = QStringLiteral("dorvex_") + database;
+    f.write(QStringLiteral("[%4]\nDriver=MariaDB Unicode\nServer=%1\nPort=%2\n"
                            "Database=%3\n")
                 .arg(server->host())
                 .arg(server->port())
-                .arg(database)
+                .arg(database, dsn)
                 .toUtf8());
     f.close();
     const QByteArray old = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(ini));
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("DSN=dorvex_test"));
+    cn.setConnectionString(QStringLiteral("DSN=") + dsn);
     QString failure;
     try {
         cn.open(server->user(), server->password());

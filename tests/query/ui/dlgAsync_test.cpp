@@ -168,6 +168,7 @@ TEST_F(DlgAsyncTest, CancelDuringAnAsynchronousQueryReturnsFalseWithoutError) {
     auto rs = query(QString::fromLatin1(kLongQuery));
     qint64 affected = 0;
     EXPECT_FALSE(dlg->DoQuery(rs.get(), affected, true));
+    dlg->setShownHook(nullptr);  // the next query runs to its end
     EXPECT_EQ(messageAfterCancel, QStringLiteral("\nCancelling..."));
     EXPECT_FALSE(dlg->isVisible());
     // The connection stays usable.

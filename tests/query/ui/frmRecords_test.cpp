@@ -236,14 +236,21 @@ TEST_F(FrmRecordsTest, ResubstitutionTakesTheNewSelection) {
 }
 
 TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
-    // The timer lives with the dialog, so it never outlasts this test.
-    dlgAsync::instance().setShownHook([] {
-        QTimer::singleShot(100, &dlgAsync::instance(),
-                           [] { dlgAsync::instance().cmdCancel->click(); });
+    // One cancel, 100 ms after the dialog first shows; the timer belongs to
+    // this test, so no click is left to land in a later statement or test.
+    QTimer cancel;
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [] { dlgAsync::instance().cmdCancel->click(); });
+    bool armed = false;
+    dlgAsync::instance().setShownHook([&cancel, &armed] {
+        if (!armed)
+            cancel.start(100);
+        armed = true;
     });
     EXPECT_FALSE(
         run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                            "SELECT count(*) FROM (SELECT i FROM n LIMIT 400000000)")));
+    dlgAsync::instance().setShownHook(nullptr);
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution cancelled.")))
         << status().toStdString();
     EXPECT_EQ(w->status().background, 0x00007Fu);

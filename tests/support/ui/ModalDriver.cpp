@@ -1,11 +1,15 @@
 #include "ModalDriver.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -20,22 +24,31 @@ void closeModal(QWidget* w) {
 
 void onModalWidget(const std::function<bool(QWidget*)>& match,
                    const std::function<void(QWidget*)>& action, int timeoutMs) {
-    auto* timer = new QTimer(qApp);
+    // The watch belongs to the test: one still waiting when the test ends
+    // fails it there, and never acts on a window of a later test.
+    auto* timer = new QTimer(testScope());
+    auto finished = std::make_shared<bool>(false);
     const QDeadlineTimer deadline(timeoutMs);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, match, action, deadline] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, match, action, deadline, finished] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible() && match(w)) {
+            *finished = true;
             timer->stop();
             timer->deleteLater();
             action(w);
         } else if (deadline.hasExpired()) {
+            *finished = true;
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "the expected modal window did not appear";
             if (w)
                 closeModal(w);
         }
+    });
+    QObject::connect(timer, &QObject::destroyed, [finished] {
+        if (!*finished)
+            ADD_FAILURE() << "the test ended before the expected modal window appeared";
     });
     timer->start();
 }

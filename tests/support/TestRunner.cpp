@@ -1,33 +1,38 @@
-// Entry point of every test executable: a QApplication on the offscreen
-// platform, the scripted prompter, and a fresh program folder per test.
+#include "TestRunner.h"
+
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 ScriptedPrompter* gScripted = nullptr;
 std::unique_ptr<QTemporaryDir> gFolder;
+std::unique_ptr<QObject> gScope;
 
+// Each test starts in a fresh program folder with an empty prompter script,
+// and what it started on the event loop ends with it: its scope object (and
+// every timer made under it) is deleted and deferred deletions run, so
+// nothing of one test fires inside the next when the executable runs whole.
 class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         gFolder = std::make_unique<QTemporaryDir>();
         setAppFolder(gFolder->path());
         globals().jetProvider = QStringLiteral("Microsoft.Jet.OLEDB.3.51");
         gScripted->clear();
+        gScope = std::make_unique<QObject>();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        gScope.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gScripted->clear();
         gFolder.reset();
     }
@@ -35,9 +40,19 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
-ScriptedPrompter& scripted() { return *gScripted; }
+ScriptedPrompter& scripted() {
+    return *gScripted;
+}
 
-QString testFolder() { return gFolder ? gFolder->path() : QDir::tempPath(); }
+QString testFolder() {
+    return gFolder ? gFolder->path() : QDir::tempPath();
+}
+
+QObject* testScope() {
+    if (!gScope)
+        gScope = std::make_unique<QObject>();
+    return gScope.get();
+}
 
 QString testDataPath(const QString& relative) {
     return QStringLiteral(DORVEX_TESTDATA_DIR "/") + relative;
@@ -49,8 +64,8 @@ QString copyTestData(const QString& relative) {
     QFile::remove(target);
     if (!QFile::copy(source, target))
         ADD_FAILURE() << "cannot copy test data " << source.toStdString();
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                      QFile::ReadOther);
+    QFile::setPermissions(
+        target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return target;
 }
 
@@ -66,7 +81,7 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return true;
 }
 
-int main(int argc, char** argv) {
+int runAllTests(int argc, char** argv, const TestAppFactory& makeApp) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt wants a private runtime folder; CI and root shells have none.
@@ -77,12 +92,13 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app = makeApp(argc, argv);
     auto prompter = std::make_unique<ScriptedPrompter>();
     gScripted = prompter.get();
     setPrompter(std::move(prompter));
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup);
     const int rc = RUN_ALL_TESTS();
+    gScope.reset();
     gFolder.reset();
     return rc;
 }

@@ -1,0 +1,154 @@
+#include "app/AtomicSave.h"
+
+#include "app/AppError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void raiseError(int errorNumber) {
+    RaiseAppError(FileErrorText(errorNumber));
+}
+
+// Writes every byte; false with errno set when the system refuses one.
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Closes fd, keeping the first error number seen: a full disk may first show
+// when the data is flushed.
+bool finish(int fd, bool ok, int& errorNumber) {
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL)
+        ok = false;
+    if (!ok)
+        errorNumber = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        errorNumber = errno;
+    }
+    return ok;
+}
+
+// A device or a pipe is no file to replace: the bytes go into it as they are.
+void writeInto(const QByteArray& target, const QByteArray& bytes) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        raiseError(errno);
+    int errorNumber = 0;
+    if (!finish(fd, writeAll(fd, bytes), errorNumber))
+        raiseError(errorNumber);
+}
+
+// The file a save replaces: the target of a symbolic link, so the link stays.
+QByteArray resolvedTarget(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return path;  // a dangling link is replaced by the file
+    QByteArray target(real);
+    std::free(real);
+    return target;
+}
+
+// A fresh file next to the target, opened for writing; -1 with errno set.
+int createTemporary(const QString& folder, const QString& name, mode_t mode, QByteArray& tmpPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 16);
+        tmpPath = QFile::encodeName(folder + QStringLiteral("/.") + name.left(64) +
+                                    QLatin1Char('.') + suffix + QStringLiteral(".part"));
+        const int fd = ::open(tmpPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+QString FileErrorText(int errorNumber) {
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT)
+        return QStringLiteral("The disk is full");
+    return qt_error_string(errorNumber);
+}
+
+void SaveFileAtomically(const QString& path, const QByteArray& bytes, NewFileAccess access) {
+    if (path.isEmpty())
+        raiseError(ENOENT);
+    const QByteArray target = resolvedTarget(QFile::encodeName(path));
+
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        raiseError(errno);
+    if (exists && S_ISDIR(st.st_mode))
+        raiseError(EISDIR);
+    if (exists && !S_ISREG(st.st_mode)) {
+        writeInto(target, bytes);
+        return;
+    }
+    // The rename would replace a file the user may not write, or one nobody
+    // may write, which the user made read-only.
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        raiseError(errno);
+    if (exists && (st.st_mode & 0222) == 0)
+        raiseError(EACCES);
+
+    const QString targetName = QFile::decodeName(target);
+    const qsizetype slash = targetName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : targetName.left(slash);
+    const QString name = targetName.mid(slash + 1);
+
+    // Nobody else may read the bytes before they have their final mode.
+    const mode_t createMode = exists || access == NewFileAccess::OwnerOnly ? 0600 : 0666;
+    QByteArray tmpPath;
+    const int fd = createTemporary(folder, name, createMode, tmpPath);
+    if (fd < 0)
+        raiseError(errno);
+
+    bool ok = true;
+    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0)
+        ok = false;
+    ok = ok && writeAll(fd, bytes);
+    int errorNumber = 0;
+    ok = finish(fd, ok, errorNumber);
+    if (ok && ::rename(tmpPath.constData(), target.constData()) != 0) {
+        ok = false;
+        errorNumber = errno;
+    }
+    if (!ok) {
+        ::unlink(tmpPath.constData());
+        raiseError(errorNumber);
+    }
+    syncFolder(folder);
+}

@@ -1,0 +1,195 @@
+#include "app/AtomicSave.h"
+
+#include "RaisedMessage.h"
+#include "TestFiles.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+QString pathOf(const QString& name) {
+    return testFolder() + QLatin1Char('/') + name;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+void setMode(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// Every name in the test folder, hidden ones too: a save leaves no temporary file.
+QStringList folderEntries() {
+    return QDir(testFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+// Sets the process's umask for one test and puts it back.
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t mask) : mSaved(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(mSaved); }
+
+private:
+    mode_t mSaved;
+};
+
+// Lets no regular file of this process grow beyond limit bytes while it lives;
+// a write past the limit then fails as on a disk too small for the file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &mSaved);
+        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = mSaved;
+        low.rlim_cur = limit;
+        mActive = ::setrlimit(RLIMIT_FSIZE, &low) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mSavedHandler);
+    }
+    bool active() const { return mActive; }
+
+private:
+    rlimit mSaved{};
+    void (*mSavedHandler)(int) = nullptr;
+    bool mActive = false;
+};
+
+TEST(AtomicSave, NewFilesTakeTheAccessAskedFor) {
+    UmaskGuard mask(022);
+    const QString shared = pathOf(QStringLiteral("query.sql"));
+    SaveFileAtomically(shared, "select 1");
+    EXPECT_EQ(readBytes(shared), QByteArray("select 1"));
+    EXPECT_EQ(modeOf(shared), 0644u);
+
+    const QString own = pathOf(QStringLiteral("Dorvex.ini.xml"));
+    SaveFileAtomically(own, "<Dorvex/>", NewFileAccess::OwnerOnly);
+    EXPECT_EQ(readBytes(own), QByteArray("<Dorvex/>"));
+    EXPECT_EQ(modeOf(own), 0600u);
+
+    EXPECT_EQ(folderEntries(),
+              QStringList({QStringLiteral("Dorvex.ini.xml"), QStringLiteral("query.sql")}));
+}
+
+TEST(AtomicSave, AnExistingFileKeepsItsModeWhateverAccessIsAsked) {
+    struct Case {
+        mode_t mode;
+        NewFileAccess access;
+    };
+    const Case cases[] = {{0640, NewFileAccess::Everyone},
+                          {0644, NewFileAccess::OwnerOnly},
+                          {0600, NewFileAccess::Everyone},
+                          {0755, NewFileAccess::Everyone}};
+    for (const Case& c : cases) {
+        const QString path = pathOf(QStringLiteral("kept.txt"));
+        writeTestFile(path, "old text");
+        setMode(path, c.mode);
+        SaveFileAtomically(path, "new", c.access);
+        EXPECT_EQ(readBytes(path), QByteArray("new"));
+        EXPECT_EQ(modeOf(path), c.mode) << std::oct << c.mode;
+        EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("kept.txt")));
+    }
+}
+
+TEST(AtomicSave, ALinkStaysALinkAndItsTargetIsReplaced) {
+    const QString target = pathOf(QStringLiteral("real.sql"));
+    const QString link = pathOf(QStringLiteral("link.sql"));
+    writeTestFile(target, "old");
+    ASSERT_TRUE(QFile::link(target, link));
+    SaveFileAtomically(link, "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), QByteArray("new"));
+}
+
+TEST(AtomicSave, AnEmptyTextMakesAnEmptyFile) {
+    const QString path = pathOf(QStringLiteral("empty.sql"));
+    writeTestFile(path, "something");
+    SaveFileAtomically(path, QByteArray());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// The disk fills up in the middle of the save: the old file stays whole, the
+// message says why, and the half-written bytes are gone.
+TEST(AtomicSave, AWriteThatRunsOutOfRoomLeavesTheOldFileWhole) {
+    const QString path = pathOf(QStringLiteral("big.sql"));
+    writeTestFile(path, "the old text");
+    const QByteArray big(256 * 1024, 'x');
+    QString message;
+    {
+        FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.active());
+        message = raisedMessage([&] { SaveFileAtomically(path, big); });
+    }
+    EXPECT_EQ(message, qt_error_string(EFBIG));
+    EXPECT_EQ(readBytes(path), QByteArray("the old text"));
+    EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("big.sql")));
+}
+
+TEST(AtomicSave, AFullDiskIsSaidInWords) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full on this system";
+    EXPECT_EQ(raisedMessage([] { SaveFileAtomically(QStringLiteral("/dev/full"), "x"); }),
+              QStringLiteral("The disk is full"));
+}
+
+TEST(AtomicSave, FailuresNameTheCauseAndChangeNothing) {
+    const QString readOnly = pathOf(QStringLiteral("locked.sql"));
+    writeTestFile(readOnly, "locked");
+    setMode(readOnly, 0444);
+    EXPECT_EQ(raisedMessage([&] { SaveFileAtomically(readOnly, "new"); }), qt_error_string(EACCES));
+    EXPECT_EQ(readBytes(readOnly), QByteArray("locked"));
+    EXPECT_EQ(modeOf(readOnly), 0444u);
+
+    EXPECT_EQ(
+        raisedMessage([] { SaveFileAtomically(pathOf(QStringLiteral("no/such/x.sql")), "x"); }),
+        qt_error_string(ENOENT));
+    EXPECT_EQ(raisedMessage([] { SaveFileAtomically(testFolder(), "x"); }),
+              qt_error_string(EISDIR));
+    EXPECT_EQ(raisedMessage([] { SaveFileAtomically(QString(), "x"); }), qt_error_string(ENOENT));
+
+    EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("locked.sql")));
+}
+
+TEST(AtomicSave, AFolderTheUserMayNotWriteRefusesTheSave) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write into any folder";
+    const QString closed = pathOf(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir(testFolder()).mkdir(QStringLiteral("closed")));
+    writeTestFile(closed + QStringLiteral("/x.sql"), "old");
+    setMode(closed, 0555);
+    EXPECT_EQ(raisedMessage([&] { SaveFileAtomically(closed + QStringLiteral("/x.sql"), "new"); }),
+              qt_error_string(EACCES));
+    setMode(closed, 0755);
+    EXPECT_EQ(readBytes(closed + QStringLiteral("/x.sql")), QByteArray("old"));
+    EXPECT_EQ(QDir(closed).entryList(QDir::Files | QDir::Hidden), QStringList("x.sql"));
+}
+
+TEST(AtomicSave, ErrorNumbersInWords) {
+    EXPECT_EQ(FileErrorText(ENOSPC), QStringLiteral("The disk is full"));
+    EXPECT_EQ(FileErrorText(EDQUOT), QStringLiteral("The disk is full"));
+    EXPECT_EQ(FileErrorText(EACCES), qt_error_string(EACCES));
+    EXPECT_FALSE(FileErrorText(EACCES).isEmpty());
+}
+
+}  // namespace
