@@ -16,6 +16,7 @@
 #include "query/ui/frmRecords.h"
 #include "schema/VocabularyEditor.h"
 #include "schema/ui/SchemaBrowser.h"
+#include "shell/BrowserMenus.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
 
@@ -86,6 +87,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     mMdiArea->setAccessibleName(QStringLiteral("Windows"));
 
     createMenus();
+    browserMenus = new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable,
+                                    menuPopupField, this);
     resize(1000, 700);
     connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
 

@@ -3,6 +3,10 @@
 #include "schema/SchemaModel.h"
 #include "schema/ui/BrowserIcons.h"
 
+#include "app/Twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -44,7 +48,66 @@ SchemaBrowser::SchemaBrowser(QWidget* parent, SchemaModel* model)
     // fields lays out without measuring each.
     setUniformRowHeights(true);
     setItemDelegate(new NodeDelegate(this));
+    // A double click inserts the node's name and leaves it as it was.
+    setExpandsOnDoubleClick(false);
+    // The frame shows the node menus; no other context menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setModel(mSchema);
     connect(mSchema, &SchemaModel::expandRequested, this,
             [this](const QModelIndex& index, bool expanded) { setExpanded(index, expanded); });
+}
+
+void SchemaBrowser::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
+        emit sqlWindowRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QModelIndex node = currentIndex();
+        if (node.isValid()) {
+            setExpanded(node, !isExpanded(node));
+            emit insertNameRequested(node);
+        }
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void SchemaBrowser::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Menu) {
+        const QModelIndex node = currentIndex();
+        if (node.isValid()) {
+            const int corner = TwipsToPixels(60);
+            emit menuRequested(node, QPoint(corner, corner));
+        }
+        return;
+    }
+    QTreeView::keyReleaseEvent(event);
+}
+
+void SchemaBrowser::mousePressEvent(QMouseEvent* event) {
+    mPressedAt = event->position().toPoint();
+    QTreeView::mousePressEvent(event);
+}
+
+void SchemaBrowser::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() != Qt::RightButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    const QModelIndex node = indexAt(at);
+    if (!node.isValid())
+        return;
+    // The menu's commands read the selected node: select the one they are for.
+    setCurrentIndex(node);
+    emit menuRequested(node, viewport()->mapTo(this, at));
+}
+
+void SchemaBrowser::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex node = indexAt(mPressedAt);
+    if (node.isValid() && node == currentIndex())
+        emit insertNameRequested(node);
 }
