@@ -78,7 +78,9 @@ SchemaDatabase* SchemaModel::databaseAt(int row) const {
     return row >= 0 && row < databaseCount() ? mDatabases[size_t(row)].get() : nullptr;
 }
 
-bool SchemaModel::setContent(const QString& key, SchemaContent content) {
+bool SchemaModel::setContent(const QString& nodeKey, SchemaContent content) {
+    // A copy: the caller's key may be the node's own, which a rebuild deletes.
+    const QString key = nodeKey;
     SchemaDatabase* db = findDatabase(key);
     if (!db)
         return false;

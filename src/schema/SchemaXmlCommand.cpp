@@ -15,7 +15,8 @@ void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const Q
     FileDialogSpec dialog;
     dialog.fileName = globals().appFolder + QLatin1Char('/') +
                       (name.isEmpty() ? QStringLiteral("*.schema.xml") : name);
-    dialog.filter = QStringLiteral("Schema XML Files (*.schema.xml)|*.schema.xml|All Files (*.*)|*.*");
+    dialog.filter =
+        QStringLiteral("Schema XML Files (*.schema.xml)|*.schema.xml|All Files (*.*)|*.*");
     dialog.defaultExt = QStringLiteral("schema.xml");
     dialog.flags = FileFlags::NoChangeDir;
     if (load) {
@@ -26,7 +27,7 @@ void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const Q
             model.requestExpanded(key, true);
         else if (!o.message.isEmpty())
             MsgBox(o.message, o.status == SchemaFileOutcome::Unreadable ? MsgStyle::Exclamation
-                                                                         : MsgStyle::Critical);
+                                                                        : MsgStyle::Critical);
         return;
     }
     if (!prompter().saveFile(dialog))

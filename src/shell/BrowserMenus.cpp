@@ -32,8 +32,7 @@ BrowserMenus::BrowserMenus(SchemaBrowser* tree, QMenu* database, QMenu* table, Q
     : QObject(parent), menuDatabase(database), menuTable(table), menuField(field), mTree(tree) {
     createItems();
     connect(mTree, &SchemaBrowser::menuRequested, this, &BrowserMenus::ShowNodeMenu);
-    connect(mTree, &SchemaBrowser::insertNameRequested, this,
-            [this] { InsertSelectedNodeName(); });
+    connect(mTree, &SchemaBrowser::insertNameRequested, this, [this] { InsertSelectedNodeName(); });
     connect(mTree, &SchemaBrowser::sqlWindowRequested, this, [] {
         if (FrameHost* frame = frameHost())
             frame->focusSqlWindow();
@@ -184,8 +183,8 @@ void BrowserMenus::tableCommand(int snippet) {
     const QModelIndex node = selected(int(SchemaNodeKind::Table));
     if (!node.isValid())
         return;
-    insert(TableSnippetText(TableSnippet(snippet), dialectOf(node),
-                            *mTree->schema()->tableOf(node)));
+    insert(
+        TableSnippetText(TableSnippet(snippet), dialectOf(node), *mTree->schema()->tableOf(node)));
 }
 
 void BrowserMenus::fieldCommand(int snippet) {
@@ -217,8 +216,8 @@ void BrowserMenus::schemaXml(bool load) {
     if (!w)
         return;
     const ConnectionCatalog catalog(*w->Cn);
-    SchemaXmlCommand(load, *mTree->schema(), mTree->schema()->databaseOf(node)->key,
-                     w->Cn->connectionString(), catalog.naming());
+    const QString key = mTree->schema()->databaseOf(node)->key;
+    SchemaXmlCommand(load, *mTree->schema(), key, w->Cn->connectionString(), catalog.naming());
 }
 
 void BrowserMenus::buildVocabulary() {
