@@ -12,6 +12,8 @@ PACKAGES=(
   mariadb-server mariadb-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  qtkeychain-qt6-dev gnome-keyring dbus libsecret-tools at-spi2-core
+  appstream desktop-file-utils lintian dpkg-dev fakeroot
 )
 
 missing=()

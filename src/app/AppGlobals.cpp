@@ -5,13 +5,16 @@ AppGlobals& globals() {
     return g;
 }
 
-void setAppFolder(const QString& folder) {
+void setAppPaths(const AppPaths& paths) {
     AppGlobals& g = globals();
-    g.appFolder = folder;
-    while (g.appFolder.size() > 1 && g.appFolder.endsWith(QLatin1Char('/')))
-        g.appFolder.chop(1);
-    g.settingsFile = g.appFolder + QStringLiteral("/Dorvex.ini.xml");
-    g.legacySettingsFile = g.appFolder + QStringLiteral("/Dorvex.ini");
-    g.helpFile = g.appFolder + QStringLiteral("/Dorvex.help");
-    g.vocabFile = g.appFolder + QStringLiteral("/Dorvex.vocab.txt");
+    g.paths = paths;
+    g.appFolder = paths.programFolder();
+    g.settingsFile = paths.settingsFile();
+    g.legacySettingsFile = paths.legacySettingsFile();
+    g.helpFile = paths.helpFolder();
+    g.vocabFile = paths.vocabularyFile();
+}
+
+void setAppFolder(const QString& folder) {
+    setAppPaths(AppPaths::portable(folder));
 }

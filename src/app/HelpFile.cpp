@@ -3,5 +3,5 @@
 #include "app/AppGlobals.h"
 
 void InitHelpFile() {
-    globals().helpFile = globals().appFolder + QStringLiteral("/Dorvex.help");
+    globals().helpFile = globals().paths.helpFolder();
 }

@@ -5,6 +5,8 @@
 #include "app/MessageBoxes.h"
 #include "editor/SqlText.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString& queryFileFilter() {
@@ -110,20 +112,31 @@ void SqlDocument::Open() {
     mDlgCommon.fileName = mFilePath;
     if (!ShowOpenDialog(mDlgCommon, true))
         return;
+    readFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+}
+
+bool SqlDocument::OpenFile(const QString& path) {
+    mDlgCommon.fileName = path;
+    mDlgCommon.fileTitle = QFileInfo(path).fileName();
+    return readFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+}
+
+bool SqlDocument::readFile(const QString& path, const QString& title) {
     SqlFileText file;
     try {
-        file = ReadSqlFileText(mDlgCommon.fileName);
+        file = ReadSqlFileText(path);
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
-        return;
+        return false;
     }
-    if (file.binary && !openBinaryAnyway(mDlgCommon.fileTitle))
-        return;
+    if (file.binary && !openBinaryAnyway(title))
+        return false;
     replaceText(file.text);
     mLines = FileLineEnds(file.text);
     mEncoding = file.encoding;
-    SetFile(mDlgCommon.fileName, mDlgCommon.fileTitle);
+    SetFile(path, title);
     mCleanText = file.text;
+    return true;
 }
 
 void SqlDocument::Save() {

@@ -62,11 +62,17 @@ public:
     void Open();
     void Save();
     void SaveAs();
+    // Open without the file dialog: reads path as Open reads the chosen file
+    // (a start-up file named on the command line). False, after the message,
+    // when it cannot be read.
+    bool OpenFile(const QString& path);
 
 private:
     void UpdateCaption();
     void SetFile(const QString& path, const QString& title);
     bool SaveToFile(const QString& path, const QString& text);
+    // Reads path into the editor as the document's file, titled title.
+    bool readFile(const QString& path, const QString& title);
     // Shows text in the editor; a change even when it equals the old text.
     void replaceText(const QString& text);
 

@@ -12,7 +12,7 @@ DatabaseSchema::DatabaseSchema(SchemaModel& model, int id, db::Connection& cn)
 
 QString DatabaseSchema::schemaFilePath() const {
     const QString name = SchemaFileName(mCn.connectionString());
-    return name.isEmpty() ? QString() : globals().appFolder + QLatin1Char('/') + name;
+    return name.isEmpty() ? QString() : globals().paths.schemaFolder() + QLatin1Char('/') + name;
 }
 
 SchemaLoadOutcome DatabaseSchema::connect(const QString& title, bool fromDatabase,

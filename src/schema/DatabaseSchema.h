@@ -12,13 +12,13 @@ class Connection;
 
 // The schema of one Database window: its node in the browser (key "d" + the
 // window's identifier) while it is connected, filled from the database's
-// catalog or from the connection's schema file next to the program.
+// catalog or from the connection's schema file in the schema folder.
 class DatabaseSchema {
 public:
     DatabaseSchema(SchemaModel& model, int id, db::Connection& cn);
 
     const QString& key() const { return mKey; }
-    // The connection's schema file (program folder + SchemaFileName), or
+    // The connection's schema file (the schema folder + SchemaFileName), or
     // empty when the connection string names no database.
     QString schemaFilePath() const;
 

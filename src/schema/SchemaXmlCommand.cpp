@@ -13,7 +13,7 @@ void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const Q
         return;
     const QString name = SchemaFileName(cnStr);
     FileDialogSpec dialog;
-    dialog.fileName = globals().appFolder + QLatin1Char('/') +
+    dialog.fileName = globals().paths.schemaFolder() + QLatin1Char('/') +
                       (name.isEmpty() ? QStringLiteral("*.schema.xml") : name);
     dialog.filter =
         QStringLiteral("Schema XML Files (*.schema.xml)|*.schema.xml|All Files (*.*)|*.*");

@@ -1,10 +1,13 @@
 #include "shell/Startup.h"
 
 #include "app/AppGlobals.h"
+#include "app/CommandLine.h"
+#include "app/FirstRun.h"
 #include "app/HelpFile.h"
 #include "app/JetProvider.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
+#include "editor/ui/frmMain.h"
 #include "schema/VocabularyFile.h"
 #include "shell/AfterFirstPaint.h"
 #include "shell/FirstPaintProbe.h"
@@ -13,10 +16,24 @@
 #include "tags/ui/TagClipboard.h"
 
 #include <QApplication>
+#include <QDir>
 
-void Main() {
-    // Settings, legacy settings, vocabulary and help files sit next to the executable.
-    setAppFolder(QCoreApplication::applicationDirPath());
+bool OpenStartupFiles(frmMDI& frame, const QStringList& sqlFiles) {
+    // The SQL window holds one text at a time: the first file is opened, the
+    // others are left alone.
+    if (sqlFiles.isEmpty())
+        return false;
+    auto* sql = qobject_cast<frmMain*>(frame.sqlWindow());
+    return sql && sql->OpenFile(sqlFiles.first());
+}
+
+void Main(const QStringList& sqlFiles) {
+    // Settings, legacy settings, vocabulary and help files sit next to the
+    // executable, or in the user's folders when the program is installed.
+    const AppPaths paths = AppPaths::forProgram(QCoreApplication::applicationDirPath());
+    paths.createFolders();
+    setAppPaths(paths);
+    PrepareFirstRun(paths);
     DetectJetProvider();
     InitHelpFile();
     setPrompter(std::make_unique<QtPrompter>());
@@ -34,6 +51,7 @@ void Main() {
     // without the frame behind it.
     frame->show();
     frame->Form_Load();
+    OpenStartupFiles(*frame, sqlFiles);
     // The program starts with the Connect dialog, opened over the painted frame.
     AfterFirstPaint(frame, [frame] { frame->mnuDatabaseConnect_Click(); });
 }
@@ -48,6 +66,6 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     NameProgram();
     InstallProgramStyle();
-    Main();
+    Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()));
     return app.exec();
 }

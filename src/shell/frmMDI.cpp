@@ -19,6 +19,9 @@
 #include "shell/BrowserMenus.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
+#include "tags/TagHooks.h"
+#include "tags/TagStore.h"
+#include "tags/ui/TagsSidebar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,6 +92,10 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     browserMenus = new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable,
                                     menuPopupField, this);
+    tags = new TagsSidebar(
+        {box->lsvTags, box->cboTagValue, box->cmdAddTag, box->cmdRemoveTag, menuPopupTags},
+        tagStore(), this);
+    setConfirmTagValueSyncHook([this](const QString& key) { ConfirmTagValueSync(key); });
     resize(1000, 700);
     connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
 
@@ -119,6 +126,11 @@ frmMDI::~frmMDI() {
         setFrameHost(nullptr);
     if (mSqlWindow)
         SetSqlWindowDialectSource(nullptr);
+    setConfirmTagValueSyncHook(nullptr);
+}
+
+void frmMDI::ConfirmTagValueSync(const QString& name) {
+    tags->ConfirmTagValueSync(name);
 }
 
 void frmMDI::createMenus() {

@@ -15,6 +15,7 @@ class QMenu;
 class QPlainTextEdit;
 class BrowserMenus;
 class Sidebar;
+class TagsSidebar;
 class frmRecords;
 
 // The program's one top-level window: the menu bar, the sidebar along its
@@ -58,8 +59,14 @@ public:
     // to the SQL window's editor.
     void DoSQL(bool preview);
 
+    // Before the tag substitution reads the tag's value: a value typed into
+    // the sidebar's combo for it, not yet confirmed with Enter, is committed.
+    void ConfirmTagValueSync(const QString& name);
+
     // The sidebar.
     Sidebar* box = nullptr;
+    // Its tags list, value combo and buttons.
+    TagsSidebar* tags = nullptr;
     bool boxVisible() const;
     void setBoxVisible(bool visible);
     // The sidebar's width in pixels; the splitter changes it.

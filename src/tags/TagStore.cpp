@@ -100,7 +100,11 @@ TagStore::Entry& TagStore::entryOrRaise(const QString& name) {
 }
 
 void CreateTagStore() {
-    storeSlot() = std::make_unique<TagStore>();
+    // Emptied in place when it exists: the tags sidebar keeps a reference.
+    if (storeSlot())
+        storeSlot()->clear();
+    else
+        storeSlot() = std::make_unique<TagStore>();
 }
 
 TagStore& tagStore() {

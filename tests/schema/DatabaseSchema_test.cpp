@@ -47,7 +47,7 @@ TEST_F(DatabaseSchemaTest, LoadedFromTheDatabaseIsSavedAndReadBackUnchecked) {
     DatabaseSchema first(model, 1, cn);
     EXPECT_EQ(first.key(), QStringLiteral("d1"));
     EXPECT_EQ(first.schemaFilePath(),
-              globals().appFolder + QStringLiteral("/northwind.db.schema.xml"));
+              globals().paths.schemaFolder() + QStringLiteral("/northwind.db.schema.xml"));
     QList<bool> expanded;
     QObject::connect(&model, &SchemaModel::expandRequested,
                      [&](const QModelIndex&, bool e) { expanded << e; });

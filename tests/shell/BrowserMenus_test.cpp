@@ -283,7 +283,7 @@ TEST_F(BrowserTest, SaveAndLoadSchemaXmlThroughThePresetFileDialog) {
     ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::SaveFile).size(), 1u);
     const auto dialog = scripted().prompts(ScriptedPrompter::Kind::SaveFile).front();
     EXPECT_EQ(dialog.fileName,
-              globals().appFolder + QStringLiteral("/Chinook_Sqlite.sqlite.schema.xml"));
+              globals().paths.schemaFolder() + QStringLiteral("/Chinook_Sqlite.sqlite.schema.xml"));
     EXPECT_EQ(dialog.filter,
               QStringLiteral("Schema XML Files (*.schema.xml)|*.schema.xml|All Files (*.*)|*.*"));
     EXPECT_EQ(dialog.defaultExt, QStringLiteral("schema.xml"));

@@ -91,6 +91,12 @@ int runAllTests(int argc, char** argv, const TestAppFactory& makeApp) {
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
+    // Tests never reach the user's own session bus (and so never the user's
+    // keyring): only a private bus a test started and named in
+    // DORVEX_TEST_SESSION_BUS, else an address where no bus listens.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", qEnvironmentVariableIsEmpty("DORVEX_TEST_SESSION_BUS")
+                                            ? QByteArray("unix:path=/nonexistent/dorvex-no-bus")
+                                            : qgetenv("DORVEX_TEST_SESSION_BUS"));
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QCoreApplication> app = makeApp(argc, argv);
     auto prompter = std::make_unique<ScriptedPrompter>();

@@ -84,8 +84,10 @@ TEST(TagStore, RemoveForgetsTheTag) {
 
 TEST(TagStore, CreateTagStoreStartsEmpty) {
     tagStore().add(QStringLiteral("Left"));
+    const TagStore* before = &tagStore();
     CreateTagStore();
     EXPECT_TRUE(tagStore().isEmpty());
+    EXPECT_EQ(&tagStore(), before) << "those holding the store keep it";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/ui/PaintedIcons.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <optional>
 
@@ -45,6 +46,14 @@ QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption* opt
     if (const auto painted = paintedPicture(picture))
         return PaintedIcon(*painted);
     return QProxyStyle::standardIcon(picture, option, widget);
+}
+
+void ProgramStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->accessibleName().isEmpty())
+        bar->setAccessibleName(bar->orientation() == Qt::Vertical
+                                   ? QStringLiteral("Vertical scroll bar")
+                                   : QStringLiteral("Horizontal scroll bar"));
 }
 
 void InstallProgramStyle() {

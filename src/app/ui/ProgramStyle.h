@@ -2,17 +2,20 @@
 
 #include <QProxyStyle>
 
-// The desktop's widget style, with the window-chrome pictures (title-bar
-// buttons, system menu, menu-bar chevron) drawn by the program instead of
-// read from image files. Every child window and the menu bar ask for those
-// pictures when they are created; reading them loads every image-format
-// plugin before the frame can first paint.
+// The desktop's widget style, with accessible names for scroll bars and the window-chrome pictures
+// (title-bar buttons, system menu, menu-bar chevron) drawn by the program instead of read from
+// image files. Every child window and the menu bar ask for those pictures when they are created;
+// reading them loads every image-format plugin before the frame can first paint.
 class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle();
 
     QIcon standardIcon(StandardPixmap picture, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    // Names the scroll bars that scroll areas make for themselves, which
+    // a screen reader would otherwise announce without a name.
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
 };
 
 // Gives the application the program's style and window icon.

@@ -6,6 +6,7 @@
 #include "app/Prompter.h"
 #include "app/ui/ColorPalette.h"
 #include "connections/ConnectLink.h"
+#include "connections/PasswordKeyring.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
 #include "connections/ui/dlgCnGeneric.h"
@@ -54,9 +55,17 @@ dlgConnect::dlgConnect(QWidget* owner) : QDialog(owner) {
     buildControls();
     gCurrent = this;
 
+    QString noKeyring;
+    mKeyring = PasswordKeyring::available(&noKeyring);
+    chkRememberPassword->setEnabled(mKeyring);
+    chkRememberPassword->setToolTip(
+        mKeyring ? tr("Keep the password in the system keyring, never in the settings file")
+                 : noKeyring);
+
     // The load step: a settings file that cannot be read lists only "(new)".
     mSettings.load(globals().settingsFile, globals().legacySettingsFile);
     mList.reset(mSettings.connections());
+    mLoaded = mSettings.connections();
     refreshList();
     showRow(0);
 }
@@ -140,6 +149,11 @@ void dlgConnect::buildControls() {
     form->addWidget(txtUsername, 1, 1);
     form->addWidget(label(tr("&Password"), txtPassword), 1, 2);
     form->addWidget(txtPassword, 1, 3);
+    chkRememberPassword =
+        named(new QCheckBox(tr("Remember password in the system keyring"), this),
+              "chkRememberPassword", tr("Remember password in the system keyring"));
+    form->addWidget(chkRememberPassword, 1, 4);
+    connect(chkRememberPassword, &QCheckBox::clicked, this, &dlgConnect::chkRememberPassword_Click);
     txtCaption = named(new QLineEdit(this), "txtCaption", tr("Caption"));
     txtCaption->setToolTip(tr("Friendly name for the database"));
     form->addWidget(label(tr("Captio&n"), txtCaption), 2, 0);
@@ -243,6 +257,24 @@ void dlgConnect::showRow(int index) {
     txtCaption->setText(row.caption);
     txtCnStr->setText(row.connectionString);
     setColors(row.backColor, row.foreColor);
+    // A saved row whose password the keyring remembers fills the password
+    // box; any other row leaves the box as it is.
+    if (!mKeyring)
+        return;
+    const std::optional<QString> password =
+        mList.row(index).isNew ? std::nullopt
+                               : PasswordKeyring::read(row.caption, row.connectionString);
+    chkRememberPassword->setChecked(password.has_value());
+    if (password)
+        txtPassword->setText(*password);
+}
+
+void dlgConnect::chkRememberPassword_Click(bool checked) {
+    const int index = mList.selected();
+    if (checked || !mKeyring || index < 0 || index >= mList.count() || mList.row(index).isNew)
+        return;
+    const SavedConnection& row = mList.row(index).entry;
+    PasswordKeyring::remove(row.caption, row.connectionString);
 }
 
 void dlgConnect::setColors(std::uint32_t back, std::uint32_t fore) {
@@ -320,9 +352,8 @@ void dlgConnect::labColor_Click(bool background, bool ctrlHeld) {
 void dlgConnect::cmdOLEDB_Click() {
     try {
         const QString cnStr = txtCnStr->text();
-        const std::optional<QString> linked = cnStr.isEmpty()
-                                                  ? dlgDataLink::PromptNew(this)
-                                                  : dlgDataLink::PromptEdit(this, cnStr);
+        const std::optional<QString> linked =
+            cnStr.isEmpty() ? dlgDataLink::PromptNew(this) : dlgDataLink::PromptEdit(this, cnStr);
         if (linked)
             txtCnStr->setText(*linked);
     } catch (const AppError& e) {
@@ -392,8 +423,18 @@ void dlgConnect::cmdConnect_Click() {
     if (!connected)
         return;
 
-    if (mSettings.canSave())
-        mSettings.save(mList.rowsToWrite(plan, shown));
+    if (mSettings.canSave()) {
+        const QList<SavedConnection> written = mList.rowsToWrite(plan, shown);
+        if (mSettings.save(written) && mKeyring) {
+            // The password goes with the entry as written; the entries the
+            // file no longer holds take theirs with them.
+            if (!chkRememberPassword->isChecked())
+                PasswordKeyring::remove(caption, cnStr);
+            else if (!request.password.isEmpty())
+                PasswordKeyring::write(caption, cnStr, request.password);
+            PasswordKeyring::forgetRemoved(mLoaded, written);
+        }
+    }
     unload();
     FocusSqlWindow();
 }

@@ -61,6 +61,8 @@ public slots:
     void cmdConnect_Click();
     void cmdCancel_Click();
     void reject() override;
+    // Unchecked by the user: the selected row's password leaves the keyring.
+    void chkRememberPassword_Click(bool checked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,10 +78,15 @@ private:
 
     ConnectionList mList;
     SettingsFile mSettings;
+    // The saved connections as read, whose keyring entries a rewrite forgets
+    // when it drops them.
+    QList<SavedConnection> mLoaded;
     std::uint32_t mBackColor = SavedConnection::kDefaultBackColor;
     std::uint32_t mForeColor = SavedConnection::kDefaultForeColor;
     bool mShowAgain = true;
     bool mRefreshing = false;
+    // A keyring service answers: passwords can be remembered.
+    bool mKeyring = false;
 
     QTreeWidget* lsvConnections = nullptr;
     QToolButton* cmdMoveUp = nullptr;
@@ -91,6 +98,7 @@ private:
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtCaption = nullptr;
     QLabel* labColor = nullptr;
+    QCheckBox* chkRememberPassword = nullptr;
     QCheckBox* chkLoadSchemaFromDB = nullptr;
     QPushButton* cmdOLEDB = nullptr;
     QPushButton* cmdODBC = nullptr;

@@ -6,7 +6,9 @@
 #include "app/TextUtils.h"
 #include "app/ui/IsKeyDown.h"
 #include "app/ui/PaintedIcons.h"
+#include "editor/CompletionWords.h"
 #include "editor/SqlWindowLink.h"
+#include "editor/ui/CompletionList.h"
 #include "editor/ui/SqlHighlighter.h"
 #include "tags/TagText.h"
 
@@ -14,7 +16,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -87,6 +88,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
     resize(px(9000), px(6000));
     setFocusProxy(mTxtQuery);
+    mCompletion = [this](const QString& listName, Qt::KeyboardModifiers mods) {
+        Complete(listName, mods);
+    };
     SetSqlWindowInserter([this](const QString& text) { InsertText(text); });
 
     // Form_Load
@@ -191,18 +195,68 @@ void frmMain::FocusEditor() {
     mTxtQuery->setFocus(Qt::OtherFocusReason);
 }
 
-QListWidget* frmMain::lstOptions() {
+CompletionList* frmMain::lstOptions() {
     // Made when completion first needs it: it starts hidden, and a list view
     // costs more to create than the rest of the window's buttons together.
     if (!mLstOptions) {
-        mLstOptions = new QListWidget(this);
-        mLstOptions->setObjectName(QStringLiteral("lstOptions"));
-        mLstOptions->setAccessibleName(QStringLiteral("Completion list"));
+        mLstOptions = new CompletionList(this, mTxtQuery);
         mLstOptions->setGeometry(px(240), px(480), px(2415), px(1395));
         mLstOptions->hide();
         mLstOptions->installEventFilter(this);
     }
     return mLstOptions;
+}
+
+Completion& frmMain::completion() {
+    if (!mCompletionEngine) {
+        CompletionEditor& editor = *this;
+        mCompletionEngine = std::make_unique<Completion>(editor, *lstOptions());
+        mLstOptions->setCompletion(mCompletionEngine.get());
+    }
+    return *mCompletionEngine;
+}
+
+void frmMain::Complete(const QString& listName, Qt::KeyboardModifiers modifiers) {
+    Completion& engine = completion();
+    engine.Complete(completionWords(), listName, modifiers & Qt::ShiftModifier,
+                    modifiers & Qt::AltModifier);
+    if (!engine.isChoosing())
+        return;
+    // Under the caret's rectangle, inside the editor, in this window's
+    // coordinates: right on any screen density.
+    const QRect caret = mTxtQuery->cursorRect();
+    const QPoint origin = mTxtQuery->viewport()->mapTo(this, QPoint(0, 0));
+    mLstOptions->popUp(caret.translated(origin), mTxtQuery->geometry());
+}
+
+bool frmMain::hasSelection() const {
+    return mTxtQuery->textCursor().hasSelection();
+}
+
+QString frmMain::selectedText() const {
+    // Line breaks as the editor inserts them again, so that showing the
+    // typed text while choosing gives back the same lines.
+    return mTxtQuery->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                          QLatin1Char('\n'));
+}
+
+QString frmMain::lineBeforeCaret() const {
+    const QTextCursor c = mTxtQuery->textCursor();
+    return c.block().text().left(c.positionInBlock());
+}
+
+void frmMain::selectBeforeCaret(qsizetype length) {
+    QTextCursor c = mTxtQuery->textCursor();
+    const int end = c.position();
+    c.setPosition(std::max(0, end - int(length)));
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    mTxtQuery->setTextCursor(c);
+}
+
+void frmMain::replaceSelection(const QString& text) {
+    QTextCursor c = mTxtQuery->textCursor();
+    c.insertText(text);
+    mTxtQuery->setTextCursor(c);
 }
 
 void frmMain::SetCompletionHook(CompletionHook hook) {
@@ -223,7 +277,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
                 mTxtQuery->setTextCursor(c);
                 return true;
             }
-            txtQuery_KeyDown(key);
+            if (txtQuery_KeyDown(key))
+                return true;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -241,26 +296,28 @@ void frmMain::Form_KeyDown(QKeyEvent* event) {
         emit focusBrowserRequested();
 }
 
-void frmMain::txtQuery_KeyDown(QKeyEvent* event) {
+bool frmMain::txtQuery_KeyDown(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (!(mods & Qt::ControlModifier))
-        return;
+        return false;
     const bool shift = mods & Qt::ShiftModifier;
     // With Shift held the layout may report the shifted character of the key.
     switch (event->key()) {
+        // The completion keys type nothing, whatever character the layout
+        // gives them.
         case Qt::Key_T:
             if (mCompletion)
                 mCompletion(QStringLiteral("_Tables"), mods);
-            break;
+            return true;
         case Qt::Key_F:
             if (mCompletion)
                 mCompletion(QStringLiteral("_Fields"), mods);
-            break;
+            return true;
         case Qt::Key_Period:
         case Qt::Key_Greater:
             if (mCompletion)
                 mCompletion(QStringLiteral("_Custom"), mods);
-            break;
+            return true;
         case Qt::Key_Apostrophe:
         case Qt::Key_QuoteDbl: {
             QTextCursor c = mTxtQuery->textCursor();
@@ -279,6 +336,7 @@ void frmMain::txtQuery_KeyDown(QKeyEvent* event) {
         default:
             break;
     }
+    return false;
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

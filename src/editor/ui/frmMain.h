@@ -1,14 +1,16 @@
 #pragma once
 
+#include "editor/Completion.h"
 #include "editor/SqlDocument.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QKeyEvent;
-class QListWidget;
+class CompletionList;
 class QPlainTextEdit;
 class QToolButton;
 class SqlHighlighter;
@@ -17,7 +19,7 @@ class SqlHighlighter;
 // which keeps the file and runs the file commands; the window adds word wrap,
 // quoting and tag keys. It lives from the frame's start to its end; the user
 // cannot close it on its own.
-class frmMain : public QWidget, private SqlDocumentView {
+class frmMain : public QWidget, private SqlDocumentView, private CompletionEditor {
     Q_OBJECT
 public:
     // Why the window is asked to close.
@@ -27,7 +29,8 @@ public:
     };
 
     // Ctrl+T, Ctrl+F and Ctrl+. hand the list name ("_Tables", "_Fields",
-    // "_Custom") and the modifiers held to the completion, once it is plugged in.
+    // "_Custom") and the modifiers held to the hook, which is the window's own
+    // Complete unless another is set.
     using CompletionHook = std::function<void(const QString& listName, Qt::KeyboardModifiers)>;
 
     explicit frmMain(QWidget* parent = nullptr);
@@ -57,13 +60,21 @@ public:
     void FocusEditor();
     void SetCompletionHook(CompletionHook hook);
 
+    // Completes the word in front of the caret from the program's word lists
+    // under listName; Shift and Alt choose the acronym modes.
+    void Complete(const QString& listName, Qt::KeyboardModifiers modifiers);
+    // The completion, made with its list on first use.
+    Completion& completion();
+
     bool IsModified() const { return mDocument.isModified(); }
     const QString& FilePath() const { return mDocument.filePath(); }
     const QString& FileTitle() const { return mDocument.fileTitle(); }
+    // Opens path without the file dialog (a file named on the command line).
+    bool OpenFile(const QString& path) { return mDocument.OpenFile(path); }
 
     QPlainTextEdit* txtQuery() const { return mTxtQuery; }
     // The completion list, made on first use.
-    QListWidget* lstOptions();
+    CompletionList* lstOptions();
 
 public slots:
     void cmdExecute_Click();
@@ -88,7 +99,8 @@ protected:
 private:
     void chkWordWrap_Click();
     void txtQuery_Change(int position, int charsRemoved, int charsAdded);
-    void txtQuery_KeyDown(QKeyEvent* event);
+    // True when the key is used up.
+    bool txtQuery_KeyDown(QKeyEvent* event);
     void Form_KeyDown(QKeyEvent* event);
     void Form_Resize();
 
@@ -98,6 +110,13 @@ private:
     void showCaption(const QString& caption) override;
     void focusEditor() override { FocusEditor(); }
 
+    // CompletionEditor
+    bool hasSelection() const override;
+    QString selectedText() const override;
+    QString lineBeforeCaret() const override;
+    void selectBeforeCaret(qsizetype length) override;
+    void replaceSelection(const QString& text) override;
+
     QToolButton* makeButton(const char* name, const QString& tooltip, int leftTwips);
 
     QToolButton* mCmdExecute = nullptr;
@@ -106,7 +125,8 @@ private:
     QToolButton* mCmdSave = nullptr;
     QToolButton* mChkWordWrap = nullptr;
     QPlainTextEdit* mTxtQuery = nullptr;
-    QListWidget* mLstOptions = nullptr;
+    CompletionList* mLstOptions = nullptr;
+    std::unique_ptr<Completion> mCompletionEngine;
     SqlHighlighter* mHighlighter = nullptr;
     CompletionHook mCompletion;
     SqlDocument mDocument{*this};

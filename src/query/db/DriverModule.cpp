@@ -13,8 +13,11 @@ namespace db {
 
 QStringList DriverModuleFolders() {
     QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
+    // Next to the executable, then the installed lib/dorvex beside its bin/.
+    if (QCoreApplication::instance()) {
+        const QString own = QCoreApplication::applicationDirPath();
+        folders << own << QDir::cleanPath(own + QStringLiteral("/" DORVEX_MODULES_FROM_BIN));
+    }
     const QString built = QStringLiteral(DORVEX_MODULE_DIR);
     if (!folders.contains(built))
         folders << built;

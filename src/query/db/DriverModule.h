@@ -13,9 +13,10 @@ using ModuleSessionFactory = DriverSession* (*)();
 
 // The folders a driver module is looked for in, in this order:
 //   1. the program's own folder (the module sits next to the executable);
-//   2. the folder the build puts the modules in, so that tests and benchmarks
+//   2. the installed modules folder, lib/dorvex (or lib/<arch>/dorvex) beside
+//      the program's bin/ folder;
+//   3. the folder the build puts the modules in, so that tests and benchmarks
 //      started from anywhere in the build tree find them.
-// An installed layout will add its own folder of modules after the first.
 QStringList DriverModuleFolders();
 
 // Opens the module fileName from the first of folders that holds it and

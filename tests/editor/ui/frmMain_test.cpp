@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
-#include <QListWidget>
+#include "editor/ui/CompletionList.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>

@@ -22,14 +22,19 @@ const char* const kPostgresFactory = "DorvexCreatePostgresSession";
 
 }  // namespace
 
-TEST(DriverModule, LookedForNextToTheProgramThenInTheBuildFolder) {
+TEST(DriverModule, LookedForNextToTheProgramThenInstalledThenInTheBuildFolder) {
     const QStringList folders = db::DriverModuleFolders();
-    ASSERT_EQ(folders.size(), 2);
-    EXPECT_EQ(folders[0], QCoreApplication::applicationDirPath());
-    EXPECT_EQ(QDir(folders[1]).canonicalPath(),
+    ASSERT_EQ(folders.size(), 3);
+    const QString own = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(folders[0], own);
+    // The installed modules folder: lib/.../dorvex beside the program's folder.
+    const QString besideOwn = QFileInfo(own).path() + QStringLiteral("/lib");
+    EXPECT_TRUE(folders[1].startsWith(besideOwn)) << folders[1].toStdString();
+    EXPECT_TRUE(folders[1].endsWith(QStringLiteral("/dorvex"))) << folders[1].toStdString();
+    EXPECT_EQ(QDir(folders[2]).canonicalPath(),
               QDir(QStringLiteral(DORVEX_BIN_DIR)).canonicalPath());
     // This test runs from the tests' folder: the build folder is what finds it.
-    EXPECT_TRUE(QFileInfo::exists(QDir(folders[1]).filePath(kPostgresModule)));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folders[2]).filePath(kPostgresModule)));
 }
 
 TEST(DriverModule, TheFirstFolderHoldingTheModuleServes) {

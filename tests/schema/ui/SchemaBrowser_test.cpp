@@ -93,7 +93,8 @@ TEST_F(SchemaBrowserTest, ConnectWithLoadSchemaShowsTheTablesExpandedAndSavesThe
     EXPECT_TRUE(tree.isExpanded(node));
     EXPECT_EQ(tree.model()->rowCount(node), tables.size());
     EXPECT_EQ(*vocabularies().tables().find(db->key), tables);
-    EXPECT_TRUE(QFile::exists(globals().appFolder + QStringLiteral("/northwind.db.schema.xml")));
+    EXPECT_TRUE(
+        QFile::exists(globals().paths.schemaFolder() + QStringLiteral("/northwind.db.schema.xml")));
     EXPECT_TRUE(scripted().prompts().empty());
 
     // Unchecked, a second window of the same file rebuilds the tree from the file.
@@ -118,8 +119,8 @@ TEST_F(SchemaBrowserTest, ConnectWithoutLoadSchemaAndWithoutAFileShowsAnEmptyNod
     ASSERT_TRUE(w);
     ASSERT_TRUE(nodeOf(w));
     EXPECT_TRUE(nodeOf(w)->tables.empty());
-    EXPECT_FALSE(
-        QFile::exists(globals().appFolder + QStringLiteral("/Chinook_Sqlite.sqlite.schema.xml")));
+    EXPECT_FALSE(QFile::exists(globals().paths.schemaFolder() +
+                               QStringLiteral("/Chinook_Sqlite.sqlite.schema.xml")));
 
     // Loading from the database later: the session reads it again.
     EXPECT_TRUE(w->session()->ReloadSchema());

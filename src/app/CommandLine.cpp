@@ -1,0 +1,21 @@
+#include "app/CommandLine.h"
+
+#include <QDir>
+
+QStringList SqlFilesFromArguments(const QStringList& arguments, const QString& currentFolder) {
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg.isEmpty())
+            continue;
+        if (!optionsEnded && arg == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg.startsWith(QLatin1Char('-')))
+            continue;
+        files << QDir::cleanPath(QDir(currentFolder).absoluteFilePath(arg));
+    }
+    return files;
+}

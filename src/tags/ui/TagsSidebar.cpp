@@ -1,0 +1,238 @@
+#include "tags/ui/TagsSidebar.h"
+
+#include "app/Twips.h"
+#include "app/ui/FrameHost.h"
+#include "editor/SqlWindowLink.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Ends an edit of a tag's name through the panel's rename, which may refuse
+// it: then the item keeps its old name.
+class TagNameDelegate : public QStyledItemDelegate {
+public:
+    TagNameDelegate(std::function<bool(int, const QString&)> rename, QObject* parent)
+        : QStyledItemDelegate(parent), mRename(std::move(rename)) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || index.column() != 0) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        mRename(index.row(), line->text());
+    }
+
+private:
+    std::function<bool(int, const QString&)> mRename;
+};
+
+// The menu's place for the context-menu key: 75 twips in from the list's
+// top-left corner.
+constexpr int kKeyMenuOffsetTwips = 75;
+
+}  // namespace
+
+TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, QObject* parent)
+    : QObject(parent), mControls(controls), mPanel(store) {
+    QTreeWidget* list = mControls.list;
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setItemDelegateForColumn(0, new TagNameDelegate(
+                                          [this](int row, const QString& text) {
+                                              const bool accepted = mPanel.Rename(row, text);
+                                              refresh();
+                                              return accepted;
+                                          },
+                                          list));
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    connect(list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { listItemClicked(item); });
+
+    QComboBox* combo = mControls.valueCombo;
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->installEventFilter(this);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+    connect(combo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!mRefreshing)
+            mPanel.setComboText(text);
+    });
+
+    connect(mControls.addButton, &QToolButton::clicked, this, &TagsSidebar::AddTag);
+    connect(mControls.removeButton, &QToolButton::clicked, this, &TagsSidebar::RemoveTag);
+
+    if (QMenu* menu = mControls.tagsMenu) {
+        mnuTagsValue = menu->addAction(QStringLiteral("<%?Value%>"));
+        mnuTagsValue->setObjectName(QStringLiteral("mnuTagsValue"));
+        mnuTagsString = menu->addAction(QStringLiteral("<*?String*>"));
+        mnuTagsString->setObjectName(QStringLiteral("mnuTagsString"));
+        connect(mnuTagsValue, &QAction::triggered, this, [this] { insertTag(0); });
+        connect(mnuTagsString, &QAction::triggered, this, [this] { insertTag(1); });
+    }
+    refresh();
+}
+
+int TagsSidebar::rowOf(QTreeWidgetItem* item) const {
+    return item ? mControls.list->indexOfTopLevelItem(item) : -1;
+}
+
+void TagsSidebar::refresh() {
+    mRefreshing = true;
+    QTreeWidget* list = mControls.list;
+    const QList<TagsPanel::Item>& items = mPanel.items();
+    while (list->topLevelItemCount() > items.size())
+        delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
+    while (list->topLevelItemCount() < items.size()) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    for (int row = 0; row < items.size(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        item->setText(0, items[row].text);
+        item->setText(1, items[row].value);
+        item->setToolTip(0, items[row].toolTip);
+        item->setData(0, Qt::UserRole, items[row].key);
+    }
+    QTreeWidgetItem* selected = list->topLevelItem(mPanel.selected());
+    if (selected != list->currentItem())
+        list->setCurrentItem(selected);
+
+    QComboBox* combo = mControls.valueCombo;
+    if (mPanel.comboFills() != mShownFills) {
+        mShownFills = mPanel.comboFills();
+        combo->clear();
+        combo->addItems(mPanel.comboValues());
+        combo->setEditText(mPanel.comboText());
+    }
+    if (combo->isVisibleTo(combo->parentWidget()) != mPanel.comboVisible()) {
+        // Hidden while focused, the combo hands the focus to the list.
+        if (!mPanel.comboVisible() && combo->hasFocus())
+            list->setFocus(Qt::OtherFocusReason);
+        combo->setVisible(mPanel.comboVisible());
+    }
+    mRefreshing = false;
+}
+
+void TagsSidebar::listItemClicked(QTreeWidgetItem* item) {
+    mPanel.ItemClick(rowOf(item));
+    refresh();
+}
+
+void TagsSidebar::AddTag() {
+    const int row = mPanel.AddTag();
+    refresh();
+    if (row < 0)
+        return;
+    mControls.list->setFocus(Qt::OtherFocusReason);
+    RenameSelected();
+}
+
+void TagsSidebar::RemoveTag() {
+    mPanel.select(rowOf(mControls.list->currentItem()));
+    mPanel.RemoveSelected();
+    refresh();
+}
+
+void TagsSidebar::RenameSelected() {
+    QTreeWidgetItem* item = mControls.list->currentItem();
+    if (item)
+        mControls.list->editItem(item, 0);
+}
+
+void TagsSidebar::comboEnter() {
+    mPanel.setComboText(mControls.valueCombo->currentText());
+    mPanel.CommitAndRefresh();
+    refresh();
+    if (QLineEdit* line = mControls.valueCombo->lineEdit())
+        line->selectAll();
+}
+
+void TagsSidebar::ConfirmTagValueSync(const QString& name) {
+    mPanel.ConfirmTagValueSync(name);
+    refresh();
+}
+
+void TagsSidebar::ShowTagMenu(QTreeWidgetItem* item, const QPoint& pos) {
+    if (!item || !mControls.tagsMenu)
+        return;
+    mControls.tagsMenu->popup(mControls.list->mapToGlobal(pos));
+}
+
+void TagsSidebar::insertTag(int form) {
+    mPanel.select(rowOf(mControls.list->currentItem()));
+    const QString text = mPanel.TagMenuText(form);
+    if (!text.isEmpty())
+        InsertIntoSqlWindow(text);
+}
+
+bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
+    QTreeWidget* list = mControls.list;
+    QComboBox* combo = mControls.valueCombo;
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Keys an open name editor passes on are not the list's.
+        if (!list->hasFocus())
+            return false;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain) {
+            switch (key->key()) {
+                case Qt::Key_F2:
+                    RenameSelected();
+                    return true;
+                case Qt::Key_Insert:
+                    AddTag();
+                    return true;
+                case Qt::Key_Delete:
+                    RemoveTag();
+                    return true;
+                case Qt::Key_F7:
+                    if (FrameHost* host = frameHost())
+                        host->focusSqlWindow();
+                    return true;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    if (mPanel.comboVisible())
+                        combo->setFocus(Qt::OtherFocusReason);
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        if (mPanel.comboVisible())
+            combo->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if ((watched == list || watched == list->viewport()) && event->type() == QEvent::ContextMenu) {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() == QContextMenuEvent::Keyboard) {
+            const int offset = TwipsToPixels(kKeyMenuOffsetTwips);
+            ShowTagMenu(list->currentItem(), QPoint(offset, offset));
+        } else {
+            const QPoint inViewport = list->viewport()->mapFromGlobal(menu->globalPos());
+            ShowTagMenu(list->itemAt(inViewport), list->viewport()->mapTo(list, inViewport));
+        }
+        return true;
+    }
+    if ((watched == combo || watched == combo->lineEdit()) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            comboEnter();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tags/TagsPanel.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The tags part of the frame's sidebar: wires the list `lsvTags`, the value
+// combo `cboTagValue`, the add and remove buttons and the "Tags" context menu
+// to a TagsPanel over the program's tag store, and shows its state.
+class TagsSidebar : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QTreeWidget* list = nullptr;
+        QComboBox* valueCombo = nullptr;
+        QToolButton* addButton = nullptr;
+        QToolButton* removeButton = nullptr;
+        QMenu* tagsMenu = nullptr;  // filled here with its two items
+    };
+
+    TagsSidebar(const Controls& controls, TagStore& store, QObject* parent = nullptr);
+
+    TagsPanel& panel() { return mPanel; }
+
+    // The tag substitution's question before it reads a tag's value.
+    void ConfirmTagValueSync(const QString& name);
+
+    void AddTag();
+    void RemoveTag();
+    // Starts editing the selected tag's name.
+    void RenameSelected();
+    // Shows the "Tags" menu for item at pos (the list's coordinates); no item,
+    // no menu.
+    void ShowTagMenu(QTreeWidgetItem* item, const QPoint& pos);
+
+    QAction* mnuTagsValue = nullptr;
+    QAction* mnuTagsString = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void listItemClicked(QTreeWidgetItem* item);
+    void comboEnter();
+    void insertTag(int form);
+    // Brings the widgets in line with the panel.
+    void refresh();
+    int rowOf(QTreeWidgetItem* item) const;
+
+    Controls mControls;
+    TagsPanel mPanel;
+    int mShownFills = -1;
+    bool mRefreshing = false;
+};

@@ -1,0 +1,301 @@
+// Passwords remembered in the system keyring, tested against a real Secret
+// Service: gnome-keyring's daemon on a private D-Bus session that the test
+// starts and stops. Each start of the Connect dialog runs in a process of its
+// own (this executable, with one of the Step tests), so "the next start" is a
+// real one; the steps skip when not started that way.
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "app/AppGlobals.h"
+#include "connections/ConnectLink.h"
+#include "connections/PasswordKeyring.h"
+#include "connections/ui/dlgConnect.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Kr-5ecret!pw");
+const QString kCnStr = QStringLiteral("Provider=SQLite;Data Source=/kept.db");
+const QString kCaption = QStringLiteral("Kept");
+
+// The folder the steps share: the program's files live there between starts.
+QString stepFolder() {
+    return qEnvironmentVariable("DORVEX_KEYRING_STEP_FOLDER");
+}
+
+// A private session bus (no service files, so nothing is started behind the
+// test's back) with gnome-keyring's secrets daemon on it, its keyring under
+// home. Stopped, in reverse order, when it goes.
+class SecretService {
+public:
+    SecretService(const QString& folder, bool withKeyring) : mFolder(folder) {
+        home = folder + QStringLiteral("/home");
+        QDir().mkpath(home);
+        const QString runtime = folder + QStringLiteral("/run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString config = folder + QStringLiteral("/bus.conf");
+        QFile conf(config);
+        if (!conf.open(QIODevice::WriteOnly))
+            return;
+        QDir().mkpath(folder + QStringLiteral("/services"));
+        conf.write(QStringLiteral(
+                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                       "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
+                       "busconfig.dtd\">\n<busconfig><type>session</type>"
+                       "<listen>unix:path=%1/bus</listen><auth>EXTERNAL</auth>"
+                       "<servicedir>%1/services</servicedir><policy context=\"default\">"
+                       "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                       .arg(folder)
+                       .toUtf8());
+        conf.close();
+        mBus.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                    QStringLiteral("--config-file=") + config});
+        if (!mBus.waitForStarted(5000) || !waitUntil([this] { return mBus.canReadLine(); }, 10000))
+            return;
+        address = QString::fromUtf8(mBus.readLine()).trimmed();
+        if (!withKeyring) {
+            running = true;
+            return;
+        }
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        mKeyring.setProcessEnvironment(env);
+        // The login keyring's own password comes on standard input; it is
+        // created unlocked on first use.
+        mKeyring.start(QStringLiteral("gnome-keyring-daemon"),
+                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                        QStringLiteral("--components=secrets")});
+        if (!mKeyring.waitForStarted(5000))
+            return;
+        mKeyring.write("keyring-login-password");
+        // Delivered now: nothing runs this process's event loop while the
+        // steps run.
+        mKeyring.waitForBytesWritten(5000);
+        mKeyring.closeWriteChannel();
+        running = true;
+    }
+
+    ~SecretService() {
+        for (QProcess* p : {&mKeyring, &mBus}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    bool running = false;
+    QString address;
+    QString home;
+
+private:
+    QString mFolder;
+    QProcess mBus;
+    QProcess mKeyring;
+};
+
+// Runs one step test in a process of its own on the given bus.
+bool runStep(const char* step, const QString& bus, const QString& folder, QString* output) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!bus.isEmpty())
+        env.insert(QStringLiteral("DORVEX_TEST_SESSION_BUS"), bus);
+    env.insert(QStringLiteral("DORVEX_KEYRING_STEP_FOLDER"), folder);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KeyringStep.") + QLatin1String(step)});
+    const bool ended = child.waitForFinished(60000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+           output->contains(QStringLiteral("[  PASSED  ] 1 test"));
+}
+
+// Every file under folder that holds bytes.
+QStringList filesHolding(const QString& folder, const QByteArray& bytes) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(bytes))
+            found << f.fileName();
+    }
+    return found;
+}
+
+// The steps: each a start of the program's Connect dialog.
+class KeyringStep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (stepFolder().isEmpty())
+            GTEST_SKIP() << "run by the Keyring tests in a process of their own";
+        setAppFolder(stepFolder());
+        SetConnector([](const ConnectRequest&) { return true; });
+        SetSqlWindowFocuser([] {});
+    }
+    void TearDown() override {
+        SetConnector({});
+        SetSqlWindowFocuser({});
+    }
+};
+
+template <typename T>
+T* control(dlgConnect& d, const char* name) {
+    T* w = d.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+}  // namespace
+
+TEST_F(KeyringStep, Remember) {
+    ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
+    dlgConnect d;
+    auto* remember = control<QCheckBox>(d, "chkRememberPassword");
+    ASSERT_TRUE(remember->isEnabled());
+    EXPECT_FALSE(remember->isChecked());
+    control<QLineEdit>(d, "txtCnStr")->setText(kCnStr + QStringLiteral(";Pwd=inline"));
+    control<QLineEdit>(d, "txtCaption")->setText(kCaption);
+    control<QLineEdit>(d, "txtPassword")->setText(kPassword);
+    remember->click();
+    control<QPushButton>(d, "cmdConnect")->click();
+    EXPECT_FALSE(d.isLoaded());
+    // Kept under the caption and the string without its password piece.
+    EXPECT_EQ(PasswordKeyring::read(kCaption, kCnStr), kPassword);
+}
+
+TEST_F(KeyringStep, RecallThenUncheck) {
+    ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
+    dlgConnect d;
+    auto* list = control<QTreeWidget>(d, "lsvConnections");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto* password = control<QLineEdit>(d, "txtPassword");
+    auto* remember = control<QCheckBox>(d, "chkRememberPassword");
+    EXPECT_TRUE(password->text().isEmpty());
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(password->text(), kPassword);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(remember->isChecked());
+    // Back on "(new)" the box stays as it was; the check box follows the row.
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_FALSE(remember->isChecked());
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_TRUE(remember->isChecked());
+    remember->click();
+    EXPECT_FALSE(remember->isChecked());
+    EXPECT_EQ(PasswordKeyring::read(kCaption, kCnStr), std::nullopt);
+}
+
+TEST_F(KeyringStep, RemovingTheConnectionForgetsItsPassword) {
+    ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
+    ASSERT_TRUE(PasswordKeyring::write(kCaption, kCnStr, kPassword));
+    {
+        dlgConnect d;
+        auto* list = control<QTreeWidget>(d, "lsvConnections");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        // Removed, then cancelled: nothing is forgotten.
+        list->setCurrentItem(list->topLevelItem(1));
+        control<QPushButton>(d, "cmdCancel")->click();
+    }
+    EXPECT_EQ(PasswordKeyring::read(kCaption, kCnStr), kPassword);
+    dlgConnect d;
+    auto* list = control<QTreeWidget>(d, "lsvConnections");
+    list->setCurrentItem(list->topLevelItem(1));
+    d.findChild<QAbstractButton*>(QStringLiteral("cmdRemove"))->click();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    control<QLineEdit>(d, "txtCnStr")->setText(QStringLiteral("DSN=other"));
+    control<QLineEdit>(d, "txtCaption")->setText(QStringLiteral("Other"));
+    control<QPushButton>(d, "cmdConnect")->click();
+    EXPECT_EQ(PasswordKeyring::read(kCaption, kCnStr), std::nullopt);
+}
+
+TEST_F(KeyringStep, NoSecretService) {
+    dlgConnect d;
+    auto* remember = control<QCheckBox>(d, "chkRememberPassword");
+    EXPECT_FALSE(remember->isEnabled());
+    EXPECT_TRUE(remember->toolTip().contains(QStringLiteral("Secret Service")))
+        << remember->toolTip().toStdString();
+}
+
+// Without any session bus (the tests' own setting) the check box is disabled
+// and says why; the rest of the dialog works as always.
+TEST(Keyring, WithoutASessionBusTheCheckBoxIsDisabledAndSaysWhy) {
+    QString why;
+    EXPECT_FALSE(PasswordKeyring::available(&why));
+    EXPECT_TRUE(why.contains(QStringLiteral("D-Bus"))) << why.toStdString();
+    SetConnector([](const ConnectRequest&) { return true; });
+    SetSqlWindowFocuser([] {});
+    dlgConnect d;
+    auto* remember = control<QCheckBox>(d, "chkRememberPassword");
+    EXPECT_FALSE(remember->isEnabled());
+    EXPECT_EQ(remember->toolTip(), why);
+    EXPECT_EQ(remember->accessibleName(),
+              QStringLiteral("Remember password in the system keyring"));
+    control<QLineEdit>(d, "txtCnStr")->setText(kCnStr);
+    control<QLineEdit>(d, "txtPassword")->setText(kPassword);
+    control<QPushButton>(d, "cmdConnect")->click();
+    EXPECT_FALSE(d.isLoaded());
+    SetConnector({});
+    SetSqlWindowFocuser({});
+    EXPECT_TRUE(filesHolding(testFolder(), kPassword.toUtf8()).isEmpty());
+}
+
+// A session bus on which no keyring runs: the check box says so.
+TEST(Keyring, ABusWithoutSecretServiceDisablesTheCheckBox) {
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    SecretService bus(testFolder() + QStringLiteral("/bus"), false);
+    ASSERT_TRUE(bus.running);
+    const QString program = testFolder() + QStringLiteral("/program");
+    QDir().mkpath(program);
+    QString out;
+    EXPECT_TRUE(runStep("NoSecretService", bus.address, program, &out)) << out.toStdString();
+}
+
+// Remembered on one start, the password fills the box on the next, and is in
+// no file of the program's folder or of the keyring's home.
+TEST(Keyring, ARememberedPasswordFillsTheBoxOnTheNextStart) {
+    for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString program = testFolder() + QStringLiteral("/program");
+    QDir().mkpath(program);
+    SecretService service(testFolder() + QStringLiteral("/keyring"), true);
+    ASSERT_TRUE(service.running);
+    QString out;
+    ASSERT_TRUE(runStep("Remember", service.address, program, &out)) << out.toStdString();
+    QFile settings(program + QStringLiteral("/Dorvex.ini.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray saved = settings.readAll();
+    EXPECT_TRUE(saved.contains("caption=\"Kept\"")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("inline"));
+    EXPECT_TRUE(filesHolding(program, kPassword.toUtf8()).isEmpty());
+    EXPECT_TRUE(filesHolding(service.home, kPassword.toUtf8()).isEmpty());
+
+    ASSERT_TRUE(runStep("RecallThenUncheck", service.address, program, &out)) << out.toStdString();
+    ASSERT_TRUE(runStep("RemovingTheConnectionForgetsItsPassword", service.address, program, &out))
+        << out.toStdString();
+    EXPECT_TRUE(filesHolding(testFolder(), kPassword.toUtf8()).isEmpty());
+}

@@ -1,0 +1,119 @@
+// The program as cmake --install lays it out: installed into a temporary
+// prefix, it keeps the user's files in the XDG folders, finds its help pages
+// and its PostgreSQL module, and writes nothing into its own folders.
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "app/AppGlobals.h"
+#include "app/AppPaths.h"
+#include "connections/ConnectLink.h"
+#include "connections/ui/dlgConnect.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+struct Installation {
+    QString prefix;
+    QProcessEnvironment env;  // HOME and the XDG folders of a fresh user
+    QString config() const { return env.value("XDG_CONFIG_HOME") + "/Dorvex"; }
+    QString data() const { return env.value("XDG_DATA_HOME") + "/Dorvex"; }
+};
+
+Installation install() {
+    Installation in;
+    in.prefix = testFolder() + QStringLiteral("/prefix");
+    const QString build = QFileInfo(QStringLiteral(DORVEX_BIN_DIR)).path();
+    QProcess cmake;
+    cmake.start(QStringLiteral("cmake"), {"--install", build, "--prefix", in.prefix});
+    EXPECT_TRUE(cmake.waitForFinished(120000));
+    EXPECT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
+    in.env.insert("HOME", testFolder() + "/home");
+    in.env.insert("XDG_CONFIG_HOME", testFolder() + "/home/cfg");
+    in.env.insert("XDG_DATA_HOME", testFolder() + "/home/data");
+    return in;
+}
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(folder.size() + 1);
+    files.sort();
+    return files;
+}
+
+}  // namespace
+
+TEST(Installed, TheLayoutHoldsProgramModuleHelpAndDesktopFiles) {
+    const Installation in = install();
+    for (const char* file :
+         {"bin/dorvex", "share/dorvex/help/contents.html", "share/dorvex/help/topics.txt",
+          "share/applications/org.dorvex.Dorvex.desktop",
+          "share/metainfo/org.dorvex.Dorvex.metainfo.xml",
+          "share/icons/hicolor/scalable/apps/org.dorvex.Dorvex.svg",
+          "share/icons/hicolor/48x48/apps/org.dorvex.Dorvex.png",
+          "share/icons/hicolor/256x256/apps/org.dorvex.Dorvex.png"})
+        EXPECT_TRUE(QFileInfo::exists(in.prefix + "/" + file)) << file;
+    const QStringList modules = filesUnder(in.prefix + "/lib").filter("libdorvex_postgres.so");
+    ASSERT_EQ(modules.size(), 1) << modules.join(", ").toStdString();
+    EXPECT_TRUE(modules[0].endsWith("dorvex/libdorvex_postgres.so"));
+}
+
+// Started from the prefix, the program makes the user's folders, copies the
+// sample database there and names it in Dorvex.ini; its own folders stay as
+// installed.
+TEST(Installed, TheProgramStartsAndKeepsItsFilesInTheUsersFolders) {
+    const Installation in = install();
+    const QStringList installed = filesUnder(in.prefix);
+    QProcess program;
+    QProcessEnvironment env = in.env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    env.insert("DORVEX_BENCH_EXIT_ON_PAINT", "1");
+    program.setProcessEnvironment(env);
+    program.start(in.prefix + "/bin/dorvex", {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    EXPECT_EQ(filesUnder(in.prefix), installed);
+    EXPECT_TRUE(QFileInfo(in.data() + "/DorvexSample.db").isFile());
+    QFile ini(in.config() + "/Dorvex.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(ini.readAll()),
+              "Provider=SQLite;Data Source=" + in.data() + "/DorvexSample.db\n");
+}
+
+// The installed paths, as the program fixes them at start-up: its help is the
+// installed pages, and the Connect dialog saves into the user's folder.
+TEST(Installed, ConnectionsAreSavedInTheConfigFolder) {
+    const Installation in = install();
+    const AppPaths paths = AppPaths::forProgram(in.prefix + "/bin", in.env);
+    ASSERT_FALSE(paths.isPortable());
+    ASSERT_TRUE(paths.createFolders());
+    setAppPaths(paths);
+    EXPECT_EQ(globals().helpFile, in.prefix + "/share/dorvex/help");
+    EXPECT_TRUE(QFileInfo::exists(globals().helpFile + "/contents.html"));
+
+    SetConnector([](const ConnectRequest&) { return true; });
+    SetSqlWindowFocuser([] {});
+    {
+        dlgConnect d;
+        d.findChild<QLineEdit*>("txtCnStr")->setText("Provider=SQLite;Data Source=/x.db");
+        d.findChild<QLineEdit*>("txtCaption")->setText("X");
+        d.findChild<QPushButton*>("cmdConnect")->click();
+    }
+    SetConnector({});
+    SetSqlWindowFocuser({});
+    QFile saved(in.config() + "/Dorvex.ini.xml");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("connectionString=\"Provider=SQLite;Data Source=/x.db\""));
+    EXPECT_FALSE(QFileInfo::exists(in.prefix + "/bin/Dorvex.ini.xml"));
+}
