@@ -82,6 +82,7 @@ void BrowserMenus::createItems() {
             [this] { fieldCommand(int(FieldSnippet::Name)); });
     menuFieldTag = menuField->addMenu(QStringLiteral("&Tag"));
     menuFieldTag->setObjectName(QStringLiteral("menuFieldTag"));
+    menuFieldTag->setAccessibleName(QStringLiteral("Tag"));
     const char* const tags[] = {"<%=Value%>", "<*=String*>", "{%=ValueSet%}", "{*=StringSet*}"};
     for (int k = 0; k < 4; ++k) {
         QAction* a = menuFieldTag->addAction(QString::fromLatin1(tags[k]));
