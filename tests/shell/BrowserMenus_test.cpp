@@ -307,8 +307,9 @@ TEST_F(BrowserTest, SaveAndLoadSchemaXmlThroughThePresetFileDialog) {
                                           testFolder() + QStringLiteral("/bad.schema.xml"));
     EXPECT_EQ(model().rowCount(databaseOf(other)), 11);
 
-    // Cancel does nothing; Load Schema from Database rebuilds the node.
-    tree->setCurrentIndex(databaseOf(other));
+    // The rebuilt node stays selected; Cancel does nothing; Load Schema from
+    // Database rebuilds the node.
+    EXPECT_EQ(tree->currentIndex(), databaseOf(other));
     scripted().cancelFile();
     menus->mnuDatabaseLoadXml->trigger();
     model().setData(databaseOf(w), Qt::Checked, Qt::CheckStateRole);  // marks d1 apart

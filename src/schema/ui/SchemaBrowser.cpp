@@ -57,6 +57,29 @@ SchemaBrowser::SchemaBrowser(QWidget* parent, SchemaModel* model)
             [this](const QModelIndex& index, bool expanded) { setExpanded(index, expanded); });
 }
 
+void SchemaBrowser::rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) {
+    if (!parent.isValid()) {
+        mRebuiltKey.clear();
+        QModelIndex top = currentIndex();
+        while (top.parent().isValid())
+            top = top.parent();
+        if (top.isValid() && top.row() >= first && top.row() <= last)
+            mRebuiltKey = mSchema->keyOf(top);
+    }
+    QTreeView::rowsAboutToBeRemoved(parent, first, last);
+}
+
+void SchemaBrowser::rowsInserted(const QModelIndex& parent, int first, int last) {
+    QTreeView::rowsInserted(parent, first, last);
+    if (parent.isValid() || mRebuiltKey.isEmpty())
+        return;
+    const QModelIndex node = mSchema->databaseIndex(mRebuiltKey);
+    if (node.isValid() && node.row() >= first && node.row() <= last) {
+        mRebuiltKey.clear();
+        setCurrentIndex(node);
+    }
+}
+
 void SchemaBrowser::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
         emit sqlWindowRequested();

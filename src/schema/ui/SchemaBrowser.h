@@ -34,8 +34,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) override;
+    void rowsInserted(const QModelIndex& parent, int first, int last) override;
 
 private:
     SchemaModel* mSchema;
+    // The database node being rebuilt (removed, then added again under its
+    // key) while it or one of its nodes was selected: selected again.
+    QString mRebuiltKey;
     QPoint mPressedAt;  // where the last button went down, in viewport coordinates
 };
