@@ -10,9 +10,9 @@
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
+#include "connections/OdbcEnumeration.h"
 #include "editor/ui/frmMain.h"
 #include "query/db/Connection.h"
-#include "query/db/OdbcDriver.h"
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
@@ -496,7 +496,7 @@ TEST_F(BrowserTest, EverySnippetRunsOnPostgresWithMixedCaseAndASecondSchema) {
 
 TEST_F(BrowserTest, EverySnippetRunsOnMariaDb) {
     DORVEX_SHARED_MARIADB(server);
-    if (!db::OdbcSession::installedDrivers().contains(QStringLiteral("MariaDB Unicode")))
+    if (!OdbcEnumeration::list().drivers.contains(QStringLiteral("MariaDB Unicode")))
         GTEST_SKIP() << "the MariaDB ODBC driver is not installed";
     const QString database = QStringLiteral("snippets_%1").arg(::getpid());
     QString err;
