@@ -220,8 +220,15 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
     } catch (const AppError& e) {
         mOutcome.completed = false;
         mOutcome.failed = true;
+        mOutcome.connectionLost = IsConnectionLost(mCn->errors());
         showElapsed();
-        SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        if (mOutcome.connectionLost)
+            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
+                                     "Re-connect to connect again.")
+                          .arg(e.description()),
+                      StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        else
+            SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
         return false;
     }
 }

@@ -25,7 +25,8 @@ struct QueryOutcome {
     bool failed = false;          // the database raised an error
     qint64 recordsAffected = -2;  // -2 when the database reported no count
     qint64 elapsedMs = 0;
-    int errorCount = 0;  // reported errors the statement left in the connection's list
+    int errorCount = 0;           // reported errors the statement left in the connection's list
+    bool connectionLost = false;  // the driver said the connection to the server is gone
 };
 
 // One open connection and what runs on it, without any window: the

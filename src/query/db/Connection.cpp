@@ -54,6 +54,7 @@ quint64 Connection::beginRun(int stateBits) {
     mRunning = stateBits;
     mRunGeneration = ++mCore->nextGeneration;
     mCore->cancelRequested = false;
+    mAbandoned = false;
     mErrors.clear();
     return mRunGeneration;
 }
@@ -149,6 +150,17 @@ void Connection::close() {
     mOpenState = adStateClosed;
 }
 
+void Connection::abandon() {
+    if (!mRunning)
+        return;
+    mAbandoned = true;
+    mCore->abandon();
+}
+
+void Connection::setFetchMemoryBudget(qint64 bytes) {
+    mCore->memoryBudget = bytes;
+}
+
 void Connection::cancel() {
     if (!mRunning)
         return;
@@ -167,6 +179,54 @@ void Connection::cancel() {
 }
 
 // ---------------------------------------------------------------- runs
+
+namespace {
+
+// A fetch stopped at the memory budget ends well: the records so far stand,
+// with a notice that the rest was not fetched (a failure the stop caused in
+// the driver, its cancel of the rest, is not the user's error).
+void keepWhatFitted(Outcome& o, const JobSink& sink) {
+    o.ok = true;
+    o.cancelled = false;
+    o.error.reset();
+    QList<DbError> kept;
+    for (const DbError& d : o.diagnostics) {
+        if (d.warning)
+            kept.append(d);
+    }
+    DbError notice;
+    notice.number = kLayerErrorNumber;
+    notice.source = QStringLiteral("Dorvex");
+    notice.warning = true;
+    notice.description =
+        QStringLiteral(
+            "Only the first %1 records were fetched: the rest would not fit in the "
+            "%2 MB of memory a result may take.")
+            .arg(sink.rows())
+            .arg(sink.memoryBudget() / (1024 * 1024));
+    kept.append(notice);
+    o.diagnostics = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// A run given up by abandon() ended failed, whatever the driver made of the
+// closed link: the connection to the server is lost.
+void markAbandoned(Outcome& o, const QString& source) {
+    DbError lost;
+    lost.number = kLayerErrorNumber;
+    lost.source = source;
+    lost.sqlState = QStringLiteral("08006");
+    lost.description = QStringLiteral("The server did not answer: the connection was abandoned.");
+    o.ok = false;
+    o.cancelled = false;
+    o.error = std::make_shared<DbError>(lost);
+    o.diagnostics.append(lost);
+}
+
+}  // namespace
 
 RunId Connection::startRun(Job job, RunHandler handler, bool quiet) {
     requireOpen();
@@ -194,6 +254,8 @@ RunId Connection::startRun(Job job, RunHandler handler, bool quiet) {
             });
         RunEvent end;
         end.outcome = runGuarded(*core, [&](Outcome& out) { job(*core->session, sink, out); });
+        if (sink.overBudget())
+            keepWhatFitted(end.outcome, sink);
         end.records = sink.data();
         if (end.records)
             confirmUniqueRows(*end.records);
@@ -268,7 +330,9 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
     }
 
     mRuns.erase(it);
-    const Outcome& o = e.outcome;
+    Outcome& o = e.outcome;
+    if (current && mAbandoned)
+        markAbandoned(o, mProviderName);
     if (endRun(run))
         mErrors = o.diagnostics;
     ended.run = run;
