@@ -7,9 +7,12 @@
 #include "query/PacedCalls.h"
 #include "query/ProgressRunner.h"
 #include "query/ReadOnlySource.h"
+#include "query/SchemaProgressRun.h"
 #include "query/db/Connection.h"
 #include "query/db/Properties.h"
 #include "query/db/Recordset.h"
+#include "schema/DatabaseSchema.h"
+#include "schema/SchemaModel.h"
 #include "tags/TagSubstitution.h"
 
 #include <QDateTime>
@@ -37,6 +40,7 @@ QuerySession::QuerySession(std::function<ProgressRunner&()> runner, QObject* par
 
 QuerySession::~QuerySession() {
     mRs.reset();  // silently: whoever showed the records is going too
+    RemoveSchema();
     close();
 }
 
@@ -101,6 +105,38 @@ void QuerySession::close() {
             mCn->close();
     } catch (...) {
     }
+}
+
+void QuerySession::ShowSchema(int id, const QString& title, bool loadSchema) {
+    mSchema = std::make_unique<DatabaseSchema>(schemaModel(), id, *mCn);
+    SchemaLoadOutcome o;
+    {
+        SchemaProgressRun run(mRunner());
+        o = mSchema->connect(title, loadSchema, run.progress());
+    }
+    if (o.status == SchemaLoadOutcome::Failed && !o.message.isEmpty())
+        WarningBox(o.message, MsgStyle::Critical);
+}
+
+bool QuerySession::ReloadSchema() {
+    if (!mSchema)
+        return false;
+    SchemaLoadOutcome o;
+    {
+        SchemaProgressRun run(mRunner());
+        o = mSchema->loadFromDatabase(run.progress());
+    }
+    if (o.status != SchemaLoadOutcome::Failed)
+        return true;
+    if (!o.message.isEmpty())
+        WarningBox(o.message, MsgStyle::Critical);
+    return false;
+}
+
+void QuerySession::RemoveSchema() {
+    if (mSchema)
+        mSchema->remove();
+    mSchema.reset();
 }
 
 bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
@@ -186,8 +222,15 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
     } catch (const AppError& e) {
         mOutcome.completed = false;
         mOutcome.failed = true;
+        mOutcome.connectionLost = IsConnectionLost(mCn->errors());
         showElapsed();
-        SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        if (mOutcome.connectionLost)
+            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
+                                     "Re-connect to connect again.")
+                          .arg(e.description()),
+                      StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        else
+            SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
         return false;
     }
 }
@@ -258,7 +301,15 @@ void QuerySession::finishStartedRun(const db::RunResult& result, const QString& 
     if (result.error) {
         mOutcome.failed = true;
         mOutcome.errorText = result.error->toAppError().description();
-        SetStatus(mOutcome.errorText, StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        mOutcome.connectionLost = IsConnectionLost(mCn->errors());
+        if (mOutcome.connectionLost)
+            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
+                                     "Re-connect to connect again.")
+                          .arg(mOutcome.errorText),
+                      StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        else
+            SetStatus(mOutcome.errorText, StatusColour::Error, false, true,
+                      !mCn->errors().isEmpty());
         emit runEnded();
         return;
     }
