@@ -29,6 +29,7 @@ QAction* addFanOutItem(QMenu* menu, const char* name, const QString& caption,
 }  // namespace
 
 void frmMDI::createFanOutItems() {
+    menuDatabase->addSeparator();
     mnuDatabaseExecuteAll =
         addFanOutItem(menuDatabase, "mnuDatabaseExecuteAll",
                       QStringLiteral("Execute on &All at Once"), QKeySequence(Qt::Key_F9));
