@@ -85,10 +85,14 @@ void frmMDI::DoSQLAtOnce(bool preview) {
     // One run at a time: a run still going is cancelled by the next.
     CancelAtOnce();
     mFanOutRun = run.get();
-    connect(run.get(), &FanOutRun::finished, this, [this] {
+    // Cancel All stays enabled while the newest run goes on; closing the
+    // outcome window drops its run (the statements still end in their windows).
+    const auto updateCancel = [this] {
         if (mnuDatabaseCancelAll)
-            mnuDatabaseCancelAll->setEnabled(false);
-    });
+            mnuDatabaseCancelAll->setEnabled(mFanOutRun && !mFanOutRun->isFinished());
+    };
+    connect(run.get(), &FanOutRun::finished, this, updateCancel);
+    connect(run.get(), &QObject::destroyed, this, updateCancel, Qt::QueuedConnection);
     FanOutRun* started = run.release();
     showOutcomeWindow(started);
     mnuDatabaseCancelAll->setEnabled(true);

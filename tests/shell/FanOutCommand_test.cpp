@@ -291,3 +291,21 @@ TEST_F(FanOutCommandTest, ANewRunReplacesTheOutcomeWindow) {
     ASSERT_TRUE(waitUntil([this] { return allEnded(); }));
     EXPECT_EQ(frame->outcomeWindow()->lsvOutcome->item(0, 1)->text(), QStringLiteral("records"));
 }
+
+// Closing the outcome window while runs go on: each window still ends its
+// run, and Cancel All is no longer offered.
+TEST_F(FanOutCommandTest, ClosingTheOutcomeWindowLeavesTheRunsToTheirWindows) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), false);
+    select(QString::fromLatin1(kSlow));
+    frame->DoSQLAtOnce(false);
+    QPointer<frmFanOut> out = frame->outcomeWindow();
+    ASSERT_FALSE(out.isNull());
+    EXPECT_TRUE(frame->mnuDatabaseCancelAll->isEnabled());
+    qobject_cast<QMdiSubWindow*>(out->parentWidget())->close();
+    ASSERT_TRUE(waitUntil([&out] { return out.isNull(); }));
+    EXPECT_TRUE(waitUntil([this] { return !frame->mnuDatabaseCancelAll->isEnabled(); }));
+    EXPECT_TRUE(a->session()->running());
+    a->session()->cancelRun();
+    EXPECT_TRUE(waitUntil([a] { return !a->session()->running(); }, 20000));
+    EXPECT_TRUE(a->status().text.endsWith(QStringLiteral("Execution cancelled.")));
+}
