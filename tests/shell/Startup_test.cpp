@@ -69,10 +69,10 @@ TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
     EXPECT_GT(painted, before);
 }
 
-// The frame paints without any database client library (each driver is a
-// module opened on its first use) and without the image-format plugins: each
-// is opened only when first needed, so none of them may creep back into the
-// start-up.
+// The frame paints without libpq, the ODBC driver manager, the keyring and
+// workbook libraries (each in a module opened on its first use) and without
+// the image-format plugins, so none of them may creep back into the start-up.
+// SQLite, the embedded default engine, is linked in.
 TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     QProcessEnvironment traced;
     // The run-time linker names every library it opens.
@@ -80,8 +80,8 @@ TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     const FirstPaintRun run = runToFirstPaint(traced);
     ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
-    for (const char* library : {"libpq.so", "libsqlite3.so", "libodbc", "libltdl", "libqt6keychain",
-                                "libdorvex_", "/imageformats/"})
+    for (const char* library :
+         {"libpq.so", "libodbc", "libltdl", "libqt6keychain", "libdorvex_", "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
 
@@ -98,8 +98,8 @@ TEST(Startup, TheProgramIsNamedDorvex) {
 // Preloaded with every symbol bound at once, the program fails to start if it
 // lacks one that the module needs.
 TEST(Startup, ProgramProvidesEverythingEachModuleNeeds) {
-    for (const char* name : {"libdorvex_sqlite.so", "libdorvex_postgres.so", "libdorvex_odbc.so",
-                             "libdorvex_keyring.so", "libdorvex_xlsx.so"}) {
+    for (const char* name : {"libdorvex_postgres.so", "libdorvex_odbc.so", "libdorvex_keyring.so",
+                             "libdorvex_xlsx.so"}) {
         const QString module = QStringLiteral(DORVEX_BIN_DIR "/") + QLatin1String(name);
         ASSERT_TRUE(QFileInfo::exists(module)) << "build the driver modules first: " << name;
         QProcessEnvironment preloaded;

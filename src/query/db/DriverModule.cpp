@@ -3,6 +3,7 @@
 #include "query/db/DbError.h"
 #include "query/db/Driver.h"
 #include "query/db/DriverFactories.h"
+#include "query/db/SqliteSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,8 +91,7 @@ std::unique_ptr<DriverSession> createSession(const QString& fileName, const char
 }  // namespace
 
 std::unique_ptr<DriverSession> CreateSqliteSession() {
-    return createSession(QStringLiteral(DORVEX_SQLITE_MODULE), "DorvexCreateSqliteSession",
-                         QStringLiteral("SQLite"));
+    return std::make_unique<SqliteSession>();
 }
 
 std::unique_ptr<DriverSession> CreatePostgresSession() {
