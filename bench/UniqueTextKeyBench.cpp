@@ -1,6 +1,7 @@
 // unique_text_key: SELECT * on a 1M-row SQLite table with a text primary key
-// (the fetch confirms that the keys are distinct) against the same rows in a
-// table without a key (nothing to confirm), paired medians.
+// and the seven other columns of the fetch case (the fetch confirms that the
+// keys are distinct) against the same rows in a table without a key (nothing
+// to confirm), paired medians.
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
@@ -25,10 +26,15 @@ bool makeTables(const QString& path) {
     // Keys out of order (7919 is invertible modulo the prime 1000003), so no
     // shortcut for sorted keys applies.
     const char* sql =
-        "CREATE TABLE keyed (k TEXT PRIMARY KEY, n INTEGER, name TEXT);"
-        "CREATE TABLE plain (k TEXT, n INTEGER, name TEXT);"
+        "CREATE TABLE keyed (k TEXT PRIMARY KEY, n INTEGER, name TEXT, city VARCHAR(40), "
+        "price REAL, qty DOUBLE, at DATETIME, note TEXT);"
+        "CREATE TABLE plain (k TEXT, n INTEGER, name TEXT, city VARCHAR(40), "
+        "price REAL, qty DOUBLE, at DATETIME, note TEXT);"
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000000) "
-        "INSERT INTO keyed SELECT 'customer-' || (i * 7919 % 1000003), i, 'name ' || i FROM c;"
+        "INSERT INTO keyed SELECT 'customer-' || (i * 7919 % 1000003), i * 7919 % 100003, "
+        "'name ' || i, 'city ' || (i % 500), i * 0.25, (i % 97) / 3.0, "
+        "strftime('%Y-%m-%d %H:%M:%S', 1600000000 + i * 37, 'unixepoch'), "
+        "CASE WHEN i % 3 = 0 THEN NULL ELSE 'note ' || (i % 1000) END FROM c;"
         "INSERT INTO plain SELECT * FROM keyed;";
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);

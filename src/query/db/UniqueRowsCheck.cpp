@@ -2,10 +2,10 @@
 
 #include "query/db/RecordData.h"
 
-#include <QHashFunctions>
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -38,6 +38,25 @@ quint64 mix(quint64 h) {
     return h;
 }
 
+// A fast hash of a key's bytes, eight at a time (keys are short; a match is
+// confirmed by comparing the bytes, so the hash need not resist attacks).
+quint64 hashBytes(const char* p, size_t n, quint64 h) {
+    h ^= n * 0x9e3779b97f4a7c15ULL;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 31;
+    }
+    if (n) {
+        quint64 v = 0;
+        std::memcpy(&v, p, n);
+        h = (h ^ v) * 0x94d049bb133111ebULL;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
 // The key tuples of a result's rows, hashed and compared where they are
 // stored: no copy of a key is made, whatever its length.
 class KeyTuples {
@@ -53,8 +72,8 @@ public:
             const Kind kind = mStore.cellKind(row, c);
             if (isBlob(kind)) {
                 const QByteArrayView b = mStore.bytesAt(row, c);
-                h = mix(h ^ static_cast<quint64>(kind) ^ (static_cast<quint64>(b.size()) << 8));
-                h ^= qHashBits(b.data(), static_cast<size_t>(b.size()), static_cast<size_t>(h));
+                h = hashBytes(b.data(), static_cast<size_t>(b.size()),
+                              h ^ static_cast<quint64>(kind));
             } else {
                 h = mix(h ^ static_cast<quint64>(kind));
                 h ^= static_cast<quint64>(numberBits(mStore, row, c, kind));
@@ -85,50 +104,67 @@ private:
     const std::vector<int>& mKeys;
 };
 
-// An open-addressing set of rows, each slot the row number and the high bits
-// of its hash (compared first, so the stored keys are read only on a likely
-// match). Row numbers are of type Row: 32 bits for any realistic result.
+// Whether the rows' key tuples are distinct. The rows are first spread by
+// the top bits of their hashes into buckets of a few hundred (passes that
+// read and write memory in order), then each bucket goes through a small
+// open-addressing table that stays in the cache. A slot holds the row and
+// 32 other bits of its hash, compared first, so the stored keys are read
+// only on a likely match. Row numbers are of type Row: 32 bits for any
+// realistic result.
 template <typename Row>
 bool allDistinct(const KeyTuples& tuples, qint64 n) {
-    struct Slot {
-        Row tag;
-        Row row;  // row + 1; 0 = free
+    struct Entry {
+        quint32 tag;
+        Row row;
     };
-    const size_t capacity = std::bit_ceil(static_cast<size_t>(n) + static_cast<size_t>(n) / 2 + 2);
-    const size_t mask = capacity - 1;
-    std::vector<Slot> table(capacity);
-    constexpr int kTagShift = 64 - static_cast<int>(sizeof(Row) * 8);
-
-    // The hashes of the next rows are computed ahead and their table
-    // prefetched, so the table's cache misses overlap.
-    constexpr qint64 kAhead = 16;
-    quint64 ahead[kAhead];
-    auto start = [&](qint64 r) {
-        if (r >= n)
-            return true;
-        if (!tuples.hash(r, &ahead[r % kAhead]))
-            return false;
-        __builtin_prefetch(&table[ahead[r % kAhead] & mask]);
-        return true;
+    const size_t rows = static_cast<size_t>(n);
+    int bits = 0;
+    while (bits < 16 && (rows >> bits) > 512)
+        ++bits;
+    const auto bucketOf = [bits](quint64 h) {
+        return bits ? static_cast<size_t>(h >> (64 - bits)) : size_t(0);
     };
-    for (qint64 r = 0; r < kAhead; ++r) {
-        if (!start(r))
+    // Filled below: no pass to clear them first.
+    auto hashes = std::make_unique_for_overwrite<quint64[]>(rows);
+    std::vector<size_t> starts((size_t(1) << bits) + 1, 0);
+    for (size_t r = 0; r < rows; ++r) {
+        if (!tuples.hash(static_cast<qint64>(r), &hashes[r]))
             return false;
+        ++starts[bucketOf(hashes[r]) + 1];
     }
-    for (qint64 r = 0; r < n; ++r) {
-        const quint64 h = ahead[r % kAhead];
-        if (!start(r + kAhead))
-            return false;
-        const Row tag = static_cast<Row>(h >> kTagShift);
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& slot = table[i];
-            if (slot.row == 0) {
-                slot.tag = tag;
-                slot.row = static_cast<Row>(r + 1);
-                break;
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    auto entries = std::make_unique_for_overwrite<Entry[]>(rows);
+    {
+        std::vector<size_t> next(starts.begin(), starts.end() - 1);
+        for (size_t r = 0; r < rows; ++r) {
+            const quint64 h = hashes[r];
+            entries[next[bucketOf(h)]++] = {static_cast<quint32>(h), static_cast<Row>(r)};
+        }
+    }
+    hashes.reset();
+
+    constexpr Row kFree = std::numeric_limits<Row>::max();
+    std::vector<Entry> table;
+    for (size_t b = 0; b + 1 < starts.size(); ++b) {
+        const size_t count = starts[b + 1] - starts[b];
+        if (count < 2)
+            continue;
+        const size_t capacity = std::bit_ceil(count * 2);
+        const size_t mask = capacity - 1;
+        table.assign(capacity, Entry{0, kFree});
+        for (size_t e = starts[b]; e < starts[b + 1]; ++e) {
+            const Entry entry = entries[e];
+            for (size_t i = entry.tag & mask;; i = (i + 1) & mask) {
+                Entry& slot = table[i];
+                if (slot.row == kFree) {
+                    slot = entry;
+                    break;
+                }
+                if (slot.tag == entry.tag &&
+                    tuples.equal(static_cast<qint64>(slot.row), static_cast<qint64>(entry.row)))
+                    return false;
             }
-            if (slot.tag == tag && tuples.equal(static_cast<qint64>(slot.row) - 1, r))
-                return false;
         }
     }
     return true;
