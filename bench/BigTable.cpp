@@ -37,16 +37,21 @@ double benchNowMs() {
         .count();
 }
 
-long peakRssKib() {
+long procStatusKib(const char* field) {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
         return 0;
+    const size_t length = std::strlen(field);
     char line[256];
     long kib = 0;
     while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kib = std::atol(line + 6);
+        if (std::strncmp(line, field, length) == 0)
+            kib = std::atol(line + length);
     }
     std::fclose(f);
     return kib;
+}
+
+long peakRssKib() {
+    return procStatusKib("VmHWM:");
 }

@@ -11,3 +11,5 @@ bool makeBigTable(const QString& path, int rows = kBigTableRows);
 // Milliseconds of a steady clock, and the process's peak resident memory.
 double benchNowMs();
 long peakRssKib();
+// A memory figure of this process's status ("VmRSS:", "VmHWM:"), in KiB.
+long procStatusKib(const char* field);

@@ -1,5 +1,7 @@
 #include "ChildRun.h"
 
+#include "BigTable.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,15 +75,5 @@ std::string runBenchChild(const std::vector<std::string>& args) {
 }
 
 long currentRssKib() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kib = std::atol(line + 6);
-    }
-    std::fclose(f);
-    return kib;
+    return procStatusKib("VmRSS:");
 }

@@ -12,5 +12,5 @@ std::string runBenchChild(const std::vector<std::string>& args);
 // process's goes; returns its exit code (-1 when it could not run).
 int runBenchCase(const char* name);
 
-// Resident memory of this process now and at its peak, in KiB.
+// Resident memory of this process now, in KiB.
 long currentRssKib();
