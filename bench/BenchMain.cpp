@@ -1,21 +1,29 @@
 // dorvex_bench [case]: runs one benchmark case, or all of them without an
-// argument. Each case prints "BENCH <case> ratio=<measured/baseline> limit=<target>".
-// The exit code is 0 whatever the ratios: benchmarks measure, they do not fail.
+// argument, each in a process of its own (so the peak memory a case prints
+// is its own). Each case prints "BENCH <case> ratio=<measured/baseline>
+// limit=<target>". The exit code is 1 when a ratio is over its limit (or a
+// case failed to run), else 0.
 #include "BenchRegistry.h"
+#include "ChildRun.h"
 
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const char* only = argc > 1 ? argv[1] : nullptr;
-    int ran = 0;
-    for (const BenchCase& c : benchCases()) {
-        if (only && std::strcmp(only, c.name) != 0)
-            continue;
-        c.run(argc, argv);
-        ++ran;
+    if (argc > 1) {
+        for (const BenchCase& c : benchCases()) {
+            if (std::strcmp(argv[1], c.name) == 0) {
+                c.run(argc, argv);
+                return benchOverLimit() ? 1 : 0;
+            }
+        }
+        std::fprintf(stderr, "no benchmark case named %s\n", argv[1]);
+        return 2;
     }
-    if (ran == 0)
-        std::fprintf(stderr, "no benchmark case named %s\n", only ? only : "");
-    return 0;
+    int failed = 0;
+    for (const BenchCase& c : benchCases()) {
+        if (runBenchCase(c.name) != 0)
+            ++failed;
+    }
+    return failed ? 1 : 0;
 }

@@ -23,8 +23,16 @@ struct BenchRegistrar {
     static BenchRegistrar registrar_##name(#name, bench_##name); \
     static void bench_##name([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 
+// Set once a case printed a ratio over its limit: the run then exits with 1.
+inline bool& benchOverLimit() {
+    static bool over = false;
+    return over;
+}
+
 // Prints the line every case ends with.
 inline void printBench(const char* name, double ratio, double limit, const char* extra = "") {
+    if (!(ratio <= limit))
+        benchOverLimit() = true;
     std::printf("BENCH %s ratio=%.3f limit=%.2f%s%s\n", name, ratio, limit, *extra ? " " : "",
                 extra);
     std::fflush(stdout);

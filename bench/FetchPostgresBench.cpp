@@ -3,6 +3,7 @@
 // psql -At -c (peak memory). The server is a private one on loopback unless
 // DORVEX_BENCH_PG gives a connection string.
 #include "BenchRegistry.h"
+#include "PairedRuns.h"
 #include "PgServer.h"
 #include "app/AppError.h"
 #include "query/db/Connection.h"
@@ -258,30 +259,30 @@ DORVEX_BENCH(fetch_postgres) {
     if (!makeRows(params))
         return;
 
-    // Warm the server's cache once, then take the best of three turns of each
-    // side, taken in turn, so that the load of a shared machine evens out.
+    // Warm the server's cache once, then medians of alternating pairs, so
+    // that the load of a shared machine falls on both sides; the recordset's
+    // first, cold fetch of the process is one of them.
     long rawRows = 0, ourRows = 0;
-    double rawSecs = 1e9, ourSecs = 1e9;
     double secs = 0;
     rawFetch(params, &rawRows, &secs);
     QString error;
-    for (int turn = 0; turn < 3; ++turn) {
-        if (!rawFetch(params, &rawRows, &secs)) {
-            std::fprintf(stderr, "fetch_postgres: raw fetch failed\n");
-            return;
-        }
-        rawSecs = std::min(rawSecs, secs);
-        if (!fetchIntoRecordset(cnStr, &ourRows, &secs, &error)) {
-            std::fprintf(stderr, "fetch_postgres: fetch failed: %s\n", qPrintable(error));
-            return;
-        }
-        ourSecs = std::min(ourSecs, secs);
-        if (rawRows != kRows || ourRows != kRows) {
-            std::fprintf(stderr, "fetch_postgres: rows raw=%ld recordset=%ld, expected %d\n",
-                         rawRows, ourRows, kRows);
-            return;
-        }
+    bool failed = false;
+    const PairedTimes t = pairedMedians(
+        5,
+        [&] {
+            failed = !rawFetch(params, &rawRows, &secs) || failed;
+            return secs;
+        },
+        [&] {
+            failed = !fetchIntoRecordset(cnStr, &ourRows, &secs, &error) || failed;
+            return secs;
+        });
+    if (failed || rawRows != kRows || ourRows != kRows) {
+        std::fprintf(stderr, "fetch_postgres: a fetch failed (%s), rows raw=%ld recordset=%ld\n",
+                     qPrintable(error), rawRows, ourRows);
+        return;
     }
+    const double rawSecs = t.baseline, ourSecs = t.measured;
 
     const long ourKiB = childPeakKiB({selfPath(), "fetch_postgres", "--recordset-child"},
                                      {std::string(kChildEnv) + "=" + cnStr.toStdString()}, false);
@@ -303,5 +304,5 @@ DORVEX_BENCH(fetch_postgres) {
                   "psql_s=%.3f psql_ratio=%.3f",
                   ourKiB / 1024, psqlKiB / 1024, double(ourKiB) / double(psqlKiB), ourSecs, rawSecs,
                   psqlSecs, ourSecs / psqlSecs);
-    printBench("fetch_postgres", ourSecs / rawSecs, 1.30, extra);
+    printBench("fetch_postgres", t.ratio, 1.30, extra);
 }

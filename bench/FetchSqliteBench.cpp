@@ -1,7 +1,9 @@
 // Fetching 1M rows x 8 columns from SQLite into a recordset, against the raw
-// sqlite3_step loop reading every column of the same query, in one run.
+// sqlite3_step loop reading every column of the same query, in one run:
+// medians of alternating pairs.
 #include "BenchRegistry.h"
 #include "BigTable.h"
+#include "PairedRuns.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr int kRows = kBigTableRows;
-constexpr int kRounds = 3;
+constexpr int kPairs = 5;
 const char* const kQuery = kBigTableQuery;
 
 double nowMs() {
@@ -93,19 +95,19 @@ DORVEX_BENCH(fetch_sqlite) {
         std::fprintf(stderr, "fetch_sqlite: cannot make the table\n");
         return;
     }
-    double raw = 1e300, ours = 1e300;
     long long checksum = 0;
     qint64 rows = 0;
-    // Warm the page cache, then alternate.
+    // Warm the page cache, then alternate; the recordset's first, cold fetch
+    // of the process is one of the pairs.
     rawLoop(path, &checksum);
-    for (int r = 0; r < kRounds; ++r) {
-        raw = std::min(raw, rawLoop(path, &checksum));
-        ours = std::min(ours, recordsetFetch(path, &rows));
-    }
+    const PairedTimes t = pairedMedians(
+        kPairs, [&] { return rawLoop(path, &checksum); },
+        [&] { return recordsetFetch(path, &rows); });
+    const double raw = t.baseline, ours = t.measured;
     if (rows != kRows)
         std::fprintf(stderr, "fetch_sqlite: fetched %lld rows\n", static_cast<long long>(rows));
     char extra[128];
     std::snprintf(extra, sizeof extra, "peak_mib=%ld raw_ms=%.0f recordset_ms=%.0f",
                   peakRssKib() / 1024, raw, ours);
-    printBench("fetch_sqlite", ours / raw, 1.30, extra);
+    printBench("fetch_sqlite", t.ratio, 1.30, extra);
 }

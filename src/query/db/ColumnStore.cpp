@@ -51,7 +51,7 @@ void ColumnStore::makeMixed(Column& c) {
     if (isBlobKind(c.kind))
         c.nums.assign(n, 0);
     else
-        c.ends.assign(n, static_cast<quint64>(c.arena.size()));
+        c.ends.assign(n, c.arena.end());
     c.kind = Kind::Mixed;
 }
 
@@ -80,7 +80,7 @@ void ColumnStore::appendNumber(int col, Kind kind, qint64 v) {
     } else {
         c.tags.push_back(static_cast<quint8>(kind));
         c.nums.push_back(v);
-        c.ends.push_back(static_cast<quint64>(c.arena.size()));
+        c.ends.push_back(c.arena.end());
     }
     ++c.size;
 }
@@ -95,9 +95,7 @@ void ColumnStore::appendBlob(int col, Kind kind, const char* data, qsizetype len
     Column& c = mColumns[static_cast<size_t>(col)];
     growNulls(c);
     const bool same = c.kind == kind || prepare(c, kind);
-    if (len > 0)
-        c.arena.insert(c.arena.end(), data, data + len);
-    c.ends.push_back(static_cast<quint64>(c.arena.size()));
+    c.ends.push_back(c.arena.append(data, len));
     if (!same) {
         c.tags.push_back(static_cast<quint8>(kind));
         c.nums.push_back(0);
@@ -115,12 +113,12 @@ void ColumnStore::appendNull(int col) {
         case Kind::Mixed:
             c.tags.push_back(static_cast<quint8>(Kind::Empty));
             c.nums.push_back(0);
-            c.ends.push_back(static_cast<quint64>(c.arena.size()));
+            c.ends.push_back(c.arena.end());
             break;
         case Kind::Decimal:
         case Kind::Text:
         case Kind::Bytes:
-            c.ends.push_back(static_cast<quint64>(c.arena.size()));
+            c.ends.push_back(c.arena.end());
             break;
         default:
             c.nums.push_back(0);
@@ -180,13 +178,6 @@ qint64 ColumnStore::appendNullRow() {
     return mRows - 1;
 }
 
-ColumnStore::Kind ColumnStore::cellKind(qint64 row, int col) const {
-    const Column& c = mColumns[static_cast<size_t>(col)];
-    if (c.kind == Kind::Mixed)
-        return static_cast<Kind>(c.tags[static_cast<size_t>(row)]);
-    return c.kind;
-}
-
 qint64 ColumnStore::int64At(qint64 row, int col) const {
     const Column& c = mColumns[static_cast<size_t>(col)];
     if (c.kind == Kind::Empty)
@@ -210,16 +201,6 @@ double ColumnStore::doubleAt(qint64 row, int col) const {
     if (k == Kind::Empty || isBlobKind(k))
         return 0;
     return static_cast<double>(c.nums[static_cast<size_t>(row)]);
-}
-
-QByteArrayView ColumnStore::bytesAt(qint64 row, int col) const {
-    const Column& c = mColumns[static_cast<size_t>(col)];
-    if (!isBlobKind(cellKind(row, col)))
-        return {};
-    const size_t r = static_cast<size_t>(row);
-    const quint64 begin = r == 0 ? 0 : c.ends[r - 1];
-    const quint64 end = c.ends[r];
-    return QByteArrayView(c.arena.data() + begin, static_cast<qsizetype>(end - begin));
 }
 
 QString ColumnStore::text(qint64 row, int col) const {
@@ -309,9 +290,9 @@ QVariant ColumnStore::value(qint64 row, int col) const {
 qint64 ColumnStore::memoryUsed() const {
     qint64 total = 0;
     for (const auto& c : mColumns) {
-        total += static_cast<qint64>(c.nums.capacity() * sizeof(qint64) +
-                                     c.ends.capacity() * sizeof(quint64) + c.arena.capacity() +
-                                     c.tags.capacity() + c.nulls.capacity() * sizeof(quint64));
+        total += static_cast<qint64>(c.nums.capacityBytes() + c.ends.capacityBytes() +
+                                     c.tags.capacityBytes() + c.nulls.capacityBytes()) +
+                 c.arena.capacityBytes();
     }
     return total;
 }

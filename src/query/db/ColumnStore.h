@@ -1,5 +1,8 @@
 #pragma once
 
+#include "query/db/ChunkedArena.h"
+#include "query/db/ChunkedArray.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -11,7 +14,8 @@ namespace db {
 // The records of a result, stored by column: one typed array per column, a
 // byte arena per column for texts and binary values (with end offsets), and
 // a null bitmap. A million rows of eight columns take a few tens of
-// megabytes, and reading a cell builds no QVariant.
+// megabytes, and reading a cell builds no QVariant. The arrays grow in
+// chunks, so a store holds little more than its values' own size.
 //
 // Drivers append on the worker thread, row by row: one append call per column
 // in column order, then finishRow(). Nothing reads the store until the fetch
@@ -77,13 +81,22 @@ public:
         return (c.nulls[row >> 6] >> (row & 63)) & 1u;
     }
     // The kind of one cell (the column's kind, or the cell's tag in a mixed column).
-    Kind cellKind(qint64 row, int col) const;
+    Kind cellKind(qint64 row, int col) const {
+        const Column& c = mColumns[static_cast<size_t>(col)];
+        return c.kind == Kind::Mixed ? static_cast<Kind>(c.tags[static_cast<size_t>(row)]) : c.kind;
+    }
     // Integer, Bool, Date, Time and DateTime cells.
     qint64 int64At(qint64 row, int col) const;
     // Double cells (integer cells are converted).
     double doubleAt(qint64 row, int col) const;
     // Text, Decimal and Bytes cells: the stored bytes (UTF-8 for texts).
-    QByteArrayView bytesAt(qint64 row, int col) const;
+    QByteArrayView bytesAt(qint64 row, int col) const {
+        const Column& c = mColumns[static_cast<size_t>(col)];
+        if (!isBlobKind(cellKind(row, col)))
+            return {};
+        const size_t r = static_cast<size_t>(row);
+        return c.arena.cell(r == 0 ? 0 : c.ends[r - 1], c.ends[r]);
+    }
 
     // Display text of a cell without building a QVariant: numbers in the C
     // locale, dates as ISO (yyyy-MM-dd, HH:mm:ss[.zzz], yyyy-MM-dd HH:mm:ss[.zzz]),
@@ -103,12 +116,12 @@ public:
 private:
     struct Column {
         Kind kind = Kind::Empty;
-        qint64 size = 0;             // cells appended
-        std::vector<qint64> nums;    // numbers, date values, double bits
-        std::vector<quint64> ends;   // end offset of each cell in the arena (blob kinds, mixed)
-        std::vector<char> arena;     // texts and binary values
-        std::vector<quint8> tags;    // cell kinds of a mixed column
-        std::vector<quint64> nulls;  // bit set = null
+        qint64 size = 0;              // cells appended
+        ChunkedArray<qint64> nums;    // numbers, date values, double bits
+        ChunkedArray<quint64> ends;   // end offset of each cell in the arena (blob kinds, mixed)
+        ChunkedArena arena;           // texts and binary values
+        ChunkedArray<quint8> tags;    // cell kinds of a mixed column
+        ChunkedArray<quint64> nulls;  // bit set = null
     };
 
     void appendNumber(int col, Kind kind, qint64 v);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
+#include <vector>
 
 using db::ColumnStore;
 using Kind = ColumnStore::Kind;
@@ -121,4 +122,69 @@ TEST(ColumnStore, ManyRowsStayCompact) {
     EXPECT_TRUE(s.isNull(n - 10, 2));
     // About 8 + 8 + 8 + 8 bytes a row with the text and its offset; capacity may double.
     EXPECT_LT(s.memoryUsed(), qint64(n) * 32 * 2);
+}
+
+TEST(ColumnStore, LargeResultsTakeLittleMoreThanTheirValues) {
+    // A million rows of an integer and an 8-byte text: 8 + 8 + 8 bytes a row
+    // and a null bit per column; the chunks leave at most one partly used.
+    ColumnStore s(2);
+    const qint64 n = 1000000;
+    for (qint64 i = 0; i < n; ++i) {
+        s.appendInt64(0, i);
+        s.appendText(1, "abcdefgh", 8);
+        s.finishRow();
+    }
+    EXPECT_LT(s.memoryUsed(), n * 24 * 105 / 100);
+    EXPECT_EQ(s.int64At(n - 1, 0), n - 1);
+    EXPECT_EQ(s.text(n - 1, 1), QStringLiteral("abcdefgh"));
+}
+
+TEST(ColumnStore, TextsOfEverySizeKeepTheirBytesAcrossArenaSlots) {
+    // Sizes around and beyond the arena's slot, between small ones, so cells
+    // start new slots, fill one exactly and span several.
+    constexpr qsizetype kSlot = 256 << 10;
+    const std::vector<qsizetype> sizes = {0,         1,         kSlot - 2, 1, 2,         kSlot,
+                                          0,         3,         kSlot + 1, 5, 3 * kSlot, 7,
+                                          kSlot - 7, kSlot / 2, kSlot / 2, 1, 0};
+    ColumnStore s(2);
+    std::vector<QByteArray> texts;
+    qint64 stored = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        stored += sizes[i] * (i % 3 == 2 ? 2 : 1);
+        QByteArray t(sizes[i], Qt::Uninitialized);
+        for (qsizetype j = 0; j < t.size(); ++j)
+            t[j] = static_cast<char>('a' + (i + j) % 26);
+        texts.push_back(t);
+        s.appendText(0, t.constData(), t.size());
+        // A mixed column: numbers and nulls between the texts.
+        if (i % 3 == 0)
+            s.appendInt64(1, static_cast<qint64>(i));
+        else if (i % 3 == 1)
+            s.appendNull(1);
+        else
+            s.appendBytes(1, t.constData(), t.size());
+        s.finishRow();
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const qint64 r = static_cast<qint64>(i);
+        EXPECT_TRUE(s.bytesAt(r, 0) == texts[i]) << "row " << i << ", " << sizes[i] << " bytes";
+        EXPECT_EQ(s.byteSize(r, 0), sizes[i]);
+        if (i % 3 == 0)
+            EXPECT_EQ(s.int64At(r, 1), r);
+        else if (i % 3 == 1)
+            EXPECT_TRUE(s.isNull(r, 1));
+        else
+            EXPECT_TRUE(s.bytesAt(r, 1) == texts[i]) << "row " << i;
+    }
+    EXPECT_EQ(s.columnKind(1), Kind::Mixed);
+    // Each slot's unused end costs less than the cell that did not fit there.
+    EXPECT_LT(s.memoryUsed(), 2 * stored);
+}
+
+TEST(ColumnStore, AShortResultStaysSmall) {
+    ColumnStore s(20);
+    for (int c = 0; c < 20; ++c)
+        s.appendText(c, "x", 1);
+    s.finishRow();
+    EXPECT_LT(s.memoryUsed(), 20 * 8 * 1024);
 }

@@ -1,0 +1,79 @@
+#include "ChildRun.h"
+
+#include "BigTable.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+bool selfPath(char* path, size_t size) {
+    const ssize_t n = readlink("/proc/self/exe", path, size - 1);
+    if (n <= 0)
+        return false;
+    path[n] = 0;
+    return true;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int runBenchCase(const char* name) {
+    char self[4096];
+    if (!selfPath(self, sizeof self))
+        return -1;
+    char* argv[] = {self, const_cast<char*>(name), nullptr};
+    pid_t pid = 0;
+    std::fflush(stdout);
+    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    return waitFor(pid);
+}
+
+std::string runBenchChild(const std::vector<std::string>& args) {
+    char self[4096];
+    if (!selfPath(self, sizeof self))
+        return {};
+    std::vector<char*> argv{self};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    if (rc == 0) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(got));
+    }
+    close(out[0]);
+    if (rc != 0)
+        return {};
+    return waitFor(pid) == 0 ? text : std::string();
+}
+
+long currentRssKib() {
+    return procStatusKib("VmRSS:");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Times of a measured run and its baseline, taken pair by pair in alternating
+// order (so a change of the machine's load falls on both), as medians.
+struct PairedTimes {
+    double baseline = 0;  // median of the baseline's times
+    double measured = 0;  // median of the measured times
+    double ratio = 0;     // median of the pairs' measured / baseline
+};
+
+inline double medianOf(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// Runs pairs pairs; each function returns its own time.
+inline PairedTimes pairedMedians(int pairs, const std::function<double()>& baseline,
+                                 const std::function<double()>& measured) {
+    std::vector<double> base, ours, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        double b, m;
+        if (i % 2 == 0) {
+            b = baseline();
+            m = measured();
+        } else {
+            m = measured();
+            b = baseline();
+        }
+        base.push_back(b);
+        ours.push_back(m);
+        ratios.push_back(b > 0 ? m / b : 0);
+    }
+    return {medianOf(base), medianOf(ours), medianOf(ratios)};
+}
