@@ -18,9 +18,9 @@ struct BenchRegistrar {
     }
 };
 
-#define DORVEX_BENCH(name)                                        \
-    static void bench_##name(int argc, char** argv);              \
-    static BenchRegistrar registrar_##name(#name, bench_##name);  \
+#define DORVEX_BENCH(name)                                       \
+    static void bench_##name(int argc, char** argv);             \
+    static BenchRegistrar registrar_##name(#name, bench_##name); \
     static void bench_##name([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 
 // Prints the line every case ends with.

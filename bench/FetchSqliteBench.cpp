@@ -1,6 +1,7 @@
 // Fetching 1M rows x 8 columns from SQLite into a recordset, against the raw
 // sqlite3_step loop reading every column of the same query, in one run.
 #include "BenchRegistry.h"
+#include "BigTable.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 
@@ -16,49 +17,16 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kRows = kBigTableRows;
 constexpr int kRounds = 3;
-const char* const kQuery = "SELECT id, n, name, city, price, qty, at, note FROM big";
+const char* const kQuery = kBigTableQuery;
 
 double nowMs() {
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-long peakRssKib() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kib = std::atol(line + 6);
-    }
-    std::fclose(f);
-    return kib;
+    return benchNowMs();
 }
 
 bool makeTable(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    const char* sql =
-        "CREATE TABLE big (id INTEGER PRIMARY KEY, n INTEGER, name TEXT, city VARCHAR(40), "
-        "price REAL, qty DOUBLE, at DATETIME, note TEXT);"
-        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000000) "
-        "INSERT INTO big SELECT i, i * 7919 % 100003, 'name ' || i, "
-        "'city ' || (i % 500), i * 0.25, (i % 97) / 3.0, "
-        "strftime('%Y-%m-%d %H:%M:%S', 1600000000 + i * 37, 'unixepoch'), "
-        "CASE WHEN i % 3 = 0 THEN NULL ELSE 'note ' || (i % 1000) END FROM c;";
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (err)
-        std::fprintf(stderr, "%s\n", err);
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return rc == SQLITE_OK;
+    return makeBigTable(path);
 }
 
 // The baseline: step through the query and read every column by its type.

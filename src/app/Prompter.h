@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,17 @@ public:
     // The modal Text window; false when not confirmed, else text is replaced.
     virtual bool showText(int helpContext, QString& text, const QString& filter, double width,
                           double height, bool editable, bool wordWrap) = 0;
+
+    // The read-only Text window over a UTF-8 text that may be too large to
+    // copy (converted records); captionNote, when not empty, follows the
+    // program title in its caption. By default shown through showText.
+    virtual void showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter,
+                              double width, double height, bool wordWrap,
+                              const QString& captionNote) {
+        Q_UNUSED(captionNote);
+        QString text = QString::fromUtf8(utf8);
+        showText(helpContext, text, filter, width, height, false, wordWrap);
+    }
 };
 
 // The program's prompter. The executable installs the Qt one at start-up and

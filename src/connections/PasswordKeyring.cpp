@@ -1,70 +1,38 @@
 #include "connections/PasswordKeyring.h"
 
 #include "connections/ConnectionString.h"
+#include "query/db/DriverModule.h"
 
-#include <qt6keychain/keychain.h>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QEventLoop>
 #include <QSet>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
-const QString kService = QStringLiteral("Dorvex");
-const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
-constexpr int kTimeoutMs = 5000;
-
-struct Outcome {
-    bool finished = false;
-    QKeychain::Error error = QKeychain::OtherError;
-    QString text;
-};
-
-// Runs job to its end (it deletes itself afterwards, even when it outlives
-// the wait) and returns what it reported.
-template <typename Job>
-Outcome run(Job* job) {
-    auto outcome = std::make_shared<Outcome>();
-    QEventLoop loop;
-    job->setAutoDelete(true);
-    // Never the plain-text fallback: a password is kept in the keyring or nowhere.
-    job->setInsecureFallback(false);
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [outcome, &loop](QKeychain::Job* j) {
-        outcome->finished = true;
-        outcome->error = j->error();
-        if (auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(j))
-            outcome->text = reader->textData();
-        loop.quit();
-    });
-    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    loop.exec();
-    return *outcome;
+// The keyring lives in a module of its own (connections/KeyringModule.cpp),
+// opened on first use like the database drivers.
+template <typename Function>
+Function keyringFunction(const char* name, QString* failure) {
+    return reinterpret_cast<Function>(
+        db::ModuleFunction(QStringLiteral(DORVEX_KEYRING_MODULE), name, failure));
 }
+
+using AvailableFunction = bool (*)(QString* why);
+using ReadFunction = bool (*)(const QString* key, QString* password);
+using WriteFunction = bool (*)(const QString* key, const QString* password);
+using RemoveFunction = bool (*)(const QString* key);
 
 }  // namespace
 
 namespace PasswordKeyring {
 
 bool available(QString* why) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    QString failure;
+    const auto function = keyringFunction<AvailableFunction>("DorvexKeyringAvailable", &failure);
+    if (!function) {
         if (why)
-            *why = QStringLiteral(
-                "No D-Bus session is running, so there is no system keyring to keep passwords in.");
+            *why = QStringLiteral("The keyring support could not be loaded: ") + failure;
         return false;
     }
-    QDBusConnectionInterface* names = bus.interface();
-    if (names && (names->isServiceRegistered(kSecretService).value() ||
-                  names->activatableServiceNames().value().contains(kSecretService)))
-        return true;
-    if (why)
-        *why = QStringLiteral(
-            "No system keyring (Secret Service) is running, so passwords cannot be remembered.");
-    return false;
+    return function(why);
 }
 
 QString entryKey(const QString& caption, const QString& cnStr) {
@@ -73,27 +41,27 @@ QString entryKey(const QString& caption, const QString& cnStr) {
 }
 
 std::optional<QString> read(const QString& caption, const QString& cnStr) {
-    auto* job = new QKeychain::ReadPasswordJob(kService);
-    job->setKey(entryKey(caption, cnStr));
-    const Outcome o = run(job);
-    if (!o.finished || o.error != QKeychain::NoError)
+    QString failure;
+    const auto function = keyringFunction<ReadFunction>("DorvexKeyringRead", &failure);
+    const QString key = entryKey(caption, cnStr);
+    QString password;
+    if (!function || !function(&key, &password))
         return std::nullopt;
-    return o.text;
+    return password;
 }
 
 bool write(const QString& caption, const QString& cnStr, const QString& password) {
-    auto* job = new QKeychain::WritePasswordJob(kService);
-    job->setKey(entryKey(caption, cnStr));
-    job->setTextData(password);
-    const Outcome o = run(job);
-    return o.finished && o.error == QKeychain::NoError;
+    QString failure;
+    const auto function = keyringFunction<WriteFunction>("DorvexKeyringWrite", &failure);
+    const QString key = entryKey(caption, cnStr);
+    return function && function(&key, &password);
 }
 
 bool remove(const QString& caption, const QString& cnStr) {
-    auto* job = new QKeychain::DeletePasswordJob(kService);
-    job->setKey(entryKey(caption, cnStr));
-    const Outcome o = run(job);
-    return o.finished && (o.error == QKeychain::NoError || o.error == QKeychain::EntryNotFound);
+    QString failure;
+    const auto function = keyringFunction<RemoveFunction>("DorvexKeyringRemove", &failure);
+    const QString key = entryKey(caption, cnStr);
+    return function && function(&key);
 }
 
 void forgetRemoved(const QList<SavedConnection>& before, const QList<SavedConnection>& after) {

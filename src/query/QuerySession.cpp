@@ -5,6 +5,7 @@
 #include "app/Prompter.h"
 #include "query/ConnectionErrors.h"
 #include "query/ProgressRunner.h"
+#include "query/ReadOnlySource.h"
 #include "query/db/Connection.h"
 #include "query/db/Properties.h"
 #include "query/db/Recordset.h"
@@ -52,6 +53,7 @@ bool QuerySession::OpenConnection() {
     } catch (const AppError&) {
         // Without the property the statements run blocking.
     }
+    mSourceReadOnly = ReadOnlySourceReason(*mCn);
     return true;
 }
 
@@ -191,7 +193,11 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
 void QuerySession::ShowRecordset(db::Recordset* rs) {
     SetStatus(QString::number(rs->recordCount()) + QStringLiteral(" record(s)."),
               StatusColour::Records, false, false, false);
-    mUnique = mReadOnly || rs->uniqueRows();
+    // A source that takes no writes keeps the records read-only, and says why.
+    mEditable = !mReadOnly && mSourceReadOnly.isEmpty();
+    if (!mReadOnly && !mSourceReadOnly.isEmpty())
+        SetStatus(mSourceReadOnly, StatusColour::Black, true, false, false);
+    mUnique = !mEditable || rs->uniqueRows();
     emit recordsShown(rs);
 }
 

@@ -57,6 +57,12 @@ public:
     bool asyncCapable() const { return mAsyncCapable; }
     // The shown records can be told apart (or are read-only): no warning.
     bool uniqueRows() const { return mUnique; }
+    // The shown records may be edited: opened editable from a source that
+    // takes writes.
+    bool editable() const { return mEditable; }
+    // Why the connection's records stay read-only whatever the lock; empty
+    // when they can be edited. Known once the connection is open.
+    const QString& sourceReadOnlyReason() const { return mSourceReadOnly; }
 
     // Connecting: the user and password are kept in memory for re-connecting.
     void setCredentials(const QString& user, const QString& password);
@@ -126,4 +132,6 @@ private:
     bool mAsyncCapable = false;
     bool mReadOnly = true;
     bool mUnique = true;
+    bool mEditable = false;
+    QString mSourceReadOnly;
 };

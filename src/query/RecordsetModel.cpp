@@ -1,5 +1,8 @@
 #include "query/RecordsetModel.h"
 
+#include "app/AppError.h"
+#include "query/CellValue.h"
+
 #include "query/db/DataType.h"
 #include "query/db/FieldInfo.h"
 #include "query/db/Recordset.h"
@@ -13,6 +16,24 @@ namespace {
 // cells until the window detaches it.
 bool readable(const db::Recordset* rs) {
     return rs && rs->state() == db::Recordset::adStateOpen;
+}
+
+bool isNumericType(int type) {
+    using namespace db;
+    switch (type) {
+        case adTinyInt:
+        case adSmallInt:
+        case adInteger:
+        case adBigInt:
+        case adSingle:
+        case adDouble:
+        case adDecimal:
+        case adNumeric:
+        case adCurrency:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -30,6 +51,8 @@ void RecordsetModel::setRecordset(db::Recordset* rs) {
     if (mRs)
         disconnect(mRs, nullptr, this, nullptr);
     mRs = rs;
+    mChangedSizes.clear();
+    mChangedRows.clear();
     mRows = 0;
     mColumns = 0;
     if (mRs && (mRs->state() & db::Recordset::adStateOpen)) {
@@ -52,6 +75,12 @@ void RecordsetModel::rowChanged(qint64 position) {
     if (position < 0 || position >= mRows || mColumns == 0)
         return;
     const int row = int(position);
+    if (readable(mRs)) {
+        const qint64 bookmark = mRs->bookmarkAt(position);
+        for (int col = 0; col < mColumns; ++col)
+            mChangedSizes.remove({bookmark, col});
+        mChangedRows.insert(bookmark);
+    }
     emit dataChanged(index(row, 0), index(row, mColumns - 1));
 }
 
@@ -102,7 +131,9 @@ bool RecordsetModel::isBinaryColumn(int column) const {
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : mRows;
+    if (parent.isValid())
+        return 0;
+    return mEditable && readable(mRs) ? mRows + 1 : mRows;
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -110,18 +141,100 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != IsNullRole &&
+        role != Qt::TextAlignmentRole)
         return {};
     if (!readable(mRs) || !index.isValid() || index.row() >= mRows || index.column() >= mColumns)
         return {};
+    const int col = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return isNumericType(mRs->fieldInfo(col).type)
+                   ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                   : QVariant();
     const qint64 position = sourcePosition(index.row());
     if (position < 0 || position >= mRs->recordCount())
         return {};
     const qint64 row = mRs->bookmarkAt(position);
-    const int col = index.column();
-    if (isBinaryColumn(col))
-        return BLOBDataFormat_Format(mRs->isNull(row, col), mRs->byteSize(row, col));
+    if (role == IsNullRole)
+        return !isBinaryColumn(col) && mRs->isNull(row, col);
+    if (isBinaryColumn(col)) {
+        // A pending value's size without measuring a copy of it (a loaded
+        // file may be large).
+        if (mRs->isPendingRow(row)) {
+            const QVariant v = mRs->value(row, col);
+            return BLOBDataFormat_Format(v.isNull(), v.toByteArray().size());
+        }
+        return BLOBDataFormat_Format(mRs->isNull(row, col), binarySize(row, col));
+    }
     return mRs->text(row, col);
+}
+
+qint64 RecordsetModel::binarySize(qint64 bookmark, int col) const {
+    if (!mChangedRows.contains(bookmark))
+        return mRs->byteSize(bookmark, col);  // from the store, without a copy
+    auto it = mChangedSizes.find({bookmark, col});
+    if (it == mChangedSizes.end())
+        it = mChangedSizes.insert({bookmark, col}, mRs->byteSize(bookmark, col));
+    return *it;
+}
+
+void RecordsetModel::setEditable(bool editable) {
+    if (editable == mEditable)
+        return;
+    beginResetModel();
+    mEditable = editable;
+    endResetModel();
+}
+
+int RecordsetModel::pendingRow() const {
+    if (!readable(mRs) || mRs->editMode() == db::Recordset::adEditNone)
+        return -1;
+    const qint64 position = mRs->absolutePosition();
+    return position >= 0 && position < mRows ? int(position) : -1;
+}
+
+void RecordsetModel::makeCurrent(int row) {
+    if (!readable(mRs) || row < 0 || row >= mRows)
+        return;
+    if (mRs->absolutePosition() != row)
+        mRs->setAbsolutePosition(row);
+}
+
+void RecordsetModel::setCellValue(int row, int column, const QVariant& value) {
+    if (!readable(mRs) || column < 0 || column >= mColumns)
+        return;
+    if (isNewRecordRow(row)) {
+        mRs->addNew();
+    } else {
+        makeCurrent(row);
+    }
+    mRs->fields().item(column).setValue(value);
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int row = index.row();
+    const int col = index.column();
+    const QString text = value.toString();
+    // Leaving a cell unchanged is no edit (a NULL stays NULL).
+    if (!isNewRecordRow(row) && text == data(index, Qt::EditRole).toString() &&
+        data(index, IsNullRole).toBool() == text.isEmpty())
+        return true;
+    if (isNewRecordRow(row) && text.isEmpty())
+        return true;
+    const CellValue parsed = ParseCellText(mRs->fieldInfo(col), text);
+    if (!parsed.ok) {
+        emit editRefused(parsed.error);
+        return false;
+    }
+    try {
+        setCellValue(row, col, parsed.value);
+    } catch (const AppError& e) {
+        emit editRefused(e.description());
+        return false;
+    }
+    return true;
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -130,11 +243,17 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < mColumns ? QVariant(mRs->fieldInfo(section).name)
                                                   : QVariant();
+    // The row that adds a record is marked as grids mark it.
+    if (isNewRecordRow(section))
+        return QStringLiteral("*");
     return QVariant();
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (mEditable && readable(mRs) && !isBinaryColumn(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QPointer>
+#include "query/db/Recordset.h"
 
-namespace db {
-class Recordset;
-}
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include "query/db/Recordset.h"
 
 // The records grid's model. It reads the shown recordset directly, cell by
 // cell through its fast accessors, so a million rows cost nothing until they
@@ -22,6 +24,23 @@ public:
     void setRecordset(db::Recordset* rs);
     db::Recordset* recordset() const { return mRs; }
 
+    // The grid allows updating, adding and deleting records.
+    void setEditable(bool editable);
+    bool editable() const { return mEditable; }
+    // The last row of an editable grid, which adds a record when typed into.
+    bool isNewRecordRow(int row) const { return mEditable && row == mRows; }
+    // The grid row of the recordset's pending record, -1 when none.
+    int pendingRow() const;
+    // Sets a cell to a value (NULL for an invalid QVariant), adding the record
+    // on the new-record row. Raises AppError as the recordset does.
+    void setCellValue(int row, int column, const QVariant& value);
+    // Makes the grid row the recordset's current record; a pending edit of
+    // another record is written first (raises AppError when that fails).
+    void makeCurrent(int row);
+
+    // The cell holds NULL: the grid paints a greyed NULL, which is not its text.
+    static constexpr int IsNullRole = Qt::UserRole + 1;
+
     // The recordset's bookmark of a grid row.
     qint64 bookmarkOfRow(int row) const;
     // Binary columns show their size and cannot be typed into.
@@ -33,6 +52,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // A typed value was not taken; the message says why.
+    void editRefused(const QString& message);
 
 private:
     void recordsChanged();
@@ -43,12 +67,18 @@ private:
     // removed record after the fact, so while the model announces it, its
     // rows from that position on are one apart from the recordset's.
     qint64 sourcePosition(int row) const;
+    qint64 binarySize(qint64 bookmark, int col) const;
 
     QPointer<db::Recordset> mRs;
     int mRows = 0;
     int mColumns = 0;
     int mShiftFrom = -1;  // first model row that is shifted, -1 for none
     int mShift = 0;       // +1 while an insert is announced, -1 while a removal is
+    bool mEditable = false;
+    // Sizes of binary values written back or changed since the fetch, by
+    // bookmark and column: measuring such a value copies it, so once is enough.
+    mutable QHash<QPair<qint64, int>, qint64> mChangedSizes;
+    QSet<qint64> mChangedRows;  // bookmarks whose binary sizes are cached
 };
 
 // The display text of a binary value: its size in brackets, nothing for NULL.

@@ -422,3 +422,70 @@ TEST_F(RecordsetModelTest, AWriteBackKeepsTheCurrentCellAndTheScrollPosition) {
     EXPECT_EQ(view.model()->data(view.currentIndex()).toString(), QStringLiteral("renamed"));
     EXPECT_TRUE(view.selectionModel()->isRowSelected(198, {}));
 }
+
+TEST_F(RecordsetModelTest, AnEditableModelEndsWithTheNewRecordRow) {
+    showEditable(QStringLiteral("SELECT id, name, price, data FROM items ORDER BY id"));
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    model->setEditable(true);
+    ASSERT_EQ(model->rowCount(), 5);
+    EXPECT_TRUE(model->isNewRecordRow(4));
+    EXPECT_FALSE(model->isNewRecordRow(3));
+    EXPECT_EQ(model->headerData(4, Qt::Vertical).toString(), QStringLiteral("*"));
+    EXPECT_EQ(cell(4, 1), QString());
+    EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 3)) & Qt::ItemIsEditable);  // binary
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, TypedValuesArePendingEditsOfTheirRow) {
+    showEditable(QStringLiteral("SELECT id, name, price FROM items ORDER BY id"));
+    model->setEditable(true);
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy refused(model.get(), &RecordsetModel::editRefused);
+    EXPECT_TRUE(model->setData(model->index(1, 2), QStringLiteral("3.25")));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("3.25"));
+    EXPECT_EQ(model->pendingRow(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(rs->fields().item(2).value(), QVariant(3.25));
+    // A value not of the field's type: refused, the cell unchanged.
+    EXPECT_FALSE(model->setData(model->index(1, 2), QStringLiteral("3,5")));
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("3.25"));
+    // The unchanged text of a NULL cell is no edit.
+    rs->cancelUpdate();
+    EXPECT_TRUE(model->setData(model->index(1, 2), QString()));
+    EXPECT_EQ(model->pendingRow(), -1);
+    EXPECT_TRUE(model->data(model->index(1, 2), RecordsetModel::IsNullRole).toBool());
+}
+
+TEST_F(RecordsetModelTest, TypingIntoTheNewRecordRowAddsARecord) {
+    showEditable(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    model->setEditable(true);
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    EXPECT_TRUE(model->setData(model->index(4, 1), QStringLiteral("kiwi")));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model->rowCount(), 6);
+    EXPECT_EQ(cell(4, 1), QStringLiteral("kiwi"));
+    EXPECT_TRUE(model->isNewRecordRow(5));
+    EXPECT_EQ(model->pendingRow(), 4);
+    rs->update();
+    EXPECT_EQ(cell(4, 0), QStringLiteral("5"));  // the key the database gave it
+    auto back = cn.execute(QStringLiteral("SELECT name FROM items WHERE id = 5"));
+    EXPECT_EQ(back->currentValue(0).toString(), QStringLiteral("kiwi"));
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, BinaryValuesWrittenBackShowTheirNewSizeEachTime) {
+    showEditable(QStringLiteral("SELECT id, data FROM items ORDER BY id"));
+    model->setEditable(true);
+    for (int size : {5, 3000, 0, 7}) {
+        SCOPED_TRACE(size);
+        model->setCellValue(0, 1, size ? QVariant(QByteArray(size, 'q')) : QVariant());
+        EXPECT_EQ(cell(0, 1), BLOBDataFormat_Format(size == 0, size));  // pending
+        rs->update();
+        EXPECT_EQ(cell(0, 1), BLOBDataFormat_Format(size == 0, size));  // written
+        EXPECT_EQ(cell(0, 1), BLOBDataFormat_Format(size == 0, size));  // and again
+    }
+    EXPECT_EQ(cell(2, 1), QStringLiteral("[2048]"));
+}

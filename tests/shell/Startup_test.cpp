@@ -69,18 +69,19 @@ TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
     EXPECT_GT(painted, before);
 }
 
-// The frame paints without libpq (the PostgreSQL driver is a module opened on
-// the first PostgreSQL connection) and without the image-format plugins: each
+// The frame paints without any database client library (each driver is a
+// module opened on its first use) and without the image-format plugins: each
 // is opened only when first needed, so none of them may creep back into the
-// start-up. SQLite and the ODBC driver manager are small and linked.
-TEST(Startup, FramePaintsWithoutLibpqOrImagePlugins) {
+// start-up.
+TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     QProcessEnvironment traced;
     // The run-time linker names every library it opens.
     traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     const FirstPaintRun run = runToFirstPaint(traced);
     ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
-    for (const char* library : {"libpq.so", "libdorvex_postgres", "/imageformats/"})
+    for (const char* library : {"libpq.so", "libsqlite3.so", "libodbc", "libltdl", "libqt6keychain",
+                                "libdorvex_", "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
 
@@ -92,18 +93,21 @@ TEST(Startup, TheProgramIsNamedDorvex) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Dorvex"));
 }
 
-// The PostgreSQL module takes the data-access layer from the program that
-// opens it. Preloaded with every symbol bound at once, the program fails to
-// start if it lacks one that the module needs.
-TEST(Startup, ProgramProvidesEverythingThePostgresModuleNeeds) {
-    const QString module = QStringLiteral(DORVEX_BIN_DIR "/libdorvex_postgres.so");
-    ASSERT_TRUE(QFileInfo::exists(module)) << "build the dorvex_postgres target first";
-    QProcessEnvironment preloaded;
-    preloaded.insert(QStringLiteral("LD_PRELOAD"), module);
-    preloaded.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
-    const FirstPaintRun run = runToFirstPaint(preloaded);
-    ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains(QLatin1String("symbol lookup error"))) << run.err.toStdString();
+// A driver module takes the data-access layer from the program that opens it.
+// Preloaded with every symbol bound at once, the program fails to start if it
+// lacks one that the module needs.
+TEST(Startup, ProgramProvidesEverythingEachDriverModuleNeeds) {
+    for (const char* name : {"libdorvex_sqlite.so", "libdorvex_postgres.so", "libdorvex_odbc.so"}) {
+        const QString module = QStringLiteral(DORVEX_BIN_DIR "/") + QLatin1String(name);
+        ASSERT_TRUE(QFileInfo::exists(module)) << "build the driver modules first: " << name;
+        QProcessEnvironment preloaded;
+        preloaded.insert(QStringLiteral("LD_PRELOAD"), module);
+        preloaded.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+        const FirstPaintRun run = runToFirstPaint(preloaded);
+        ASSERT_TRUE(run.ended) << name << ": the program did not end after its first paint";
+        EXPECT_EQ(run.status, QProcess::NormalExit) << name;
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("symbol lookup error")))
+            << name << ": " << run.err.toStdString();
+    }
 }

@@ -119,3 +119,9 @@ bool QtPrompter::showText(int helpContext, QString& text, const QString& filter,
                           double height, bool editable, bool wordWrap) {
     return ShowText(helpContext, text, filter, width, height, editable, wordWrap);
 }
+
+void QtPrompter::showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter,
+                              double width, double height, bool wordWrap,
+                              const QString& captionNote) {
+    ShowTextUtf8(helpContext, utf8, filter, width, height, wordWrap, captionNote);
+}

@@ -14,6 +14,8 @@ public:
     bool getText(int helpContext, const QString& prompt, QString& text) override;
     bool showText(int helpContext, QString& text, const QString& filter, double width,
                   double height, bool editable, bool wordWrap) override;
+    void showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
+                      double height, bool wordWrap, const QString& captionNote) override;
 
 private:
     bool fileDialog(FileDialogSpec& dialog, bool save);

@@ -39,6 +39,16 @@ bool ShowText(int helpContext, QString& text, const QString& filter, double widt
     });
 }
 
+void ShowTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
+                  double height, bool wordWrap, const QString& captionNote) {
+    reportingErrors([&] {
+        frmText window(QApplication::activeWindow());
+        window.prepareUtf8(helpContext, utf8, filter, width, height, wordWrap, captionNote);
+        window.exec();
+        return false;
+    });
+}
+
 bool GetText(int helpContext, const QString& prompt, QString& text) {
     return reportingErrors([&] {
         dlgText window(QApplication::activeWindow());

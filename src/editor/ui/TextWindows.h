@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The modal Text window: shows text (editable or read-only) and returns true
 // when OK was pressed; only then is text replaced by the edited text.
 bool ShowText(int helpContext, QString& text, const QString& filter, double width, double height,
               bool editable, bool wordWrap);
+
+// The read-only Text window over a UTF-8 text of any size, shown as it is;
+// captionNote, when not empty, follows the program title in the caption.
+void ShowTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
+                  double height, bool wordWrap, const QString& captionNote);
 
 // The one-line text prompt: true when OK was pressed; only then is text replaced.
 bool GetText(int helpContext, const QString& prompt, QString& text);

@@ -12,9 +12,11 @@
 #include "editor/SqlWindowLink.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
+#include "editor/ui/TextWindowView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -136,6 +138,11 @@ QFont frmText::textFont() {
 
 void frmText::prepare(int helpContext, const QString& text, const QString& filter, double width,
                       double height, bool editable, bool wordWrap) {
+    if (mView)
+        mView->hide();
+    mText->show();
+    mUsesView = false;
+    setWindowTitle(AppTitle());
     mHelpContext = helpContext;
     mEditable = editable;
     mText->setReadOnly(!editable);
@@ -162,7 +169,34 @@ void frmText::prepare(int helpContext, const QString& text, const QString& filte
     mConfirmed = false;
 }
 
+void frmText::prepareUtf8(int helpContext, const QByteArray& utf8, const QString& filter,
+                          double width, double height, bool wordWrap, const QString& captionNote) {
+    prepare(helpContext, QString(), filter, width, height, false, wordWrap);
+    if (!mView) {
+        mView = new TextWindowView(this);
+        mView->setObjectName(QStringLiteral("txtTextView"));
+        mView->setAccessibleName(QStringLiteral("Text"));
+        mView->setFont(textFont());
+        mView->installEventFilter(this);
+        setTabOrder(mView, mOK);
+    }
+    mUsesView = true;
+    mText->hide();
+    mView->show();
+    mView->setText(utf8);
+    mView->setWordWrap(wordWrap);
+    arrange();
+    if (!captionNote.isEmpty())
+        setWindowTitle(AppTitle() + QStringLiteral(" - ") + captionNote);
+}
+
+QWidget* frmText::textBox() const {
+    return mUsesView ? static_cast<QWidget*>(mView) : static_cast<QWidget*>(mText);
+}
+
 QString frmText::text() const {
+    if (mUsesView)
+        return QString::fromUtf8(mView->text());
     QString shown = mText->document()->toRawText();
     shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return mKeeper.result(shown);
@@ -193,6 +227,8 @@ void frmText::arrange() {
     const TextWindowLayout l = TextWindowLayout::compute(
         QSize(PixelsToTwips(width()), PixelsToTwips(height())), mEditable);
     mText->setGeometry(pxRect(l.text));
+    if (mView)
+        mView->setGeometry(pxRect(l.text));
     if (mEditable) {
         mOK->setGeometry(pxRect(l.ok));
         mCancel->setGeometry(pxRect(l.cancel));
@@ -211,7 +247,7 @@ void frmText::showEvent(QShowEvent* event) {
     if (minimumSize() != before)
         resize(size() + before - minimumSize());
     QDialog::showEvent(event);
-    mText->setFocus();
+    textBox()->setFocus();
 }
 
 bool frmText::eventFilter(QObject* watched, QEvent* event) {
@@ -288,6 +324,15 @@ void frmText::cmdSave_Click() {
     try {
         if (!ShowSaveDialog(mDialog, true))
             return;
+        if (mUsesView) {
+            // The text exactly as it is shown, without a copy.
+            const QByteArray& bytes = mView->text();
+            QFile file(mDialog.fileName);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(bytes) != bytes.size() || !file.flush())
+                RaiseAppError(file.errorString());
+            return;
+        }
         mEncoding = WriteSqlFile(mDialog.fileName, text(), mEncoding);
     } catch (const AppError& e) {
         reportError(e.description());
@@ -313,15 +358,17 @@ void frmText::cmdCopyToSQLWindow_Click() {
     // The Text window keeps the focus.
     if (isVisible()) {
         activateWindow();
-        mText->setFocus();
+        textBox()->setFocus();
     }
 }
 
 void frmText::chkWordWrap_Click() {
     mText->setLineWrapMode(mWordWrap->isChecked() ? QPlainTextEdit::WidgetWidth
                                                   : QPlainTextEdit::NoWrap);
+    if (mView)
+        mView->setWordWrap(mWordWrap->isChecked());
     if (isVisible())
-        mText->setFocus();
+        textBox()->setFocus();
 }
 
 void frmText::cmdOK_Click() {

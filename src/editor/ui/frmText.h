@@ -10,6 +10,7 @@ class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class TextWindowView;
 
 // The Text window: a long text in a fixed-pitch box, read-only or editable,
 // that the user can save, copy, insert into the SQL window and, when editable,
@@ -24,6 +25,12 @@ public:
     // in twips.
     void prepare(int helpContext, const QString& text, const QString& filter, double width,
                  double height, bool editable, bool wordWrap);
+
+    // Sets the window up read-only over a UTF-8 text of any size, shown by a
+    // view that draws only the lines on screen; captionNote, when not empty,
+    // follows the program title in the caption.
+    void prepareUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
+                     double height, bool wordWrap, const QString& captionNote = {});
 
     // OK was pressed in this showing.
     bool confirmed() const { return mConfirmed; }
@@ -57,6 +64,7 @@ private:
     QSize frameExtra() const;
     void applyMinimumSize();
     void arrange();
+    QWidget* textBox() const;
 
     QToolButton* mOpen = nullptr;
     QToolButton* mSave = nullptr;
@@ -64,6 +72,7 @@ private:
     QToolButton* mCopyToSql = nullptr;
     QToolButton* mWordWrap = nullptr;
     QPlainTextEdit* mText = nullptr;
+    TextWindowView* mView = nullptr;  // in place of mText for a text shown read-only as UTF-8
     QPushButton* mOK = nullptr;
     QPushButton* mCancel = nullptr;
 
@@ -74,4 +83,5 @@ private:
     int mHelpContext = 0;
     bool mEditable = true;
     bool mConfirmed = false;
+    bool mUsesView = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <memory>
 
 namespace db {
@@ -7,10 +9,11 @@ namespace db {
 class DriverSession;
 
 // One factory per driver; the provider registry (Providers.cpp) calls them.
-// SqliteSession.cpp and OdbcDriver.cpp define theirs. The PostgreSQL driver is
-// a module (PostgresDriver.cpp, built on its own with libpq): its factory,
-// in DriverModule.cpp, opens the module on first use and raises the driver's
-// error when the module or libpq is missing.
+// Each driver is a module of its own, built with its client library
+// (SqliteSession.cpp, PostgresDriver.cpp, OdbcDriver.cpp export the modules'
+// factories); these factories, in DriverModule.cpp, open the module on the
+// driver's first use and raise the driver's error when the module or its
+// client library is missing.
 std::unique_ptr<DriverSession> CreateSqliteSession();
 std::unique_ptr<DriverSession> CreatePostgresSession();
 // The ODBC session also serves the older provider names (SQLOLEDB,
@@ -18,5 +21,9 @@ std::unique_ptr<DriverSession> CreatePostgresSession();
 // the provider name in DriverSession::providerName(), and maps it onto the
 // matching installed ODBC driver.
 std::unique_ptr<DriverSession> CreateOdbcSession();
+
+// The ODBC driver manager's data sources and installed drivers, through the
+// ODBC module; both stay empty when the module cannot be opened.
+void ListOdbcNames(QStringList* dataSources, QStringList* drivers);
 
 }  // namespace db

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace db {
 
@@ -24,8 +27,8 @@ QStringList DriverModuleFolders() {
     return folders;
 }
 
-ModuleSessionFactory LoadDriverModule(const QString& fileName, const QStringList& folders,
-                                      const char* factoryName, QString* error) {
+QFunctionPointer LoadDriverModule(const QString& fileName, const QStringList& folders,
+                                  const char* functionName, QString* error) {
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(fileName);
         if (!QFileInfo::exists(path))
@@ -36,10 +39,11 @@ ModuleSessionFactory LoadDriverModule(const QString& fileName, const QStringList
                 *error = module.errorString();
             return nullptr;
         }
-        auto factory = reinterpret_cast<ModuleSessionFactory>(module.resolve(factoryName));
-        if (!factory && error)
-            *error = QStringLiteral("%1 has no function %2.").arg(path, QLatin1String(factoryName));
-        return factory;
+        const QFunctionPointer function = module.resolve(functionName);
+        if (!function && error)
+            *error =
+                QStringLiteral("%1 has no function %2.").arg(path, QLatin1String(functionName));
+        return function;
     }
     if (error)
         *error = QStringLiteral("%1 was not found in %2.")
@@ -47,16 +51,65 @@ ModuleSessionFactory LoadDriverModule(const QString& fileName, const QStringList
     return nullptr;
 }
 
-std::unique_ptr<DriverSession> CreatePostgresSession() {
-    // Loaded once per run; the answer of the first attempt is kept.
-    static QString failure;
-    static const ModuleSessionFactory factory =
-        LoadDriverModule(QStringLiteral(DORVEX_POSTGRES_MODULE), DriverModuleFolders(),
-                         "DorvexCreatePostgresSession", &failure);
+// A module's function, looked up once per run: the answer of the first
+// attempt, found or not, is kept.
+QFunctionPointer ModuleFunction(const QString& fileName, const char* functionName,
+                                QString* failure) {
+    struct Answer {
+        QFunctionPointer function = nullptr;
+        QString failure;
+    };
+    static QMutex lock;
+    static QHash<QString, Answer> answers;
+    const QString key = fileName + QLatin1Char('/') + QLatin1String(functionName);
+    QMutexLocker locker(&lock);
+    auto it = answers.find(key);
+    if (it == answers.end()) {
+        Answer answer;
+        answer.function =
+            LoadDriverModule(fileName, DriverModuleFolders(), functionName, &answer.failure);
+        it = answers.insert(key, answer);
+    }
+    *failure = it->failure;
+    return it->function;
+}
+
+namespace {
+
+std::unique_ptr<DriverSession> createSession(const QString& fileName, const char* factoryName,
+                                             const QString& driver) {
+    QString failure;
+    const auto factory =
+        reinterpret_cast<ModuleSessionFactory>(ModuleFunction(fileName, factoryName, &failure));
     if (!factory)
-        raiseDbError(QStringLiteral("PostgreSQL"),
-                     QStringLiteral("The PostgreSQL driver could not be loaded: %1").arg(failure));
+        raiseDbError(driver,
+                     QStringLiteral("The %1 driver could not be loaded: %2").arg(driver, failure));
     return std::unique_ptr<DriverSession>(factory());
+}
+
+}  // namespace
+
+std::unique_ptr<DriverSession> CreateSqliteSession() {
+    return createSession(QStringLiteral(DORVEX_SQLITE_MODULE), "DorvexCreateSqliteSession",
+                         QStringLiteral("SQLite"));
+}
+
+std::unique_ptr<DriverSession> CreatePostgresSession() {
+    return createSession(QStringLiteral(DORVEX_POSTGRES_MODULE), "DorvexCreatePostgresSession",
+                         QStringLiteral("PostgreSQL"));
+}
+
+std::unique_ptr<DriverSession> CreateOdbcSession() {
+    return createSession(QStringLiteral(DORVEX_ODBC_MODULE), "DorvexCreateOdbcSession",
+                         QStringLiteral("ODBC"));
+}
+
+void ListOdbcNames(QStringList* dataSources, QStringList* drivers) {
+    QString failure;
+    const auto lister = reinterpret_cast<ModuleOdbcLister>(
+        ModuleFunction(QStringLiteral(DORVEX_ODBC_MODULE), "DorvexListOdbcNames", &failure));
+    if (lister)
+        lister(dataSources, drivers);
 }
 
 }  // namespace db

@@ -1,7 +1,6 @@
 #include "query/db/OdbcDriver.h"
 
 #include "query/db/ColumnStore.h"
-#include "query/db/DriverFactories.h"
 #include "query/db/OdbcConnectionString.h"
 #include "query/db/OdbcStatement.h"
 #include "query/db/OdbcTypes.h"
@@ -17,10 +16,6 @@
 #include <vector>
 
 namespace db {
-
-std::unique_ptr<DriverSession> CreateOdbcSession() {
-    return std::make_unique<OdbcSession>();
-}
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must be UTF-16");
 
@@ -460,22 +455,40 @@ void OdbcSession::failOn(short handleType, void* handle, const QString& fallback
     throw records.first().toAppError();
 }
 
-QStringList OdbcSession::installedDrivers() {
+namespace {
+
+// SQLDriversW and SQLDataSourcesW share one signature: first or next entry,
+// its name and its description.
+using NameListCall = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                   SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*);
+
+// The names one of the driver manager's lists holds, in its order.
+QStringList managerNames(NameListCall call) {
     QStringList out;
     SQLHENV env = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         return out;
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLWCHAR desc[1024], attrs[1024];
-    SQLSMALLINT descLen = 0, attrsLen = 0;
+    SQLWCHAR name[1024], description[1024];
+    SQLSMALLINT nameLen = 0, descriptionLen = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (
-        SQL_SUCCEEDED(SQLDriversW(env, direction, desc, 1024, &descLen, attrs, 1024, &attrsLen))) {
-        out << fromWide(desc, clampLength(descLen, 1023));
+    while (SQL_SUCCEEDED(
+        call(env, direction, name, 1024, &nameLen, description, 1024, &descriptionLen))) {
+        out << fromWide(name, clampLength(nameLen, 1023));
         direction = SQL_FETCH_NEXT;
     }
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return out;
+}
+
+}  // namespace
+
+QStringList OdbcSession::installedDrivers() {
+    return managerNames(SQLDriversW);
+}
+
+QStringList OdbcSession::dataSources() {
+    return managerNames(SQLDataSourcesW);
 }
 
 void OdbcSession::open(const ConnectionParams& params, const QString& user,
@@ -861,3 +874,10 @@ QVariant OdbcSession::lastInsertId() {
 }
 
 }  // namespace db
+
+// The module's session factory (DriverModule.h): the program opens this module
+// on its first ODBC connection, or for the Connect dialog's lists
+// (OdbcNameLists.cpp), and calls this for every session.
+extern "C" Q_DECL_EXPORT db::DriverSession* DorvexCreateOdbcSession() {
+    return new db::OdbcSession();
+}

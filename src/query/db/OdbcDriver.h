@@ -45,6 +45,8 @@ public:
 
     // The drivers the driver manager lists (odbcinst.ini), in its order.
     static QStringList installedDrivers();
+    // The data sources it lists, user (odbc.ini, $ODBCINI) and system, in its order.
+    static QStringList dataSources();
 
 private:
     friend class OdbcStatement;

@@ -410,6 +410,19 @@ QString Recordset::text(Bookmark row, int col) const {
     return mData->store.text(row, col);
 }
 
+const ColumnStore* Recordset::store() const {
+    return mData ? &mData->store : nullptr;
+}
+
+bool Recordset::hasEdits() const {
+    return mEditMode != adEditNone || (mData && !mData->written.isEmpty());
+}
+
+bool Recordset::isEdited(Bookmark row, int col) const {
+    return (isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
+           mData->writtenValue(row, col);
+}
+
 bool Recordset::isNull(Bookmark row, int col) const {
     if ((isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
         mData->writtenValue(row, col)) {

@@ -146,6 +146,13 @@ public:
     QVariant originalValue(Bookmark row, int col) const;
     // True when the record has a pending edit (or is a pending new record).
     bool isPendingRow(Bookmark row) const { return row == mPendingRow && mEditMode != adEditNone; }
+    // The fetched records, for readers that walk many cells without building
+    // values (conversions); null when closed. A cell with a written-back or
+    // pending value (isEdited) must be read through value() instead.
+    const ColumnStore* store() const;
+    bool isEdited(Bookmark row, int col) const;
+    // True when some cell has a written-back or pending value.
+    bool hasEdits() const;
 
     // Used by Field.
     QVariant currentValue(int col) const;

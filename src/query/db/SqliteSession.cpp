@@ -1,6 +1,5 @@
 #include "query/db/SqliteSession.h"
 
-#include "query/db/DriverFactories.h"
 #include "query/db/SchemaRowsets.h"
 #include "query/db/SqliteTypes.h"
 #include "query/db/ValueKind.h"
@@ -15,10 +14,6 @@
 #include <charconv>
 
 namespace db {
-
-std::unique_ptr<DriverSession> CreateSqliteSession() {
-    return std::make_unique<SqliteSession>();
-}
 
 namespace {
 
@@ -609,3 +604,9 @@ QVariant SqliteSession::lastInsertId() {
 }
 
 }  // namespace db
+
+// The module's entry point (DriverModule.h): the program opens this module on
+// its first SQLite connection and calls it for every session.
+extern "C" Q_DECL_EXPORT db::DriverSession* DorvexCreateSqliteSession() {
+    return new db::SqliteSession();
+}

@@ -8,6 +8,7 @@
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
+#include "query/ConvertFormats.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
@@ -105,6 +106,7 @@ frmRecords::frmRecords() {
 
     createControls();
     createMenus();
+    connectEditing();
     connectSession();
     installKeyPreview(this);
     UpdateHistoryButtons();
@@ -160,7 +162,6 @@ void frmRecords::createControls() {
                                   QStyle::SP_FileDialogDetailedView, 4320, 15);
     for (QToolButton* b : {cmdHistoryBack, cmdHistoryForward, cmdRequery, cmdProperties})
         b->setEnabled(false);
-    connect(cmdAccept, &QToolButton::clicked, this, [this] { /* editing comes later */ });
     connect(cmdHistoryBack, &QToolButton::clicked, this, &frmRecords::cmdHistoryBack_Click);
     connect(cmdHistoryForward, &QToolButton::clicked, this, &frmRecords::cmdHistoryForward_Click);
     connect(cmdHistoryForwardTags, &QToolButton::clicked, this,
@@ -255,20 +256,17 @@ void frmRecords::createControls() {
 void frmRecords::createMenus() {
     menuRecords = new QMenu(QStringLiteral("&Records"), this);
     menuRecords->setObjectName(QStringLiteral("menuRecords"));
-    const char* conversions[][2] = {
-        {"mnuCvtCSV", "-->  &CSV"},
-        {"mnuCvtQuotedCSV", "-->  &Quoted CSV"},
-        {"mnuCvtTabDelimited", "-->  &Tab Delimited"},
-        {"mnuCvtInsertSQL", "-->  &Insert (SQL)"},
-        {"mnuCvtSetSQL", "-->  &Set (SQL)"},
-        {"mnuCvtHTMLTable", "-->  &HTML <table>"},
-        {"mnuCvtArrayC", "-->  &Array (C)"},
-    };
-    for (const auto& c : conversions) {
-        QAction* a = menuRecords->addAction(QString::fromLatin1(c[1]));
-        a->setObjectName(QString::fromLatin1(c[0]));
-        // The conversions of the records to text arrive with their own work.
-        a->setEnabled(false);
+    // The seven conversions of the records to text, then the further formats.
+    int count = 0;
+    const ConvertFormatInfo* formats = ConvertFormatTable(&count);
+    for (int i = 0; i < count; ++i) {
+        const ConvertFormatInfo& f = formats[i];
+        if (f.format == ConvertFormat::Json)
+            menuRecords->addSeparator();
+        QAction* a = menuRecords->addAction(QString::fromLatin1(f.caption));
+        a->setObjectName(QString::fromLatin1(f.objectName));
+        const ConvertFormat format = f.format;
+        connect(a, &QAction::triggered, this, [this, format] { mnuCvt_Click(format); });
         mnuCvt.append(a);
     }
     menuRecords->menuAction()->setEnabled(false);
@@ -313,8 +311,8 @@ void frmRecords::createMenus() {
     mnuBLOBLoad->setObjectName(QStringLiteral("mnuBLOBLoad"));
     mnuBLOBNull = menuBLOB->addAction(QStringLiteral("&NULL"));
     mnuBLOBNull->setObjectName(QStringLiteral("mnuBLOBNull"));
-    // Binary values are saved and loaded with the editing of records.
-    for (QAction* a : {mnuBLOBSave, mnuBLOBLoad, mnuBLOBNull})
+    // Loading and NULL need editable records (set with each result).
+    for (QAction* a : {mnuBLOBLoad, mnuBLOBNull})
         a->setEnabled(false);
 
     menuHistory = new QMenu(QStringLiteral("History"), this);

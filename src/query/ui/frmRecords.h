@@ -5,8 +5,10 @@
 #include "query/History.h"
 #include "query/QuerySession.h"
 #include "query/StatusMessage.h"
+#include "query/ui/frmBlobView.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -19,7 +21,12 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class GridSelection;
+class QKeyEvent;
+class QLineEdit;
+class RecordsDelegate;
+enum class ConvertFormat;
 class RecordsetModel;
+class frmBlobView;
 
 namespace db {
 class Connection;
@@ -95,7 +102,7 @@ public:
     QAction* mnuBLOBLoad = nullptr;
     QAction* mnuBLOBNull = nullptr;
     QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
-    QList<QAction*> mnuCvt;         // the seven conversions
+    QList<QAction*> mnuCvt;         // the seven conversions, then the further formats
 
     // State read by tests and by the tag substitution.
     QuerySession* session() const { return mSession.get(); }
@@ -123,6 +130,22 @@ public slots:
     void cmdHistoryForwardTags_Click();
     void chkRecords_Click();
     void chkLock_Click();
+    // Editing records.
+    void cmdAccept_Click();
+    void cmdReject_Click();
+    void mnuBLOBSave_Click() { TransferBlob(false); }
+    void mnuBLOBLoad_Click() { TransferBlob(true); }
+    void mnuBLOBNull_Click();
+
+    // The Records menu's conversions of the shown records.
+    void mnuCvt_Click(ConvertFormat format);
+
+public:
+    // The grid's own keys (F1, F2, F3, F4, F7, Ctrl+A, Delete, the context-menu
+    // key); true when the key was one of them and is consumed.
+    bool GridKey(int key, Qt::KeyboardModifiers shift, bool keyUp);
+    // The BIG view of a binary value last opened by F3, if still open.
+    frmBlobView* blobView() const { return mBlobView; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,6 +179,20 @@ private:
     void detachResults();
     void EnableResults(bool on);
     void ShowEditButtons(bool visible);
+    void EditStarted();
+    void TransferBlob(bool load);
+    // The cell editor open in the grid, if any.
+    QLineEdit* cellEditor() const;
+    // Ends the cell edit in progress: the editor's text goes into the row.
+    void endCellEdit();
+    void deleteSelectedRecords();
+    void showBlobMenu(const QPoint& globalRightTop);
+    void showBigView();
+    void showBigEdit();
+    void gridCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void cellEditClosed();
+    void connectEditing();
+    void sizeColumns();
     void GoHistory(int offset, bool resubstitute);
     void UpdateHistoryButtons();
     void ShowHistoryMenu(bool forward);
@@ -168,4 +205,7 @@ private:
     int mGridTop = 840;
     RecordsetModel* mModel = nullptr;
     GridSelection* mSelection = nullptr;
+    RecordsDelegate* mDelegate = nullptr;
+    QPointer<frmBlobView> mBlobView;
+    bool mReturningToPending = false;  // the grid goes back to a row that failed to write
 };

@@ -3,12 +3,14 @@
 #include "query/ui/frmRecords.h"
 
 #include "app/ui/FrameHost.h"
+#include "query/CellValue.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -73,6 +75,16 @@ Shortcut matchShortcut(int key, Qt::KeyboardModifiers shift) {
     if (exactlyCtrlAlt && key == Qt::Key_P)
         return Shortcut::ShowProperties;
     return Shortcut::None;
+}
+
+// Keys the grid acts on itself, kept from the menus' shortcuts while it has
+// the focus.
+bool isGridKey(int key, Qt::KeyboardModifiers shift) {
+    shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (shift == Qt::NoModifier)
+        return key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4 ||
+               key == Qt::Key_F7 || key == Qt::Key_Delete;
+    return shift == Qt::ControlModifier && key == Qt::Key_A;
 }
 
 }  // namespace
@@ -163,13 +175,32 @@ bool frmRecords::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (event->type() == QEvent::ShortcutOverride) {
                 // Keep the key from the menus' shortcuts: it is this window's.
-                if (matchShortcut(key->key(), key->modifiers()) != Shortcut::None) {
+                if (matchShortcut(key->key(), key->modifiers()) != Shortcut::None ||
+                    ((focus == DataGrid || DataGrid->isAncestorOf(focus)) &&
+                     isGridKey(key->key(), key->modifiers()))) {
                     event->accept();
                     return true;
                 }
                 break;
             }
             if (HandleShortcut(key->key(), key->modifiers(), false))
+                return true;
+            if (focus == DataGrid || DataGrid->isAncestorOf(focus)) {
+                if (GridKey(key->key(), key->modifiers(), false))
+                    return true;
+                // Control characters other than the editing ones never reach a cell.
+                const QString text = key->text();
+                if (text.size() == 1 && !KeepsTypedCharacter(text.at(0).unicode()))
+                    return true;
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            QWidget* focus = QApplication::focusWidget();
+            if (watched != focus || !focus || (focus != DataGrid && !DataGrid->isAncestorOf(focus)))
+                break;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && GridKey(key->key(), key->modifiers(), true))
                 return true;
             break;
         }

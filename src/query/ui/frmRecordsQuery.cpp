@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kWidthSampleRows = 200;
+// Column widths are measured on this many rows at each end of the result.
+constexpr int kWidthSampleRows = 100;
 
 void setButtonColour(QToolButton* button, quint32 colour) {
     QPalette p = button->palette();
@@ -51,46 +52,69 @@ void frmRecords::prepareTagSource() {
     db::Recordset* shown = mModel->recordset();
     source.setRecordset(shown);
     source.setShown(shown && !DataGrid->isHidden());
-    source.setAtNewRecord(false);  // the grid offers no new-record row while read-only
+    const int currentRow = std::max(DataGrid->currentIndex().row(), 0);
+    source.setAtNewRecord(mModel->isNewRecordRow(currentRow));
     QList<TagBookmark> bookmarks;
     bookmarks.reserve(mSelection->rows().size());
     for (int row : mSelection->rows())
         bookmarks.append(mModel->bookmarkOfRow(row));
     source.setSelection(std::move(bookmarks));
     // The current record of the recordset follows the grid's current row.
-    if (shown && shown->recordCount() > 0)
-        shown->setAbsolutePosition(std::max(DataGrid->currentIndex().row(), 0));
+    if (shown && currentRow < shown->recordCount())
+        shown->setAbsolutePosition(currentRow);
 }
 
 void frmRecords::detachResults() {
     mModel->setRecordset(nullptr);
+    mModel->setEditable(false);
     EnableResults(false);
 }
 
 void frmRecords::ShowRecordset(db::Recordset* rs) {
     const bool unique = mSession->uniqueRows();
+    const bool editable = mSession->editable();
     lblWarning->setVisible(!unique);
-    mnuBLOBLoad->setEnabled(false);  // binary values are loaded with the editing of records
-    mnuBLOBNull->setEnabled(false);
+    mnuBLOBLoad->setEnabled(editable);
+    mnuBLOBNull->setEnabled(editable);
+    mModel->setEditable(editable);
     mModel->setRecordset(rs);
+    DataGrid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
+                                             QAbstractItemView::AnyKeyPressed
+                                       : QAbstractItemView::NoEditTriggers);
     mSelection->reset();
     setGridTop(unique ? 840 : 960);
-    // Column widths from a sample of the first rows, never from all of them.
-    QHeaderView* header = DataGrid->horizontalHeader();
-    const QFontMetrics metrics(DataGrid->font());
-    const int rows = std::min(mModel->rowCount(), kWidthSampleRows);
-    const int maxWidth = TwipsToPixels(4500);
-    for (int col = 0; col < mModel->columnCount(); ++col) {
-        int w = metrics.horizontalAdvance(mModel->headerData(col, Qt::Horizontal).toString());
-        for (int row = 0; row < rows; ++row)
-            w = std::max(
-                w, metrics.horizontalAdvance(mModel->data(mModel->index(row, col)).toString()));
-        header->resizeSection(col, std::min(w + 16, maxWidth));
-    }
+    sizeColumns();
     if (mModel->rowCount() > 0 && mModel->columnCount() > 0)
         DataGrid->selectionModel()->setCurrentIndex(mModel->index(0, 0),
                                                     QItemSelectionModel::NoUpdate);
     EnableResults(true);
+}
+
+void frmRecords::sizeColumns() {
+    // Widths from the first and the last rows of the result, never from all
+    // of them: long values at the end (growing ids) show whole too.
+    QHeaderView* header = DataGrid->horizontalHeader();
+    const QFontMetrics metrics(DataGrid->font());
+    const int count = mModel->rowCount();
+    QList<int> rows;
+    for (int row = 0; row < std::min(count, kWidthSampleRows); ++row)
+        rows.append(row);
+    for (int row = std::max(kWidthSampleRows, count - kWidthSampleRows); row < count; ++row)
+        rows.append(row);
+    const int maxWidth = TwipsToPixels(4500);
+    const int nullWidth = metrics.horizontalAdvance(QStringLiteral("NULL"));
+    for (int col = 0; col < mModel->columnCount(); ++col) {
+        int w = metrics.horizontalAdvance(mModel->headerData(col, Qt::Horizontal).toString());
+        for (int row : rows) {
+            const QModelIndex index = mModel->index(row, col);
+            w = std::max(w, index.data(RecordsetModel::IsNullRole).toBool()
+                                ? nullWidth
+                                : metrics.horizontalAdvance(index.data().toString()));
+        }
+        if (mModel->isBinaryColumn(col))
+            w += 20;  // the cell's button
+        header->resizeSection(col, std::min(w + 16, maxWidth));
+    }
 }
 
 void frmRecords::EnableResults(bool on) {

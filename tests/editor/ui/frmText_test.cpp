@@ -8,6 +8,7 @@
 #include "app/ui/HelpViewer.h"
 #include "app/ui/QtPrompter.h"
 #include "editor/SqlWindowLink.h"
+#include "editor/ui/TextWindowView.h"
 #include "editor/ui/TextWindows.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QToolButton>
 
@@ -530,3 +532,101 @@ TEST_F(TextWindow, F1WithoutATopicDoesNothing) {
 }
 
 }  // namespace
+
+// --- the view over a large UTF-8 text ---------------------------------------
+
+namespace {
+
+TextWindowView* view(QWidget* w) {
+    return child<TextWindowView>(w, "txtTextView");
+}
+
+std::unique_ptr<frmText> openUtf8(const QByteArray& text, bool wordWrap = false,
+                                  const QString& note = QString()) {
+    auto w = std::make_unique<frmText>();
+    w->prepareUtf8(8701, text, kCsvFilter, 9600, 6300, wordWrap, note);
+    w->show();
+    return w;
+}
+
+// A text of many numbered lines.
+QByteArray numberedLines(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + QByteArray::number(i) + ",\xc3\xa9\tx\r\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(TextWindow, AUtf8TextShowsReadOnlyInItsView) {
+    const QByteArray text = numberedLines(5000);
+    auto w = openUtf8(text, false, QStringLiteral("5 of 9 records converted"));
+    ASSERT_NE(view(w.get()), nullptr);
+    EXPECT_TRUE(view(w.get())->isVisible());
+    EXPECT_FALSE(box(w.get())->isVisible());
+    EXPECT_EQ(view(w.get())->accessibleName(), QStringLiteral("Text"));
+    EXPECT_FALSE(w->editable());
+    EXPECT_TRUE(child<QToolButton>(w.get(), "cmdOpen")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(w.get(), "cmdOK")->isHidden());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dorvex - 5 of 9 records converted"));
+    EXPECT_EQ(w->text(), QString::fromUtf8(text));
+    EXPECT_EQ(view(w.get())->lineCount(), 5001);
+    // A complete text carries the plain title.
+    auto plain = openUtf8("a\r\n");
+    EXPECT_EQ(plain->windowTitle(), QStringLiteral("Dorvex"));
+}
+
+TEST_F(TextWindow, TheViewSavesAndCopiesTheTextExactly) {
+    const QByteArray text = numberedLines(300) + "last line without an end \xe2\x80\x94";
+    auto w = openUtf8(text);
+    const QString path = inFolder(QStringLiteral("view.csv"));
+    scripted().answerFile(path);
+    pressKey(view(w.get()), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fileBytes(path), text);
+    EXPECT_EQ(scripted().last().filter, kCsvFilter + QLatin1Char('|') + kOwnFilter);
+    pressKey(view(w.get()), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(text));
+    pressKey(view(w.get()), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(mInserted.size(), 1);
+    EXPECT_EQ(mInserted[0], QString::fromUtf8(text));
+}
+
+TEST_F(TextWindow, TheViewSelectsWithTheKeysAndCopiesTheSelection) {
+    auto w = openUtf8("first line\r\nsecond \xc3\xa9 line\r\nthird");
+    TextWindowView* v = view(w.get());
+    v->setFocus();
+    pressKey(v, Qt::Key_Down);
+    pressKey(v, Qt::Key_Right);
+    for (int i = 0; i < 8; ++i)
+        pressKey(v, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(v->selectedText(), QString::fromUtf8("econd \xc3\xa9 "));
+    pressKey(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("econd \xc3\xa9 "));
+    pressKey(v, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(v->selectedText(), QString::fromUtf8("econd \xc3\xa9 line\r\nthird"));
+    pressKey(v, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(v->selectedText(), QString::fromUtf8("first line\r\nsecond \xc3\xa9 line\r\nthird"));
+    // Typing changes nothing.
+    pressKey(v, Qt::Key_X);
+    EXPECT_EQ(w->text(), QString::fromUtf8("first line\r\nsecond \xc3\xa9 line\r\nthird"));
+}
+
+TEST_F(TextWindow, TheViewScrollsToTheCaretAndWrapsWithCtrlW) {
+    auto w = openUtf8(numberedLines(100000));
+    TextWindowView* v = view(w.get());
+    v->setFocus();
+    pressKey(v, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(v->caret().line, 100000);
+    EXPECT_GT(v->firstVisibleLine(), 99900);
+    EXPECT_FALSE(v->wordWrap());
+    pressKey(v, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(v->wordWrap());
+    EXPECT_TRUE(child<QToolButton>(w.get(), "chkWordWrap")->isChecked());
+    // A line longer than the view takes several rows; the text stays as it was.
+    auto longLine = openUtf8(QByteArray(5000, 'x') + "\r\nend", true);
+    TextWindowView* lv = view(longLine.get());
+    EXPECT_TRUE(lv->wordWrap());
+    EXPECT_GT(lv->verticalScrollBar()->maximum() + lv->verticalScrollBar()->pageStep(), 2);
+    EXPECT_EQ(longLine->text().size(), 5005);
+}

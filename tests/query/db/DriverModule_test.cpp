@@ -20,6 +20,22 @@ namespace {
 const QString kPostgresModule = QStringLiteral("libdorvex_postgres.so");
 const char* const kPostgresFactory = "DorvexCreatePostgresSession";
 
+// Every driver's module and the session factory it exports.
+struct ModuleCase {
+    QString fileName;
+    const char* factory;
+} const kModules[] = {
+    {QStringLiteral("libdorvex_sqlite.so"), "DorvexCreateSqliteSession"},
+    {kPostgresModule, kPostgresFactory},
+    {QStringLiteral("libdorvex_odbc.so"), "DorvexCreateOdbcSession"},
+};
+
+db::ModuleSessionFactory loadFactory(const QString& fileName, const QStringList& folders,
+                                     const char* factory, QString* error) {
+    return reinterpret_cast<db::ModuleSessionFactory>(
+        db::LoadDriverModule(fileName, folders, factory, error));
+}
+
 }  // namespace
 
 TEST(DriverModule, LookedForNextToTheProgramThenInstalledThenInTheBuildFolder) {
@@ -34,18 +50,35 @@ TEST(DriverModule, LookedForNextToTheProgramThenInstalledThenInTheBuildFolder) {
     EXPECT_EQ(QDir(folders[2]).canonicalPath(),
               QDir(QStringLiteral(DORVEX_BIN_DIR)).canonicalPath());
     // This test runs from the tests' folder: the build folder is what finds it.
-    EXPECT_TRUE(QFileInfo::exists(QDir(folders[2]).filePath(kPostgresModule)));
+    for (const ModuleCase& m : kModules)
+        EXPECT_TRUE(QFileInfo::exists(QDir(folders[2]).filePath(m.fileName)))
+            << m.fileName.toStdString();
 }
 
 TEST(DriverModule, TheFirstFolderHoldingTheModuleServes) {
     const QStringList folders{testFolder(), QStringLiteral(DORVEX_BIN_DIR)};
+    for (const ModuleCase& m : kModules) {
+        QString error;
+        db::ModuleSessionFactory factory = loadFactory(m.fileName, folders, m.factory, &error);
+        ASSERT_NE(factory, nullptr) << m.fileName.toStdString() << ": " << error.toStdString();
+        std::unique_ptr<db::DriverSession> session(factory());
+        ASSERT_NE(session, nullptr) << m.fileName.toStdString();
+        EXPECT_FALSE(session->isOpen()) << m.fileName.toStdString();
+    }
+}
+
+// The ODBC module's second function fills the Connect dialog's lists.
+TEST(DriverModule, TheOdbcModuleListsSourcesAndDrivers) {
     QString error;
-    db::ModuleSessionFactory factory =
-        db::LoadDriverModule(kPostgresModule, folders, kPostgresFactory, &error);
-    ASSERT_NE(factory, nullptr) << error.toStdString();
-    std::unique_ptr<db::DriverSession> session(factory());
-    ASSERT_NE(session, nullptr);
-    EXPECT_FALSE(session->isOpen());
+    const auto lister = reinterpret_cast<db::ModuleOdbcLister>(
+        db::LoadDriverModule(QStringLiteral("libdorvex_odbc.so"), {QStringLiteral(DORVEX_BIN_DIR)},
+                             "DorvexListOdbcNames", &error));
+    ASSERT_NE(lister, nullptr) << error.toStdString();
+    QStringList dataSources;
+    QStringList drivers;
+    lister(&dataSources, &drivers);
+    // The machine's odbcinst.ini lists the drivers the ODBC tests use.
+    EXPECT_FALSE(drivers.isEmpty());
 }
 
 TEST(DriverModule, WhatIsMissingIsNamed) {
@@ -75,7 +108,7 @@ TEST(DriverModule, WhatIsMissingIsNamed) {
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_EQ(db::LoadDriverModule(c.fileName, c.folders, c.factory, &error), nullptr)
+        EXPECT_EQ(loadFactory(c.fileName, c.folders, c.factory, &error), nullptr)
             << c.fileName.toStdString();
         for (const QString& text : c.named)
             EXPECT_TRUE(error.contains(text)) << error.toStdString();
@@ -90,4 +123,22 @@ TEST(DriverModule, APostgresConnectionStringGetsTheModulesSession) {
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->providerName(), QStringLiteral("PostgreSQL"));
     EXPECT_FALSE(session->isOpen());
+}
+
+// So do the SQLite and ODBC drivers, each through its own module.
+TEST(DriverModule, SqliteAndOdbcConnectionStringsGetTheirModulesSessions) {
+    const struct {
+        QString connectionString;
+        QString provider;
+    } cases[] = {
+        {QStringLiteral("Provider=SQLite;Data Source=/nowhere/file.db"), QStringLiteral("SQLite")},
+        {QStringLiteral("DSN=DorvexNoSuchSource"), QStringLiteral("MSDASQL")},
+    };
+    for (const auto& c : cases) {
+        const db::ConnectionParams params(c.connectionString);
+        std::unique_ptr<db::DriverSession> session = db::CreateSession(params);
+        ASSERT_NE(session, nullptr) << c.connectionString.toStdString();
+        EXPECT_EQ(session->providerName(), c.provider);
+        EXPECT_FALSE(session->isOpen());
+    }
 }

@@ -584,6 +584,9 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
 TEST_F(FrmRecordsPostgresTest, ASelfJoinIsNotTakenForUniqueRows) {
     ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
     ASSERT_TRUE(run(QStringLiteral("SELECT i.id, j.name FROM items i CROSS JOIN items j")));
-    EXPECT_EQ(w->model()->rowCount(), 9);
+    // Nine records and, editable, the row that adds one.
+    EXPECT_EQ(w->model()->rowCount(), 10);
+    EXPECT_EQ(w->records()->recordCount(), 9);
+    EXPECT_TRUE(w->model()->isNewRecordRow(9));
     EXPECT_FALSE(w->lblWarning->isHidden());
 }

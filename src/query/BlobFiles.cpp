@@ -1,0 +1,90 @@
+#include "query/BlobFiles.h"
+
+#include "app/AppError.h"
+#include "app/AtomicSave.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+#include "query/db/SqlDialect.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+constexpr qint64 kSqliteMaxLength = 1000000000;      // SQLITE_MAX_LENGTH's default
+constexpr qint64 kPostgresMaxField = 1073741823;     // 1 GB less one byte: a bytea's limit
+constexpr qint64 kNoEngineLimit = 0x7fffffffffffLL;  // what memory allows
+
+QString bytesText(qint64 n) {
+    return QLocale::c().toString(n) + QStringLiteral(" bytes");
+}
+
+}  // namespace
+
+QString BlobDefaultFileName(const QVariant& companion) {
+    if (!companion.isValid() || companion.isNull())
+        return {};
+    QString name = companion.toString().trimmed();
+    const qsizetype cut =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    name = name.mid(cut + 1);
+    // A drive letter left alone ("C:a.jpg") and names that mean a folder.
+    if (name.size() > 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        name = name.mid(2);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    name.remove(QChar(0));
+    return name;
+}
+
+BlobLimit BlobSizeLimit(db::Connection& cn) {
+    switch (cn.dialect().engine()) {
+        case db::Engine::SQLite:
+            return {kSqliteMaxLength, QStringLiteral("SQLite's limit of 1,000,000,000 bytes")};
+        case db::Engine::PostgreSQL:
+            return {kPostgresMaxField,
+                    QStringLiteral("PostgreSQL's limit of 1 GB (1,073,741,823 bytes) for bytea")};
+        case db::Engine::MariaDB:
+            try {
+                auto rs = cn.execute(QStringLiteral("SELECT @@max_allowed_packet"));
+                if (rs && rs->state() == db::Recordset::adStateOpen && !rs->eof()) {
+                    const qint64 packet = rs->currentValue(0).toLongLong();
+                    if (packet > 0)
+                        return {packet, QStringLiteral("the server's max_allowed_packet of ") +
+                                            bytesText(packet)};
+                }
+            } catch (const AppError&) {
+                // The server keeps its own limit: a larger value fails on Accept.
+            }
+            return {kNoEngineLimit, QString()};
+        default:
+            return {kNoEngineLimit, QString()};
+    }
+}
+
+QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit) {
+    QFile file(path);
+    const qint64 size = QFileInfo(path).size();
+    if (size > limit.bytes)
+        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
+                          .arg(bytesText(size), limit.limitText.isEmpty() ? bytesText(limit.bytes)
+                                                                          : limit.limitText));
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseAppError(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        RaiseAppError(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
+    if (bytes.size() > limit.bytes)  // the file grew since it was measured
+        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
+                          .arg(bytesText(bytes.size()), limit.limitText));
+    return bytes;
+}
+
+void SaveBlobFile(const QString& path, const QByteArray& bytes) {
+    try {
+        SaveFileAtomically(path, bytes);
+    } catch (const AppError& e) {
+        RaiseAppError(QStringLiteral("Cannot write '%1': %2").arg(path, e.description()));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Connection;
+}
+
+// The file name a binary value's file dialog starts with, from the value of
+// its "<field>_FileName" companion: only the last component of what the
+// database holds (a Windows or POSIX path, or one with ".."), so the dialog
+// never starts outside the folder the user picks. Empty when nothing usable
+// is left.
+QString BlobDefaultFileName(const QVariant& companion);
+
+// The largest binary value, in bytes, the connection's engine takes in one
+// field: SQLite's 1,000,000,000, PostgreSQL's 1 GB for bytea, MariaDB's
+// max_allowed_packet (read from the server). limitText names it for messages.
+struct BlobLimit {
+    qint64 bytes = 0;
+    QString limitText;
+};
+BlobLimit BlobSizeLimit(db::Connection& cn);
+
+// Reads a file for a binary field, refusing before reading it a file larger
+// than limit. Raises AppError with a message naming the limit, or with the
+// file's error. An empty file is an empty array.
+QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit);
+
+// Writes bytes to path through the program's atomic save: a failed write
+// leaves an existing file as it was. Raises AppError naming the file.
+void SaveBlobFile(const QString& path, const QByteArray& bytes);

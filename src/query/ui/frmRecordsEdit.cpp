@@ -1,0 +1,309 @@
+// The Database window's editing of records: cell edits, Accept and Reject,
+// the new-record row, deleting, the BIG view and edit, and binary values
+// saved to and loaded from files.
+#include "query/ui/frmRecords.h"
+
+#include "app/AppError.h"
+#include "app/FileUtils.h"
+#include "app/MessageBoxes.h"
+#include "app/Twips.h"
+#include "app/ui/FrameHost.h"
+#include "app/ui/Help.h"
+#include "query/BlobFiles.h"
+#include "query/CellValue.h"
+#include "query/RecordsetModel.h"
+#include "query/db/Recordset.h"
+#include "query/ui/RecordsDelegate.h"
+#include "query/ui/frmBlobView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+const QString kTextFilter = QStringLiteral(
+    "Common Files|*.txt;*.xml;*.html;*.htm|HTML Files (*.html,*.htm)|*.html;*.htm|XML Files "
+    "(*.xml)|*.xml");
+
+}  // namespace
+
+void frmRecords::connectEditing() {
+    mDelegate = new RecordsDelegate(mModel, DataGrid);
+    DataGrid->setItemDelegate(mDelegate);
+    connect(mDelegate, &RecordsDelegate::editStarted, this, [this] { EditStarted(); });
+    // Connected after the view's own handler: the editor is closed by then.
+    connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, &frmRecords::cellEditClosed);
+    connect(mDelegate, &RecordsDelegate::blobButtonClicked, this,
+            [this](const QModelIndex& index, const QPoint& at) {
+                DataGrid->setCurrentIndex(index);
+                showBlobMenu(at);
+            });
+    connect(mModel, &RecordsetModel::editRefused, this,
+            [](const QString& message) { MsgBox(message, MsgStyle::Exclamation); });
+    connect(DataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &frmRecords::gridCurrentChanged);
+    connect(cmdAccept, &QToolButton::clicked, this, &frmRecords::cmdAccept_Click);
+    connect(cmdReject, &QToolButton::clicked, this, &frmRecords::cmdReject_Click);
+    connect(mnuBLOBSave, &QAction::triggered, this, &frmRecords::mnuBLOBSave_Click);
+    connect(mnuBLOBLoad, &QAction::triggered, this, &frmRecords::mnuBLOBLoad_Click);
+    connect(mnuBLOBNull, &QAction::triggered, this, &frmRecords::mnuBLOBNull_Click);
+}
+
+void frmRecords::EditStarted() {
+    if (!mModel->isNewRecordRow(DataGrid->currentIndex().row()))
+        ShowEditButtons(true);
+}
+
+void frmRecords::cellEditClosed() {
+    // A new record typed into is pending like an edit: Accept writes it.
+    const int pending = mModel->pendingRow();
+    ShowEditButtons(pending >= 0);
+    const QModelIndex current = DataGrid->currentIndex();
+    if (pending >= 0 && current.row() != pending)
+        DataGrid->setCurrentIndex(mModel->index(pending, std::max(current.column(), 0)));
+}
+
+QLineEdit* frmRecords::cellEditor() const {
+    auto* editor = qobject_cast<QLineEdit*>(DataGrid->indexWidget(DataGrid->currentIndex()));
+    return editor;
+}
+
+void frmRecords::endCellEdit() {
+    if (QLineEdit* editor = cellEditor()) {
+        emit mDelegate->commitData(editor);
+        emit mDelegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void frmRecords::gridCurrentChanged(const QModelIndex& current, const QModelIndex&) {
+    // Leaving a record with pending changes writes it, as the recordset does
+    // when it moves; when that fails the grid goes back to it.
+    const int pending = mModel->pendingRow();
+    if (mReturningToPending || pending < 0 || current.row() == pending)
+        return;
+    try {
+        records()->update();
+        ShowEditButtons(false);
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Exclamation);
+        QMetaObject::invokeMethod(
+            this,
+            [this, pending, column = current.column()] {
+                mReturningToPending = true;
+                DataGrid->setCurrentIndex(mModel->index(pending, std::max(column, 0)));
+                mReturningToPending = false;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void frmRecords::cmdAccept_Click() {
+    cmdAccept->setFocus();
+    endCellEdit();
+    try {
+        if (db::Recordset* rs = records())
+            rs->update();
+        ShowEditButtons(false);
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Exclamation);
+    }
+    FocusResults();
+}
+
+void frmRecords::cmdReject_Click() {
+    cmdReject->setFocus();
+    endCellEdit();
+    try {
+        if (db::Recordset* rs = records())
+            rs->cancelUpdate();
+        ShowEditButtons(false);
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Exclamation);
+    }
+    FocusResults();
+}
+
+void frmRecords::deleteSelectedRecords() {
+    db::Recordset* rs = records();
+    if (!rs || !mModel->editable())
+        return;
+    QList<int> rows;
+    for (const QModelIndex& index : DataGrid->selectionModel()->selectedRows())
+        if (!mModel->isNewRecordRow(index.row()))
+            rows.append(index.row());
+    // From the last, so that the positions of the others stay.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    try {
+        for (int row : rows) {
+            mModel->makeCurrent(row);
+            rs->deleteCurrent();
+        }
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Exclamation);
+    }
+    ShowEditButtons(mModel->pendingRow() >= 0);
+}
+
+void frmRecords::mnuBLOBNull_Click() {
+    const QModelIndex current = DataGrid->currentIndex();
+    if (!current.isValid() || !mModel->editable() || mModel->isNewRecordRow(current.row()))
+        return;
+    try {
+        mModel->setCellValue(current.row(), current.column(), QVariant());
+        EditStarted();
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Exclamation);
+    }
+}
+
+void frmRecords::TransferBlob(bool load) {
+    db::Recordset* rs = records();
+    const QModelIndex current = DataGrid->currentIndex();
+    if (!rs || !current.isValid() || mModel->isNewRecordRow(current.row()))
+        return;
+    if (load && !mModel->editable())
+        return;
+    const int col = current.column();
+    const qint64 bookmark = mModel->bookmarkOfRow(current.row());
+    if (bookmark < 0)
+        return;
+    // The companion field "<name>_FileName" of the same record names the file.
+    const QString companion = rs->fieldInfo(col).name + QStringLiteral("_FileName");
+    QVariant preset;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        if (rs->fieldInfo(i).name.compare(companion, Qt::CaseInsensitive) == 0)
+            preset = rs->value(bookmark, i);
+    dlgCommon.fileName = BlobDefaultFileName(preset);
+    dlgCommon.filter = QStringLiteral("All Files (*.*)|*.*");
+    dlgCommon.filterIndex = 1;
+    if (!(load ? ShowOpenDialog(dlgCommon, true) : ShowSaveDialog(dlgCommon, true)))
+        return;
+    const QString path = dlgCommon.fileName;
+    try {
+        if (load) {
+            if (!FileExists(path)) {
+                MsgBox(QStringLiteral("The file does not exist."), MsgStyle::Exclamation);
+                return;
+            }
+            const QByteArray bytes = LoadBlobFile(path, BlobSizeLimit(*Cn));
+            mModel->setCellValue(current.row(), col,
+                                 bytes.isEmpty() ? QVariant() : QVariant(bytes));
+            EditStarted();
+        } else {
+            SaveBlobFile(path, rs->value(bookmark, col).toByteArray());
+        }
+    } catch (const AppError& e) {
+        MsgBox(e.description(), MsgStyle::Critical);
+    }
+}
+
+void frmRecords::showBlobMenu(const QPoint& globalRightTop) {
+    menuBLOB->popup(globalRightTop - QPoint(menuBLOB->sizeHint().width(), 0));
+}
+
+void frmRecords::showBigView() {
+    const QModelIndex current = DataGrid->currentIndex();
+    db::Recordset* rs = records();
+    if (!rs || !current.isValid() || mModel->isNewRecordRow(current.row()))
+        return;
+    if (mModel->isBinaryColumn(current.column())) {
+        const qint64 bookmark = mModel->bookmarkOfRow(current.row());
+        if (bookmark < 0 || rs->isNull(bookmark, current.column()))
+            return;
+        if (mBlobView)
+            mBlobView->close();
+        mBlobView = new frmBlobView(rs->fieldInfo(current.column()).name,
+                                    rs->value(bookmark, current.column()).toByteArray(), this);
+        mBlobView->show();
+        return;
+    }
+    QString text = cellEditor() ? cellEditor()->text() : current.data(Qt::EditRole).toString();
+    prompter().showText(8602, text, kTextFilter, 9600, 6300, false, true);
+}
+
+void frmRecords::showBigEdit() {
+    const QModelIndex current = DataGrid->currentIndex();
+    QLineEdit* editor = cellEditor();
+    QString text = editor ? editor->text() : current.data(Qt::EditRole).toString();
+    if (!prompter().showText(8602, text, kTextFilter, 9600, 6300, true, true))
+        return;
+    if (editor) {
+        editor->setText(text);
+        EditStarted();
+        return;
+    }
+    // The model reports a value it does not take (editRefused shows it); a
+    // value taken is pending as a typed one is (on a new record too).
+    if (mModel->setData(current, text, Qt::EditRole))
+        cellEditClosed();
+}
+
+bool frmRecords::GridKey(int key, Qt::KeyboardModifiers shift, bool keyUp) {
+    shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (!keyUp && shift == Qt::NoModifier && (key == Qt::Key_F1 || key == Qt::Key_F7)) {
+        if (key == Qt::Key_F1)
+            HelpTopic(1300);
+        else if (FrameHost* frame = frameHost())
+            frame->runFrameCommand(FrameCommand::Sidebar);
+        return true;
+    }
+    const QModelIndex current = DataGrid->currentIndex();
+    if (!current.isValid())
+        return false;
+    const bool binary = mModel->isBinaryColumn(current.column());
+    if (keyUp) {
+        if (key != Qt::Key_Menu || !binary || mModel->isNewRecordRow(current.row()))
+            return false;
+        DataGrid->scrollTo(current);
+        const QRect cell = DataGrid->visualRect(current);
+        showBlobMenu(DataGrid->viewport()->mapToGlobal(
+            QPoint(cell.right() + 1 - TwipsToPixels(120), cell.bottom() + 1 - TwipsToPixels(90))));
+        return true;
+    }
+    const bool plain = shift == Qt::NoModifier;
+    if (binary) {
+        // Locked against typing; F3 shows what the value holds.
+        if (plain && key == Qt::Key_F3) {
+            showBigView();
+            return true;
+        }
+        return false;
+    }
+    if (plain && key == Qt::Key_F3) {
+        showBigView();
+        return true;
+    }
+    if (shift == Qt::ControlModifier && key == Qt::Key_A) {
+        if (!cellEditor() && mModel->editable())
+            DataGrid->edit(current);
+        if (QLineEdit* editor = cellEditor())
+            editor->selectAll();
+        return true;
+    }
+    if (!mModel->editable())
+        return false;
+    if (plain && key == Qt::Key_F2) {
+        if (!cellEditor())
+            DataGrid->edit(current);
+        if (QLineEdit* editor = cellEditor()) {
+            editor->deselect();
+            editor->end(false);
+        }
+        return true;
+    }
+    if (plain && key == Qt::Key_F4) {
+        showBigEdit();
+        return true;
+    }
+    if (plain && key == Qt::Key_Delete && !cellEditor()) {
+        deleteSelectedRecords();
+        return true;
+    }
+    return false;
+}
