@@ -8,9 +8,9 @@
 #include "app/AppGlobals.h"
 #include "app/ui/Help.h"
 #include "app/ui/HelpViewer.h"
+#include "connections/OdbcEnumeration.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Connection.h"
-#include "query/db/OdbcDriver.h"
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmBlobView.h"
@@ -488,7 +488,7 @@ TEST_F(FrmRecordsEditTest, TheCellButtonOfABinaryCellOpensTheBlobMenu) {
 }
 
 TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
-    if (!db::OdbcSession::installedDrivers().contains(QStringLiteral("MDBTools")))
+    if (!OdbcEnumeration::list().drivers.contains(QStringLiteral("MDBTools")))
         GTEST_SKIP() << "the MDBTools ODBC driver is not installed";
     auto* access = new frmRecords;
     ASSERT_TRUE(access->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
