@@ -93,11 +93,13 @@ TEST(Startup, TheProgramIsNamedDorvex) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Dorvex"));
 }
 
-// A driver module takes the data-access layer from the program that opens it.
+// A module (the drivers, the keyring, the workbook writer) takes the
+// data-access layer and the program's own classes from the program that opens it.
 // Preloaded with every symbol bound at once, the program fails to start if it
 // lacks one that the module needs.
-TEST(Startup, ProgramProvidesEverythingEachDriverModuleNeeds) {
-    for (const char* name : {"libdorvex_sqlite.so", "libdorvex_postgres.so", "libdorvex_odbc.so"}) {
+TEST(Startup, ProgramProvidesEverythingEachModuleNeeds) {
+    for (const char* name : {"libdorvex_sqlite.so", "libdorvex_postgres.so", "libdorvex_odbc.so",
+                             "libdorvex_keyring.so", "libdorvex_xlsx.so"}) {
         const QString module = QStringLiteral(DORVEX_BIN_DIR "/") + QLatin1String(name);
         ASSERT_TRUE(QFileInfo::exists(module)) << "build the driver modules first: " << name;
         QProcessEnvironment preloaded;
