@@ -38,7 +38,12 @@ for name in "${targets[@]}"; do
     cp -r "$top/fuzz/corpus/$name/." "$corpus/"
   fi
   echo "fuzz: $name for $seconds s"
-  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$name-" "$corpus" 2>&1 | tail -n 12
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $name failed; input in $artifacts" >&2; exit 1; }
+  log="$work/$name.log"
+  if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$name-" "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "fuzz: $name failed; the input is in $artifacts" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' "$log" || true
 done
