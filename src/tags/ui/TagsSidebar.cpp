@@ -56,7 +56,8 @@ TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, QObject* par
                                           },
                                           list));
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
+    mListViewport = list->viewport();
+    mListViewport->installEventFilter(this);
     connect(list, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { listItemClicked(item); });
 
@@ -211,12 +212,12 @@ bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == mListViewport && event->type() == QEvent::MouseButtonDblClick) {
         if (mPanel.comboVisible())
             combo->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if ((watched == list || watched == list->viewport()) && event->type() == QEvent::ContextMenu) {
+    if ((watched == list || watched == mListViewport) && event->type() == QEvent::ContextMenu) {
         auto* menu = static_cast<QContextMenuEvent*>(event);
         if (menu->reason() == QContextMenuEvent::Keyboard) {
             const int offset = TwipsToPixels(kKeyMenuOffsetTwips);

@@ -56,6 +56,10 @@ private:
     int rowOf(QTreeWidgetItem* item) const;
 
     Controls mControls;
+    // The list's viewport as it was when watched: the filter compares events'
+    // targets with it without asking the list, which may be half destroyed
+    // (its children are deleted, and send their last events, after it).
+    QObject* mListViewport = nullptr;
     TagsPanel mPanel;
     int mShownFills = -1;
     bool mRefreshing = false;
