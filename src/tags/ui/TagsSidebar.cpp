@@ -64,8 +64,9 @@ TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, QObject* par
     QComboBox* combo = mControls.valueCombo;
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->installEventFilter(this);
-    if (combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
+    mComboLine = combo->lineEdit();
+    if (mComboLine)
+        mComboLine->installEventFilter(this);
     connect(combo, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!mRefreshing)
             mPanel.setComboText(text);
@@ -228,7 +229,7 @@ bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if ((watched == combo || watched == combo->lineEdit()) && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && (watched == combo || watched == mComboLine)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             comboEnter();

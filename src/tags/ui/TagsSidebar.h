@@ -56,10 +56,12 @@ private:
     int rowOf(QTreeWidgetItem* item) const;
 
     Controls mControls;
-    // The list's viewport as it was when watched: the filter compares events'
-    // targets with it without asking the list, which may be half destroyed
-    // (its children are deleted, and send their last events, after it).
+    // The list's viewport and the combo's line edit as they were when
+    // watched: the filter compares events' targets with them without asking
+    // the list or the combo, which may be half destroyed (their children are
+    // deleted, and send their last events, after them).
     QObject* mListViewport = nullptr;
+    QObject* mComboLine = nullptr;
     TagsPanel mPanel;
     int mShownFills = -1;
     bool mRefreshing = false;
