@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The sanitizers' settings for running the sanitizer build's tests and fuzz
 # targets (sourced by scripts/test.sh and scripts/fuzz.sh). Any report fails
 # the run; the suppression files name third-party faults one by one.
