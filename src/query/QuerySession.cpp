@@ -4,6 +4,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "query/ConnectionErrors.h"
+#include "query/PacedCalls.h"
 #include "query/ProgressRunner.h"
 #include "query/ReadOnlySource.h"
 #include "query/SchemaProgressRun.h"
@@ -15,6 +16,7 @@
 #include "tags/TagSubstitution.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 namespace {
 
@@ -231,6 +233,126 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
             SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
         return false;
     }
+}
+
+QString QuerySession::SubstituteForRun(const QString& sql, TagKind& kinds) {
+    kinds = 0;
+    emit aboutToSubstitute();
+    TagContext context;
+    context.records = mTagSource.get();
+    context.dialect = mCn->dialect();
+    return SubstituteTags(sql, kinds, context);
+}
+
+void QuerySession::StartStatement(const QString& executed, const QString& tagged, TagKind kinds) {
+    if (running() || mCn->currentRun() != 0)
+        RaiseAppError(QStringLiteral("The connection is still running a statement."));
+    mCn->requireIdle();
+    mCn->clearErrors();
+    mOutcome = QueryOutcome();
+    db::RunHandler handler;
+    handler.context = this;
+    handler.progress = [this](db::RunId, qint64 rows) {
+        if (mStartShown)
+            SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
+                      StatusColour::Black, false, false, false);
+    };
+    // The start and the end are shown each in a turn of the event loop of
+    // its own: many runs starting or ending together then do not hold up the
+    // user's typing. The calls keep their order, so the start comes first.
+    handler.finished = [this, executed, tagged, kinds](const db::RunResult& result) {
+        PacedCalls::instance().post(this, [this, result, executed, tagged, kinds] {
+            finishStartedRun(result, executed, tagged, kinds);
+        });
+    };
+    mStartedAt = mClock();
+    mStartShown = false;
+    mStartedRun = mCn->startStatement(executed, handler);
+    PacedCalls::instance().post(this, [this] { showStartedRun(); });
+}
+
+void QuerySession::showStartedRun() {
+    dropRecords();
+    SetStatus(QStringLiteral("Executing..."), StatusColour::Black, false, false, false);
+    if (!mRunClock) {
+        mRunClock = new QTimer(this);
+        mRunClock->setInterval(500);
+        connect(mRunClock, &QTimer::timeout, this,
+                [this] { emit elapsedShown(mClock() - mStartedAt); });
+    }
+    emit elapsedShown(mClock() - mStartedAt);
+    mRunClock->start();
+    mStartShown = true;
+}
+
+void QuerySession::cancelRun() {
+    if (running())
+        mCn->cancel();
+}
+
+void QuerySession::finishStartedRun(const db::RunResult& result, const QString& executed,
+                                    const QString& tagged, TagKind kinds) {
+    if (result.run != mStartedRun)
+        return;
+    mStartedRun = 0;
+    mRunClock->stop();
+    mOutcome.elapsedMs = mClock() - mStartedAt;
+    emit elapsedShown(mOutcome.elapsedMs);
+    if (result.error) {
+        mOutcome.failed = true;
+        mOutcome.errorText = result.error->toAppError().description();
+        mOutcome.connectionLost = IsConnectionLost(mCn->errors());
+        if (mOutcome.connectionLost)
+            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
+                                     "Re-connect to connect again.")
+                          .arg(mOutcome.errorText),
+                      StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        else
+            SetStatus(mOutcome.errorText, StatusColour::Error, false, true,
+                      !mCn->errors().isEmpty());
+        emit runEnded();
+        return;
+    }
+    const bool completed = result.status != db::Connection::adStatusCancel;
+    mOutcome.completed = completed;
+    mOutcome.interrupted = !completed;
+    mOutcome.recordsAffected = result.recordsAffected >= 0 ? result.recordsAffected : -2;
+    if (!result.records) {
+        if (mOutcome.recordsAffected >= 0)
+            SetStatus(
+                QString::number(mOutcome.recordsAffected) + QStringLiteral(" record(s) affected."),
+                StatusColour::Affected, false, false, false);
+        else if (!completed)
+            SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false, false,
+                      false);
+        else
+            SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false, false,
+                      false);
+    } else {
+        auto rs = std::make_unique<db::Recordset>();
+        rs->setSource(executed);
+        rs->setActiveConnection(mCn.get());
+        rs->setCursorType(db::Recordset::adOpenStatic);
+        rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly
+                                  : db::Recordset::adLockOptimistic);
+        rs->openOver(result.records, mReadOnly);
+        mRs = std::move(rs);
+        mOutcome.recordCount = mRs->recordCount();
+        ShowRecordset(mRs.get());
+        mHistory.record(-1, tagged, executed, quint32(kinds), qint32(mOutcome.recordCount));
+        emit historyChanged();
+    }
+    if (!completed) {
+        if (result.records || mOutcome.recordsAffected >= 0)
+            SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
+    } else {
+        mOutcome.errorCount = countErrors();
+        if (mOutcome.errorCount != 0)
+            SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
+                          QStringLiteral(" error(s) occurred]"),
+                      StatusColour::Warnings, true, true, true);
+    }
+    emit runEnded();
 }
 
 void QuerySession::ShowRecordset(db::Recordset* rs) {

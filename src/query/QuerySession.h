@@ -6,16 +6,19 @@
 #include "tags/TagKind.h"
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class DatabaseSchema;
 class ProgressRunner;
+class QTimer;
 
 namespace db {
 class Connection;
 class Recordset;
+struct RunResult;
 }  // namespace db
 
 // How the last statement of a session ended.
@@ -27,6 +30,8 @@ struct QueryOutcome {
     qint64 elapsedMs = 0;
     int errorCount = 0;           // reported errors the statement left in the connection's list
     bool connectionLost = false;  // the driver said the connection to the server is gone
+    qint64 recordCount = -1;      // records shown, -1 when the statement returned none
+    QString errorText;            // the description of the error that failed it
 };
 
 // One open connection and what runs on it, without any window: the
@@ -105,6 +110,21 @@ public:
     // Runs executed (the preview may change it); see DoQueryTags.
     bool ExecuteStatement(QString& executed, bool preview, const QString& tagged, int position,
                           TagKind kinds);
+    // Running without any dialog, while the user goes on working (the run on
+    // every connection at once). SubstituteForRun substitutes the tags of sql
+    // as DoQueryTags does, without a progress run, and raises the tag error.
+    QString SubstituteForRun(const QString& sql, TagKind& kinds);
+    // Starts executed on the connection's worker and returns at once; the
+    // status shows the progress and the time meanwhile, and runEnded follows
+    // once with lastOutcome() filled (records shown and recorded as a new
+    // statement of the history). Raises when the connection cannot start it
+    // (closed, or running something else).
+    void StartStatement(const QString& executed, const QString& tagged, TagKind kinds);
+    // A run started by StartStatement is going on.
+    bool running() const { return mStartedRun != 0; }
+    // Cancels that run; runEnded still follows.
+    void cancelRun();
+
     // Re-runs the history entry offset from the current one.
     void GoHistory(int offset, bool resubstitute, bool preview);
 
@@ -131,9 +151,14 @@ signals:
     void statusChanged(bool expand, bool errorsButton);
     void elapsedShown(qint64 milliseconds);
     void historyChanged();
+    // A run started by StartStatement has ended.
+    void runEnded();
 
 private:
     void ShowRecordset(db::Recordset* rs);
+    void showStartedRun();
+    void finishStartedRun(const db::RunResult& result, const QString& executed,
+                          const QString& tagged, TagKind kinds);
 
     std::function<ProgressRunner&()> mRunner;
     std::function<qint64()> mClock;
@@ -151,4 +176,8 @@ private:
     bool mUnique = true;
     bool mEditable = false;
     QString mSourceReadOnly;
+    quint64 mStartedRun = 0;      // the run StartStatement started, while it runs
+    qint64 mStartedAt = 0;        // its start on mClock
+    QTimer* mRunClock = nullptr;  // shows its elapsed time while it runs
+    bool mStartShown = false;     // the window shows that it runs
 };

@@ -155,6 +155,7 @@ void frmMDI::createMenus() {
                                  QKeySequence(Qt::Key_F5), false);
     mnuDatabasePreview = addItem(menuDatabase, "mnuDatabasePreview", QStringLiteral("&Preview SQL"),
                                  QKeySequence(Qt::SHIFT | Qt::Key_F5), false);
+    createFanOutItems();
     menuDatabase->addSeparator();
     mnuDatabaseConnect =
         addItem(menuDatabase, "mnuDatabaseConnect", QStringLiteral("&Connect..."), {}, false);
@@ -277,7 +278,8 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
                 &frmMDI::focusFirstDatabaseWindow);
         connect(sql, &frmMain::focusBrowserRequested, this, &frmMDI::focusBrowser);
         for (QAction* item : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
-                              mnuDatabaseExecute, mnuDatabasePreview, mnuEditWordWrap})
+                              mnuDatabaseExecute, mnuDatabasePreview, mnuDatabaseExecuteAll,
+                              mnuDatabasePreviewAll, mnuDatabaseCompare, mnuEditWordWrap})
             item->setEnabled(true);
         // Where the platform gives the sub-window's Close item Ctrl+W, it
         // would take the key from Word Wrap; the SQL window never closes alone.

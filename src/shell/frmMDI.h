@@ -17,6 +17,8 @@ class BrowserMenus;
 class Sidebar;
 class TagsSidebar;
 class frmRecords;
+class FanOutRun;
+class frmFanOut;
 
 // The program's one top-level window: the menu bar, the sidebar along its
 // left edge and the area of the child windows (the SQL window and one
@@ -58,6 +60,19 @@ public:
     // it first when asked; an empty selection only warns. The focus goes back
     // to the SQL window's editor.
     void DoSQL(bool preview);
+
+    // Runs the selected text on every Database window at the same time, each
+    // on its own connection, without a modal dialog; the outcome window lists
+    // how each run ends. With preview the substituted text of every window is
+    // shown first in one Text window.
+    void DoSQLAtOnce(bool preview);
+    // Cancels every run of the last DoSQLAtOnce still going.
+    void CancelAtOnce();
+    // The outcome window of the last run on every window (or of Compare), if open.
+    frmFanOut* outcomeWindow() const;
+    // Opens the outcome window over the records every Database window shows
+    // now (after F5) and compares them.
+    void CompareResults();
 
     // Before the tag substitution reads the tag's value: a value typed into
     // the sidebar's combo for it, not yet confirmed with Enter, is committed.
@@ -112,6 +127,10 @@ public:
     QAction* mnuDatabaseExecute = nullptr;
     QAction* mnuDatabasePreview = nullptr;
     QAction* mnuDatabaseConnect = nullptr;
+    QAction* mnuDatabaseExecuteAll = nullptr;
+    QAction* mnuDatabasePreviewAll = nullptr;
+    QAction* mnuDatabaseCancelAll = nullptr;
+    QAction* mnuDatabaseCompare = nullptr;
     QAction* mnuEditWordWrap = nullptr;
     QAction* mnuEditVocabulary = nullptr;
     QAction* mnuNewInstance = nullptr;
@@ -154,6 +173,8 @@ private:
     void createMenus();
     void layoutClient();
     void tile(TileDirection direction);
+    void createFanOutItems();
+    void showOutcomeWindow(FanOutRun* run);
 
     QWidget* mClient = nullptr;
     QMdiArea* mMdiArea = nullptr;
@@ -165,6 +186,8 @@ private:
     QString mNewInstancePath;
     std::function<void()> mUnloadHook;
     bool mShowingChildMenus = false;
+    QPointer<frmFanOut> mOutcomeWindow;
+    QPointer<FanOutRun> mFanOutRun;
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

@@ -107,6 +107,11 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
          {{"&Execute SQL", "F5", "mnuDatabaseExecute"},
           {"&Preview SQL", "Shift+F5", "mnuDatabasePreview"},
           {"-", "", ""},
+          {"Execute on &All at Once", "F9", "mnuDatabaseExecuteAll"},
+          {"Previe&w on All at Once", "Shift+F9", "mnuDatabasePreviewAll"},
+          {"Ca&ncel All", "", "mnuDatabaseCancelAll"},
+          {"Co&mpare Results", "", "mnuDatabaseCompare"},
+          {"-", "", ""},
           {"&Connect...", "", "mnuDatabaseConnect"}}},
         {"&Edit",
          {{"&Word Wrap", "Ctrl+W", "mnuEditWordWrap"},
@@ -151,7 +156,9 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
 TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
     for (QAction* item :
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
-          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap})
+          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuDatabaseExecuteAll,
+          frame->mnuDatabasePreviewAll, frame->mnuDatabaseCancelAll, frame->mnuDatabaseCompare,
+          frame->mnuEditWordWrap})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     for (QAction* item : {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuEditVocabulary,
                           frame->mnuNewInstance, frame->mnuWindowSidebar, frame->mnuWindowTileHoriz,

@@ -136,6 +136,9 @@ public:
     void addNew();
     void deleteCurrent();
 
+    // The records themselves (shared with the clones), or none while closed.
+    const std::shared_ptr<RecordData>& recordData() const { return mData; }
+
     // Fast cell access for grids, by bookmark (row), pending and written edits
     // included. text() follows ColumnStore::text.
     QString text(Bookmark row, int col) const;

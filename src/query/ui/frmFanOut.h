@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class FanOutRun;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+// The outcome of one text run on every Database window at once: a row per
+// connection in load order (caption in its colours, status, record count,
+// time, first error), filled as the runs end, and a total line. Cancel (Esc)
+// cancels every run still going; Compare compares the shown records of every
+// window with the chosen reference and lists how each differs.
+class frmFanOut : public QWidget {
+    Q_OBJECT
+public:
+    // run stays owned by its parent; colours give each row's caption cell
+    // (background, text), in the run's order.
+    frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& colours,
+              QWidget* parent = nullptr);
+
+    QTableWidget* lsvOutcome = nullptr;
+    QLabel* lblTotals = nullptr;
+    QComboBox* cboReference = nullptr;
+    QPushButton* cmdCompare = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPlainTextEdit* txtCompare = nullptr;
+
+    // Cancels every run still going.
+    void cancelAll();
+    // Compares every window's records with those of the reference window.
+    void compare();
+
+signals:
+    // A row was double-clicked: bring that Database window forward.
+    void activateRequested(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showOutcome(int index);
+    void showTotals();
+
+    QPointer<FanOutRun> mRun;
+};

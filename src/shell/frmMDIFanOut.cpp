@@ -1,0 +1,153 @@
+// The frame's commands that run the SQL window's text on every Database
+// window at once, and compare what they show.
+#include "app/MessageBoxes.h"
+#include "app/Prompter.h"
+#include "editor/SqlText.h"
+#include "editor/ui/frmMain.h"
+#include "query/FanOutRun.h"
+#include "query/ui/frmFanOut.h"
+#include "query/ui/frmRecords.h"
+#include "shell/frmMDI.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+QAction* addFanOutItem(QMenu* menu, const char* name, const QString& caption,
+                       const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    item->setEnabled(false);
+    return item;
+}
+
+}  // namespace
+
+void frmMDI::createFanOutItems() {
+    menuDatabase->addSeparator();
+    mnuDatabaseExecuteAll =
+        addFanOutItem(menuDatabase, "mnuDatabaseExecuteAll",
+                      QStringLiteral("Execute on &All at Once"), QKeySequence(Qt::Key_F9));
+    mnuDatabasePreviewAll = addFanOutItem(menuDatabase, "mnuDatabasePreviewAll",
+                                          QStringLiteral("Previe&w on All at Once"),
+                                          QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    mnuDatabaseCancelAll =
+        addFanOutItem(menuDatabase, "mnuDatabaseCancelAll", QStringLiteral("Ca&ncel All"), {});
+    mnuDatabaseCompare =
+        addFanOutItem(menuDatabase, "mnuDatabaseCompare", QStringLiteral("Co&mpare Results"), {});
+    connect(mnuDatabaseExecuteAll, &QAction::triggered, this, [this] { DoSQLAtOnce(false); });
+    connect(mnuDatabasePreviewAll, &QAction::triggered, this, [this] { DoSQLAtOnce(true); });
+    connect(mnuDatabaseCancelAll, &QAction::triggered, this, &frmMDI::CancelAtOnce);
+    connect(mnuDatabaseCompare, &QAction::triggered, this, &frmMDI::CompareResults);
+}
+
+void frmMDI::DoSQLAtOnce(bool preview) {
+    auto* sql = qobject_cast<frmMain*>(sqlWindow());
+    if (!sql)
+        return;
+    const QString text = SqlToExecute(sql->SelectedText());
+    if (text.isEmpty()) {
+        WarningBox(QStringLiteral("Please select the SQL to be executed."), MsgStyle::Exclamation);
+        sql->FocusEditor();
+        return;
+    }
+    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    if (windows.isEmpty()) {
+        sql->FocusEditor();
+        return;
+    }
+    QList<FanOutRun::Target> targets;
+    for (frmRecords* w : windows)
+        targets.append({w->session(), w->windowTitle()});
+    auto run = std::make_unique<FanOutRun>(targets);
+    run->prepare(text);
+    if (preview) {
+        // Every window's text under its caption, in load order.
+        QString all;
+        for (int i = 0; i < run->count(); ++i) {
+            const FanOutOutcome& o = run->outcome(i);
+            all += QStringLiteral("-- ") + run->caption(i) + QStringLiteral("\r\n") +
+                   (o.status == FanOutOutcome::Status::Error ? QStringLiteral("-- ") + o.error
+                                                             : run->executed(i)) +
+                   QStringLiteral("\r\n\r\n");
+        }
+        if (!prompter().showText(8405, all, QStringLiteral("SQL Files (*.sql)|*.sql"), 9600, 6300,
+                                 false, false)) {
+            sql->FocusEditor();
+            return;
+        }
+    }
+    // One run at a time: a run still going is cancelled by the next.
+    CancelAtOnce();
+    mFanOutRun = run.get();
+    // Cancel All stays enabled while the newest run goes on; closing the
+    // outcome window drops its run (the statements still end in their windows).
+    const auto updateCancel = [this] {
+        if (mnuDatabaseCancelAll)
+            mnuDatabaseCancelAll->setEnabled(mFanOutRun && !mFanOutRun->isFinished());
+    };
+    connect(run.get(), &FanOutRun::finished, this, updateCancel);
+    connect(run.get(), &QObject::destroyed, this, updateCancel, Qt::QueuedConnection);
+    FanOutRun* started = run.release();
+    showOutcomeWindow(started);
+    mnuDatabaseCancelAll->setEnabled(true);
+    started->start();
+    sql->FocusEditor();
+}
+
+frmFanOut* frmMDI::outcomeWindow() const {
+    return mOutcomeWindow;
+}
+
+void frmMDI::CancelAtOnce() {
+    if (mFanOutRun && !mFanOutRun->isFinished())
+        mFanOutRun->cancel();
+}
+
+void frmMDI::CompareResults() {
+    QList<FanOutRun::Target> targets;
+    for (frmRecords* w : frmRecords::loadedWindows())
+        targets.append({w->session(), w->windowTitle()});
+    auto* run = new FanOutRun(targets);
+    showOutcomeWindow(run);
+    mOutcomeWindow->compare();
+}
+
+void frmMDI::showOutcomeWindow(FanOutRun* run) {
+    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    QList<std::pair<QColor, QColor>> colours;
+    QList<QPointer<frmRecords>> order;
+    for (frmRecords* w : windows) {
+        const QPalette p = w->DataGrid->palette();
+        colours.append({p.color(QPalette::Base), p.color(QPalette::Text)});
+        order.append(w);
+    }
+    // The window replaces the one of the run before.
+    if (mOutcomeWindow) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(mOutcomeWindow->parentWidget()))
+            sub->close();
+        else
+            mOutcomeWindow->close();
+    }
+    auto* window = new frmFanOut(run, colours);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    run->setParent(window);
+    connect(window, &frmFanOut::activateRequested, this, [this, order](int index) {
+        if (index < 0 || index >= order.size() || !order[index])
+            return;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(order[index]->parentWidget()))
+            mdiArea()->setActiveSubWindow(sub);
+        order[index]->setFocus();
+    });
+    mOutcomeWindow = window;
+    addChildWindow(window, "subFanOut");
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(720, 360);
+    }
+}
