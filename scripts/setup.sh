@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev sqlite3 libxlsxwriter-dev python3-openpyxl
   libpq-dev postgresql postgresql-contrib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,8 +13,10 @@ public:
 
     // Adds the pair unless the key is present: the first occurrence wins.
     void add(const QString& key, const QString& value) {
-        if (!contains(key))
-            mPairs.append({key, value});
+        if (contains(key))
+            return;
+        mIndex.insert(key, mPairs.size());
+        mPairs.append({key, value});
     }
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
     // The value under key, or an empty text when absent.
@@ -26,12 +29,8 @@ public:
     const QList<Pair>& pairs() const { return mPairs; }
 
 private:
-    qsizetype indexOf(const QString& key) const {
-        for (qsizetype i = 0; i < mPairs.size(); ++i)
-            if (mPairs[i].first == key)
-                return i;
-        return -1;
-    }
+    qsizetype indexOf(const QString& key) const { return mIndex.value(key, -1); }
 
     QList<Pair> mPairs;
+    QHash<QString, qsizetype> mIndex;  // key -> its pair, so reading stays linear
 };

@@ -2,16 +2,6 @@
 
 #include "query/db/ConnectionParams.h"
 
-namespace {
-
-// The key of one piece: the text before its first "=", or the whole piece.
-QString pieceKey(const QString& piece) {
-    const qsizetype eq = piece.indexOf(QLatin1Char('='));
-    return eq < 0 ? piece : piece.left(eq);
-}
-
-}  // namespace
-
 // The data layer's reading, so that the dialogs and the drivers never disagree
 // about a key.
 CnStrPairs ParseCnStr(const QString& cnStr) {
@@ -40,29 +30,26 @@ void AppendCnStrPair(QString& cnStr, const QString& key, const QString& value) {
 }
 
 bool IsCnStrPasswordKey(const QString& key) {
-    const QString upper = db::ConnectionParams::normalKey(key);
-    return upper == QLatin1String("PWD") || upper == QLatin1String("PASSWORD");
+    return db::ConnectionParams::isSecretKey(key);
 }
 
+// Both read the pieces exactly as the drivers do (braced values included), so
+// a secret the driver would take is never left behind, in whole or in part.
 QString StripCnStrPasswords(const QString& cnStr) {
-    if (cnStr.isEmpty())
-        return cnStr;
     QStringList kept;
-    const QStringList pieces = cnStr.split(QLatin1Char(';'));
-    for (const QString& piece : pieces)
-        if (!IsCnStrPasswordKey(pieceKey(piece)))
-            kept.append(piece);
+    for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr))
+        if (!IsCnStrPasswordKey(piece.key))
+            kept.append(piece.text);
     return kept.join(QLatin1Char(';'));
 }
 
 QString MaskCnStrPasswords(const QString& cnStr, const QString& mask) {
-    if (cnStr.isEmpty())
-        return cnStr;
-    QStringList pieces = cnStr.split(QLatin1Char(';'));
-    for (QString& piece : pieces) {
-        const qsizetype eq = piece.indexOf(QLatin1Char('='));
-        if (eq >= 0 && IsCnStrPasswordKey(piece.left(eq)))
-            piece = piece.left(eq + 1) + mask;
+    QStringList out;
+    for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr)) {
+        if (piece.hasValue && IsCnStrPasswordKey(piece.key))
+            out.append(piece.text.left(piece.text.size() - piece.value.size()) + mask);
+        else
+            out.append(piece.text);
     }
-    return pieces.join(QLatin1Char(';'));
+    return out.join(QLatin1Char(';'));
 }

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // Connection strings: key=value pairs separated by ";", keys compared without
-// letter case. Nothing is quoted: a ";" always ends a pair, braces and quotes
-// are ordinary characters of a value.
+// letter case. A ";" ends a pair unless it is inside a braced value
+// ({a;b}, as ODBC writes values); quotes are ordinary characters of a value.
 
 // Splits a connection string into its pairs (keys upper-cased, values as
 // written), reading it exactly as the data layer does (db::ConnectionParams).
@@ -20,13 +20,14 @@ QString GetCnStrValue(const CnStrPairs& pairs, const QStringList& keys);
 // Appends key=value (after a ";" when cnStr is not empty), unless value is empty.
 void AppendCnStrPair(QString& cnStr, const QString& key, const QString& value);
 
-// True when the key of one piece of a connection string names a password.
+// True when the key of one piece of a connection string names a secret
+// (Password, PWD, sslpassword, the ODBC drivers' own password keys).
 bool IsCnStrPasswordKey(const QString& key);
 
-// The connection string without its password pieces (keys Pwd and Password),
-// the other pieces joined with ";" in their order. Used for every string written
+// The connection string without its secret pieces (IsCnStrPasswordKey), the
+// other pieces joined with ";" in their order, as written. Used for every string written
 // to a file.
 QString StripCnStrPasswords(const QString& cnStr);
 
-// The connection string with every password value replaced by mask, for captions.
+// The connection string with every secret value replaced by mask, for captions.
 QString MaskCnStrPasswords(const QString& cnStr, const QString& mask = QStringLiteral("****"));

@@ -83,7 +83,10 @@ SqlFileText ReadSqlFileText(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         RaiseAppError(file.errorString());
+    return DecodeSqlFileBytes(bytes);
+}
 
+SqlFileText DecodeSqlFileBytes(const QByteArray& bytes) {
     SqlFileText read;
     bool marked = false;
     for (const Bom& bom : kBoms) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // How an SQL file's bytes became the editor's text, and so how the text is
@@ -24,6 +25,8 @@ struct SqlFileText {
 
 // Reads a whole SQL file. Raises AppError with the file system's description.
 SqlFileText ReadSqlFileText(const QString& path);
+// The text of a file's bytes, as ReadSqlFileText reads them.
+SqlFileText DecodeSqlFileBytes(const QByteArray& bytes);
 // The same, for callers that take any file as text.
 QString ReadSqlFile(const QString& path, SqlFileEncoding& encoding);
 

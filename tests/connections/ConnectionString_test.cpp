@@ -2,6 +2,7 @@
 #include "query/db/ConnectionParams.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 #include <vector>
 
@@ -42,7 +43,11 @@ TEST(ConnectionString, ParseCnStr) {
          {{"PWD", "ab"}, {"CD", ""}, {"SERVER", "s"}}},
         {"quotes do not protect a semicolon", "Pwd='a;b'", {{"PWD", "'a"}, {"B'", ""}}},
         {"piece with an empty key is skipped", "=x; =y;A=1", {{"A", "1"}}},
-        {"only spaces are trimmed from the key", "\tKey=v", {{"\tKEY", "v"}}},
+        {"white space around the key goes", "\tKey\n=v", {{"KEY", "v"}}},
+        {"braces keep a semicolon in the value",
+         "Pwd={a;b}};c};X=1",
+         {{"PWD", "{a;b}};c}"}, {"X", "1"}}},
+        {"a brace never closed is an ordinary character", "Pwd={a;b", {{"PWD", "{a"}, {"B", ""}}},
         {"value may be empty", "Database=;UID=u", {{"DATABASE", ""}, {"UID", "u"}}},
     };
     for (const auto& c : cases)
@@ -172,6 +177,38 @@ TEST(ConnectionString, DialogsAndDriversReadAlike) {
             EXPECT_EQ(GetCnStrValue(dialogs, list), driver.value(list))
                 << s.toStdString() << " / " << list.join(',').toStdString();
     }
+}
+
+// A string of 40,000 pairs (some 430 KB) is read whole and right: every key
+// found, the first of a repeated key winning, the password stripped. Reading
+// is linear in the number of pairs (bench: connection_string_read), so this
+// takes milliseconds; the bound only catches a return to a quadratic reading,
+// which took seconds here.
+TEST(ConnectionString, ManyPairsAreReadWholeAndQuickly) {
+    constexpr int kPairs = 40000;
+    QString cnStr;
+    for (int i = 0; i < kPairs; ++i)
+        cnStr += QStringLiteral("Key%1=value number %1;").arg(i);
+    cnStr += QStringLiteral("key7=again;Pwd={a;b}");
+    QElapsedTimer timer;
+    timer.start();
+    const CnStrPairs pairs = ParseCnStr(cnStr);
+    const db::ConnectionParams params(cnStr);
+    const QString stripped = StripCnStrPasswords(cnStr);
+    const QString masked = MaskCnStrPasswords(cnStr);
+    const qint64 elapsed = timer.elapsed();
+    ASSERT_EQ(pairs.size(), kPairs + 1);
+    ASSERT_EQ(params.pairs().size(), kPairs + 1);
+    for (int i = 0; i < kPairs; i += 997) {
+        const QString key = QStringLiteral("KEY%1").arg(i);
+        EXPECT_EQ(pairs.value(key), QStringLiteral("value number %1").arg(i));
+        EXPECT_EQ(params.value(key), QStringLiteral("value number %1").arg(i));
+    }
+    EXPECT_EQ(GetCnStrValue(pairs, {"Key7"}), QStringLiteral("value number 7"));
+    EXPECT_EQ(params.value(QStringLiteral("pwd")), QStringLiteral("{a;b}"));
+    EXPECT_EQ(stripped, cnStr.left(cnStr.size() - QStringLiteral(";Pwd={a;b}").size()));
+    EXPECT_TRUE(masked.endsWith(QStringLiteral(";key7=again;Pwd=****")));
+    EXPECT_LT(elapsed, 3000) << "reading took " << elapsed << " ms";
 }
 
 }  // namespace

@@ -99,6 +99,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 
 frmMain::~frmMain() {
     SetSqlWindowInserter(nullptr);
+    // The completion engine goes with this window's members, the list with
+    // its children after them: hiding the list must not reach the engine.
+    if (mLstOptions)
+        mLstOptions->setCompletion(nullptr);
     // The highlighter clears its formats when it goes, which the document
     // reports as a change; this window must not hear it half destroyed.
     disconnect(mTxtQuery->document(), nullptr, this, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -7,20 +8,45 @@
 namespace db {
 
 // A connection string split into its key=value pairs: the one reading of a
-// connection string in the program (the dialogs' ParseCnStr builds on it).
-// Pairs are separated by ";" and nothing is quoted: braces and quotes are
-// ordinary characters. The key is the text before a piece's first "=" (the
-// whole piece when it has none), with the spaces around it removed; the value
-// is the rest, exactly as written. Keys are compared upper-cased, pieces with
-// an empty key are skipped and the first occurrence of a key wins.
+// connection string in the program (the dialogs' ParseCnStr, the drivers and
+// the password stripping all build on it).
+//
+// Pairs are separated by ";". The key is the text before a piece's first "="
+// (the whole piece when it has none), with the white space around it removed;
+// the value is the rest, exactly as written. A value that starts (after
+// blanks) with "{" and has its closing "}" is braced, as ODBC writes values:
+// a ";" inside the braces does not end it, and "}}" stands for one "}". The
+// braces stay part of the value. Quotes are ordinary characters. Keys are
+// compared upper-cased, pieces with an empty key are skipped and the first
+// occurrence of a key wins.
 class ConnectionParams {
 public:
+    // One piece of a string, duplicates and empty keys included.
+    struct Piece {
+        QString text;   // the whole piece as written, without its ";"
+        QString key;    // white space around it removed, case as written
+        QString value;  // as written; empty when the piece has no "="
+        bool hasValue = false;
+    };
+
     ConnectionParams() = default;
     explicit ConnectionParams(const QString& connectionString);
 
-    // The form a piece's key is kept and compared in: the spaces around it
-    // removed, upper-cased.
+    // Every piece of the string in order; joining their texts with ";" gives
+    // the string back. Linear in the string's length.
+    static QList<Piece> split(const QString& connectionString);
+
+    // The form a piece's key is kept and compared in: the white space around
+    // it removed, upper-cased.
     static QString normalKey(const QString& key);
+
+    // True for the keys whose value is a secret: Password and PWD, libpq's
+    // sslpassword, and the ODBC drivers' and Jet's own password keys.
+    static bool isSecretKey(const QString& key);
+
+    // True when value is a braced value (after blanks, "{" up to its closing
+    // "}", then nothing but blanks).
+    static bool isBraced(const QString& value);
 
     // Lookups upper-case the key asked for. The value of the first key of the
     // list that is present (exactly as written), else an empty string. A key
@@ -28,8 +54,8 @@ public:
     QString value(const QString& key) const;
     QString value(const QStringList& keys) const;
     bool contains(const QString& key) const;
-    // The pairs in the order of the string, keys as written (spaces around
-    // removed).
+    // The pairs in the order of the string, keys as written (white space
+    // around removed).
     const QList<QPair<QString, QString>>& pairs() const { return mPairs; }
     // The string without the pairs of the given keys (for instance without
     // Provider before handing the rest to an ODBC driver).
@@ -39,7 +65,7 @@ private:
     qsizetype indexOf(const QString& key) const;
 
     QList<QPair<QString, QString>> mPairs;
-    QList<QString> mKeys;  // normalKey of each pair's key, in the same order
+    QHash<QString, qsizetype> mIndex;  // normalKey of each pair's key -> its pair
 };
 
 }  // namespace db

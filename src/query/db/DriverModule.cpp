@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <dlfcn.h>
+
 namespace db {
 
 QStringList DriverModuleFolders() {
@@ -67,8 +69,13 @@ QFunctionPointer ModuleFunction(const QString& fileName, const char* functionNam
     auto it = answers.find(key);
     if (it == answers.end()) {
         Answer answer;
-        answer.function =
-            LoadDriverModule(fileName, DriverModuleFolders(), functionName, &answer.failure);
+        // A program that holds the module's code itself (the tests of a
+        // driver's own parts link it) uses that: a second copy of the same
+        // code loaded beside it would give its classes two sets of globals.
+        answer.function = reinterpret_cast<QFunctionPointer>(dlsym(RTLD_DEFAULT, functionName));
+        if (!answer.function)
+            answer.function =
+                LoadDriverModule(fileName, DriverModuleFolders(), functionName, &answer.failure);
         it = answers.insert(key, answer);
     }
     *failure = it->failure;

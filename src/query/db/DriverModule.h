@@ -34,8 +34,9 @@ QFunctionPointer LoadDriverModule(const QString& fileName, const QStringList& fo
 
 // The function functionName of the module fileName from DriverModuleFolders(),
 // looked up once per run: the answer of the first attempt, found or not (with
-// the reason in *failure), is kept. Drivers and the keyring open their modules
-// through it.
+// the reason in *failure), is kept. A program that holds the function itself
+// (linked with the module's code) uses its own. Drivers and the keyring open
+// their modules through it.
 QFunctionPointer ModuleFunction(const QString& fileName, const char* functionName,
                                 QString* failure);
 

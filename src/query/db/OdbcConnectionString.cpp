@@ -28,10 +28,21 @@ bool yes(const QString& value) {
            v.compare(QLatin1String("sspi"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
 
+// A value as the program read it, written so that the driver reads the same:
+// a braced value without the blanks before its brace, and a value that only
+// looks braced (a "{" never closed, text after the "}") in braces of its own.
+QString odbcValue(const QString& value) {
+    if (!value.trimmed().startsWith(QLatin1Char('{')))
+        return value;
+    if (ConnectionParams::isBraced(value))
+        return value.trimmed();
+    return OdbcConnectionString::braced(value);
+}
+
 QString join(const Pairs& pairs) {
     QStringList out;
     for (const auto& p : pairs)
-        out << p.first + QLatin1Char('=') + p.second;
+        out << p.first + QLatin1Char('=') + odbcValue(p.second);
     return out.join(QLatin1Char(';'));
 }
 
@@ -208,7 +219,7 @@ QString OdbcConnectionString::masked(const QString& odbcString) {
     const ConnectionParams params(odbcString);
     QStringList out;
     for (const auto& p : params.pairs()) {
-        if (isKey(p.first, {"PWD", "Password"}))
+        if (ConnectionParams::isSecretKey(p.first))
             out << p.first + QStringLiteral("=***");
         else
             out << p.first + QLatin1Char('=') + p.second;

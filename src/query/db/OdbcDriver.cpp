@@ -560,9 +560,22 @@ void OdbcSession::cancel() {
 }
 
 QString OdbcSession::infoText(unsigned short infoType) {
+    if (!mDbc)
+        return {};
+    if (!mWideData) {
+        // A narrow driver is asked through the narrow call: widening its
+        // answer, the driver manager reads its own buffer up to a NUL that
+        // the driver does not always write (MDBTools' identifier quote).
+        char narrow[1024] = {};
+        SQLSMALLINT len = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(mDbc, infoType, narrow, sizeof narrow - 1, &len)))
+            return {};
+        return QString::fromUtf8(narrow,
+                                 clampLength(len, qsizetype(qstrnlen(narrow, sizeof narrow - 1))));
+    }
     SQLWCHAR buf[512];
     SQLSMALLINT len = 0;
-    if (!mDbc || !SQL_SUCCEEDED(SQLGetInfoW(mDbc, infoType, buf, sizeof buf, &len)))
+    if (!SQL_SUCCEEDED(SQLGetInfoW(mDbc, infoType, buf, sizeof buf, &len)))
         return {};
     return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
 }
@@ -588,6 +601,8 @@ bool OdbcSession::backslashEscapes() {
 }
 
 void OdbcSession::readProperties() {
+    // The names that tell a narrow driver are read through the wide calls.
+    mWideData = true;
     mDbmsName = infoText(SQL_DBMS_NAME);
     mHasCatalogs = infoText(SQL_CATALOG_NAME) == QLatin1String("Y");
     const QString driverName = infoText(SQL_DRIVER_NAME);
@@ -713,12 +728,23 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
 }
 
 QString OdbcSession::defaultDatabase() {
-    SQLWCHAR buf[512];
-    SQLINTEGER len = 0;
-    if (mDbc &&
-        SQL_SUCCEEDED(SQLGetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, buf, sizeof buf, &len)))
-        if (len > 0)
+    if (mDbc && !mWideData) {
+        // Narrow, for the reason infoText gives.
+        char narrow[1024] = {};
+        SQLINTEGER len = 0;
+        if (SQL_SUCCEEDED(SQLGetConnectAttr(mDbc, SQL_ATTR_CURRENT_CATALOG, narrow,
+                                            sizeof narrow - 1, &len)) &&
+            len > 0)
+            return QString::fromUtf8(
+                narrow, clampLength(len, qsizetype(qstrnlen(narrow, sizeof narrow - 1))));
+    } else if (mDbc) {
+        SQLWCHAR buf[512];
+        SQLINTEGER len = 0;
+        if (SQL_SUCCEEDED(
+                SQLGetConnectAttrW(mDbc, SQL_ATTR_CURRENT_CATALOG, buf, sizeof buf, &len)) &&
+            len > 0)
             return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
+    }
     // Drivers without catalogs (a file database) name their file here.
     return infoText(SQL_DATABASE_NAME);
 }

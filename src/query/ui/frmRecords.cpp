@@ -300,7 +300,7 @@ void frmRecords::createMenus() {
         };
         for (const auto& [item, command] : shared)
             connect(item, &QAction::triggered, frame->frameWidget(),
-                    [frame, command] { frame->runFrameCommand(command); });
+                    [frame, command = command] { frame->runFrameCommand(command); });
     }
 
     menuBLOB = new QMenu(QStringLiteral("BLOB"), this);

@@ -56,15 +56,17 @@ TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, QObject* par
                                           },
                                           list));
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
+    mListViewport = list->viewport();
+    mListViewport->installEventFilter(this);
     connect(list, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { listItemClicked(item); });
 
     QComboBox* combo = mControls.valueCombo;
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->installEventFilter(this);
-    if (combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
+    mComboLine = combo->lineEdit();
+    if (mComboLine)
+        mComboLine->installEventFilter(this);
     connect(combo, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!mRefreshing)
             mPanel.setComboText(text);
@@ -211,12 +213,12 @@ bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == mListViewport && event->type() == QEvent::MouseButtonDblClick) {
         if (mPanel.comboVisible())
             combo->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if ((watched == list || watched == list->viewport()) && event->type() == QEvent::ContextMenu) {
+    if ((watched == list || watched == mListViewport) && event->type() == QEvent::ContextMenu) {
         auto* menu = static_cast<QContextMenuEvent*>(event);
         if (menu->reason() == QContextMenuEvent::Keyboard) {
             const int offset = TwipsToPixels(kKeyMenuOffsetTwips);
@@ -227,7 +229,7 @@ bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if ((watched == combo || watched == combo->lineEdit()) && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && (watched == combo || watched == mComboLine)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             comboEnter();

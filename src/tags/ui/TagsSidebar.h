@@ -56,6 +56,12 @@ private:
     int rowOf(QTreeWidgetItem* item) const;
 
     Controls mControls;
+    // The list's viewport and the combo's line edit as they were when
+    // watched: the filter compares events' targets with them without asking
+    // the list or the combo, which may be half destroyed (their children are
+    // deleted, and send their last events, after them).
+    QObject* mListViewport = nullptr;
+    QObject* mComboLine = nullptr;
     TagsPanel mPanel;
     int mShownFills = -1;
     bool mRefreshing = false;
