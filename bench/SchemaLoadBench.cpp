@@ -10,11 +10,11 @@
 #include "schema/SchemaLoader.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
+#include "schema/ui/SchemaBrowser.h"
 
 #include <sqlite3.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,7 +63,7 @@ double rawReads(db::Connection& cn, qint64* rows) {
     return ms;
 }
 
-double treeLoad(db::Connection& cn, SchemaModel& model, QTreeView& view, qint64* fields) {
+double treeLoad(db::Connection& cn, SchemaModel& model, SchemaBrowser& view, qint64* fields) {
     const QString key = QStringLiteral("d1");
     model.removeDatabaseNode(key);
     model.addDatabaseNode(key, QStringLiteral("bench"));
@@ -111,8 +111,7 @@ DORVEX_BENCH(schema_load) {
     cn.open();
 
     SchemaModel model;
-    QTreeView view;
-    view.setModel(&model);
+    SchemaBrowser view(nullptr, &model);
     view.resize(300, 800);
     view.show();
 

@@ -17,3 +17,11 @@ QString ReportedErrorsText(const QList<db::DbError>& errors) {
             text += e.description + QStringLiteral("\r\n");
     return text;
 }
+
+bool IsConnectionLost(const QList<db::DbError>& errors) {
+    for (const db::DbError& e : errors) {
+        if (!e.warning && e.sqlState.startsWith(QLatin1String("08")))
+            return true;
+    }
+    return false;
+}

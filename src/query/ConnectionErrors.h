@@ -17,3 +17,8 @@ int ReportedErrorCount(const QList<db::DbError>& errors);
 
 // The descriptions of the reported errors, each followed by CR LF.
 QString ReportedErrorsText(const QList<db::DbError>& errors);
+
+// The list tells that the connection to the server is gone: an error of
+// SQLSTATE class 08 (connection exception), as drivers report a server that
+// restarted, a backend that was ended or a network that dropped.
+bool IsConnectionLost(const QList<db::DbError>& errors);

@@ -21,6 +21,16 @@ public:
     virtual void InitProcess(const QString& message) = 0;
     virtual bool Yield() = 0;
     virtual void Unload() = 0;
+    // A run with a progress bar of maximum steps, advanced by DoProgress
+    // (false once the user cancelled). Runners without a bar show the message.
+    virtual void InitProgress(const QString& message, float maximum) {
+        (void)maximum;
+        InitProcess(message);
+    }
+    virtual bool DoProgress(float increment) {
+        (void)increment;
+        return Yield();
+    }
 
     // Opens the connection (its string already set); false when the user
     // cancelled. Raises the database error when the attempt failed.

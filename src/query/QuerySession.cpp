@@ -6,9 +6,12 @@
 #include "query/ConnectionErrors.h"
 #include "query/ProgressRunner.h"
 #include "query/ReadOnlySource.h"
+#include "query/SchemaProgressRun.h"
 #include "query/db/Connection.h"
 #include "query/db/Properties.h"
 #include "query/db/Recordset.h"
+#include "schema/DatabaseSchema.h"
+#include "schema/SchemaModel.h"
 #include "tags/TagSubstitution.h"
 
 #include <QDateTime>
@@ -35,6 +38,7 @@ QuerySession::QuerySession(std::function<ProgressRunner&()> runner, QObject* par
 
 QuerySession::~QuerySession() {
     mRs.reset();  // silently: whoever showed the records is going too
+    RemoveSchema();
     close();
 }
 
@@ -99,6 +103,38 @@ void QuerySession::close() {
             mCn->close();
     } catch (...) {
     }
+}
+
+void QuerySession::ShowSchema(int id, const QString& title, bool loadSchema) {
+    mSchema = std::make_unique<DatabaseSchema>(schemaModel(), id, *mCn);
+    SchemaLoadOutcome o;
+    {
+        SchemaProgressRun run(mRunner());
+        o = mSchema->connect(title, loadSchema, run.progress());
+    }
+    if (o.status == SchemaLoadOutcome::Failed && !o.message.isEmpty())
+        WarningBox(o.message, MsgStyle::Critical);
+}
+
+bool QuerySession::ReloadSchema() {
+    if (!mSchema)
+        return false;
+    SchemaLoadOutcome o;
+    {
+        SchemaProgressRun run(mRunner());
+        o = mSchema->loadFromDatabase(run.progress());
+    }
+    if (o.status != SchemaLoadOutcome::Failed)
+        return true;
+    if (!o.message.isEmpty())
+        WarningBox(o.message, MsgStyle::Critical);
+    return false;
+}
+
+void QuerySession::RemoveSchema() {
+    if (mSchema)
+        mSchema->remove();
+    mSchema.reset();
 }
 
 bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
@@ -184,8 +220,15 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
     } catch (const AppError& e) {
         mOutcome.completed = false;
         mOutcome.failed = true;
+        mOutcome.connectionLost = IsConnectionLost(mCn->errors());
         showElapsed();
-        SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        if (mOutcome.connectionLost)
+            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
+                                     "Re-connect to connect again.")
+                          .arg(e.description()),
+                      StatusColour::Error, false, true, !mCn->errors().isEmpty());
+        else
+            SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
         return false;
     }
 }

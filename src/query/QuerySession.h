@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class DatabaseSchema;
 class ProgressRunner;
 
 namespace db {
@@ -24,7 +25,8 @@ struct QueryOutcome {
     bool failed = false;          // the database raised an error
     qint64 recordsAffected = -2;  // -2 when the database reported no count
     qint64 elapsedMs = 0;
-    int errorCount = 0;  // reported errors the statement left in the connection's list
+    int errorCount = 0;           // reported errors the statement left in the connection's list
+    bool connectionLost = false;  // the driver said the connection to the server is gone
 };
 
 // One open connection and what runs on it, without any window: the
@@ -82,6 +84,20 @@ public:
     // Closes the connection, ignoring errors.
     void close();
 
+    // Once connected: the window's node in the schema browser ("d" + id,
+    // under the window's title), filled from the database when loadSchema
+    // (behind the progress runner, saved to the schema file when complete),
+    // else from the schema file. A failed database load is shown in a
+    // critical box and falls back to the file.
+    void ShowSchema(int id, const QString& title, bool loadSchema);
+    // Reads the database's schema into the node again; false when it failed
+    // (shown) or there is no node.
+    bool ReloadSchema();
+    // Removes the node and its word lists (the window unloads).
+    void RemoveSchema();
+    // The node's schema steps while the window is connected, else nullptr.
+    DatabaseSchema* schema() const { return mSchema.get(); }
+
     // Substitutes the tags of sql and runs it; true when the statement ran to
     // its end. position is -1 for a new statement, else the history position
     // being re-run.
@@ -124,6 +140,7 @@ private:
     std::unique_ptr<db::Connection> mCn;
     std::unique_ptr<db::Recordset> mRs;
     std::unique_ptr<RecordsTagSource> mTagSource;
+    std::unique_ptr<DatabaseSchema> mSchema;
     History mHistory;
     StatusState mStatus;
     QueryOutcome mOutcome;

@@ -33,7 +33,9 @@ QString ConnectionCatalog::bareName(const QString& schema, const QString& listed
 bool ConnectionCatalog::readTables(std::vector<CatalogTable>& out, const Yield& yield) {
     using namespace db::schema;
     auto rs = mCn.openSchema(db::SchemaKind::Tables,
-                             {QString(), QString(), QString(), QStringLiteral("TABLE")});
+                             {QString(), QString(), QString(), QStringLiteral("TABLE")}, yield);
+    if (!rs)
+        return false;
     const qint64 n = rs->recordCount();
     out.reserve(size_t(n));
     for (qint64 i = 0; i < n; ++i) {
@@ -52,7 +54,9 @@ bool ConnectionCatalog::readTables(std::vector<CatalogTable>& out, const Yield& 
 
 bool ConnectionCatalog::readColumns(std::vector<CatalogColumn>& out, const Yield& yield) {
     using namespace db::schema;
-    auto rs = mCn.openSchema(db::SchemaKind::Columns);
+    auto rs = mCn.openSchema(db::SchemaKind::Columns, {}, yield);
+    if (!rs)
+        return false;
     const qint64 n = rs->recordCount();
     out.reserve(size_t(n));
     for (qint64 i = 0; i < n; ++i) {

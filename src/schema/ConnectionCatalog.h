@@ -9,8 +9,9 @@ class Connection;
 
 // The catalog of an open connection through its schema lists (Tables
 // restricted to base tables, Columns unrestricted), without the engine's own
-// tables. The lists are read synchronously; yield is consulted while their
-// rows are taken over.
+// tables. The lists are read on the connection's worker while yield keeps
+// the window live (false cancels the read), then their rows are taken over,
+// still consulting yield now and then.
 class ConnectionCatalog : public CatalogSource {
 public:
     explicit ConnectionCatalog(db::Connection& cn);

@@ -68,11 +68,19 @@ SchemaDatabase* SchemaModel::findDatabase(const QString& key) const {
     return nullptr;
 }
 
+void SchemaModel::requestExpanded(const QString& key, bool expanded) {
+    const QModelIndex index = databaseIndex(key);
+    if (index.isValid())
+        emit expandRequested(index, expanded);
+}
+
 SchemaDatabase* SchemaModel::databaseAt(int row) const {
     return row >= 0 && row < databaseCount() ? mDatabases[size_t(row)].get() : nullptr;
 }
 
-bool SchemaModel::setContent(const QString& key, SchemaContent content) {
+bool SchemaModel::setContent(const QString& nodeKey, SchemaContent content) {
+    // A copy: the caller's key may be the node's own, which a rebuild deletes.
+    const QString key = nodeKey;
     SchemaDatabase* db = findDatabase(key);
     if (!db)
         return false;
@@ -306,4 +314,9 @@ Qt::ItemFlags SchemaModel::flags(const QModelIndex& index) const {
     if (kindOf(index) == SchemaNodeKind::Field)
         f |= Qt::ItemNeverHasChildren;
     return f;
+}
+
+SchemaModel& schemaModel() {
+    static SchemaModel model;
+    return model;
 }

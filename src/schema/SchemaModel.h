@@ -48,6 +48,9 @@ public:
     // such node.
     bool setContent(const QString& key, SchemaContent content);
 
+    // Asks the views to expand or collapse the database node under key.
+    void requestExpanded(const QString& key, bool expanded);
+
     // The node key of an index ("d3", "td3.ORDERS", "ftd3.ORDERS.ID").
     QString keyOf(const QModelIndex& index) const;
     SchemaNodeKind kindOf(const QModelIndex& index) const;
@@ -66,6 +69,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    void expandRequested(const QModelIndex& index, bool expanded);
+
 private:
     Vocabularies& words() const;
     void fillWordLists(const SchemaDatabase& db);
@@ -74,3 +80,7 @@ private:
     Vocabularies* mWords;
     std::vector<std::unique_ptr<SchemaDatabase>> mDatabases;
 };
+
+// The program-wide schema tree the browser shows, over the program-wide
+// vocabulary.
+SchemaModel& schemaModel();

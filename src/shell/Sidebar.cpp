@@ -2,6 +2,7 @@
 
 #include "app/Twips.h"
 #include "app/ui/PaintedIcons.h"
+#include "schema/ui/SchemaBrowser.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -89,10 +90,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     // Hidden until a tag is clicked; the list starts empty.
     cboTagValue->hide();
 
-    trvBrowser = new QTreeWidget(this);
-    trvBrowser->setObjectName(QStringLiteral("trvBrowser"));
-    trvBrowser->setAccessibleName(QStringLiteral("Schema browser"));
-    trvBrowser->setHeaderHidden(true);
+    trvBrowser = new SchemaBrowser(this);
 
     // Design-time geometry; resizing lays it out from here. The close button's
     // row (255 twips) sits above the tags frame, and frame, gap and tree take

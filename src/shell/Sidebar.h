@@ -9,6 +9,7 @@ class QComboBox;
 class QFrame;
 class QToolButton;
 class QTreeWidget;
+class SchemaBrowser;
 
 // The frame's sidebar `box`: the tags list with its value combo and buttons
 // above the schema browser tree. Its right edge is the splitter; the frame
@@ -25,7 +26,7 @@ public:
     QComboBox* cboTagValue = nullptr;
     QToolButton* cmdAddTag = nullptr;
     QToolButton* cmdRemoveTag = nullptr;
-    QTreeWidget* trvBrowser = nullptr;
+    SchemaBrowser* trvBrowser = nullptr;
 
     // The controls' geometry in twips as last laid out.
     const SidebarLayout& layoutTwips() const { return mLayout; }

@@ -8,6 +8,7 @@
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
 #include "editor/ui/frmMain.h"
+#include "schema/VocabularyFile.h"
 #include "shell/AfterFirstPaint.h"
 #include "shell/FirstPaintProbe.h"
 #include "shell/frmMDI.h"
@@ -36,8 +37,9 @@ void Main(const QStringList& sqlFiles) {
     DetectJetProvider();
     InitHelpFile();
     setPrompter(std::make_unique<QtPrompter>());
-    // The vocabulary file is not read yet: it is to be loaded here, before the
-    // tag store, once the word lists it fills (the schema's) exist.
+    // The word lists completion and the schema browser fill, with the
+    // custom words of the vocabulary file.
+    LoadVocabulary();
     CreateTagStore();
     InstallTagClipboardReader();
 

@@ -14,6 +14,9 @@
 #include "query/db/Connection.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "schema/VocabularyEditor.h"
+#include "schema/ui/SchemaBrowser.h"
+#include "shell/BrowserMenus.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
 #include "tags/TagHooks.h"
@@ -87,6 +90,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     mMdiArea->setAccessibleName(QStringLiteral("Windows"));
 
     createMenus();
+    browserMenus = new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable,
+                                    menuPopupField, this);
     tags = new TagsSidebar(
         {box->lsvTags, box->cboTagValue, box->cmdAddTag, box->cmdRemoveTag, menuPopupTags},
         tagStore(), this);
@@ -159,8 +164,8 @@ void frmMDI::createMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_W), false);
     mnuEditWordWrap->setCheckable(true);
     menuEdit->addSeparator();
-    mnuEditVocabulary =
-        addItem(menuEdit, "mnuEditVocabulary", QStringLiteral("&Vocabulary..."), {}, false);
+    mnuEditVocabulary = addItem(menuEdit, "mnuEditVocabulary", QStringLiteral("&Vocabulary..."));
+    connect(mnuEditVocabulary, &QAction::triggered, this, [] { EditVocabulary(); });
 
     menuWindow = addMenu(bar, this, "menuWindow", QStringLiteral("&Window"));
     mnuNewInstance = addItem(menuWindow, "mnuNewInstance", QStringLiteral("&New Instance"));

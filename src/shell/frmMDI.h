@@ -13,6 +13,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
+class BrowserMenus;
 class Sidebar;
 class TagsSidebar;
 class frmRecords;
@@ -98,6 +99,8 @@ public:
     QMenu* menuPopupTable = nullptr;
     QMenu* menuPopupField = nullptr;
     QMenu* menuPopupTags = nullptr;
+    // The items and commands of the browser's three menus.
+    BrowserMenus* browserMenus = nullptr;
 
     // Menu items. Those whose command belongs to another window are disabled
     // until that window connects them.

@@ -4,6 +4,7 @@
 #include "query/QuerySession.h"
 
 #include "FakeDriver.h"
+#include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
@@ -16,6 +17,7 @@
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -458,4 +460,52 @@ TEST_F(QuerySessionTest, DroppingTheRecordsDetachesThem) {
     EXPECT_EQ(detached.count(), 1);
     EXPECT_EQ(session->records(), nullptr);
     EXPECT_EQ(session->history().count(), 1);
+}
+
+// The server ends the session (as a restart does): the status says the
+// connection was lost and offers Re-connect, which brings it back.
+TEST_F(QuerySessionTest, ALostConnectionIsSaidInWordsAndReconnectBringsItBack) {
+    DORVEX_SHARED_PG(pg);
+    const QString database = QStringLiteral("lost_%1").arg(QCoreApplication::applicationPid());
+    QString why;
+    ASSERT_TRUE(
+        pg->runSql(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(database),
+                   QStringLiteral("postgres"), &why))
+        << why.toStdString();
+    open(pg->connectionString(database));
+    ASSERT_TRUE(run(QStringLiteral("SELECT pg_backend_pid()")));
+    const qint64 backend = session->records()->fields().item(0).value().toLongLong();
+    ASSERT_TRUE(pg->runSql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend),
+                           QStringLiteral("postgres"), &why))
+        << why.toStdString();
+    const auto gone = [&] {
+        QString out;
+        pg->runSql(
+            QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend),
+            QStringLiteral("postgres"), nullptr, &out);
+        return out.trimmed() == QLatin1String("0");
+    };
+    for (int i = 0; i < 100 && !gone(); ++i)
+        QThread::msleep(50);
+
+    // Both the first statement after the loss and the next one say so.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(run(QStringLiteral("SELECT 1")));
+        EXPECT_TRUE(session->lastOutcome().failed);
+        EXPECT_TRUE(session->lastOutcome().connectionLost);
+        EXPECT_TRUE(status().contains(QLatin1String("The connection to the server was lost")))
+            << status().toStdString();
+        EXPECT_TRUE(status().contains(QLatin1String("Re-connect"))) << status().toStdString();
+    }
+
+    // Re-connect: close and open again.
+    session->dropRecords();
+    session->connection()->close();
+    ASSERT_TRUE(session->OpenConnection());
+    EXPECT_TRUE(run(QStringLiteral("SELECT 1")));
+    // An error of the statement itself is no lost connection.
+    EXPECT_FALSE(run(QStringLiteral("SELECT * FROM no_such_table")));
+    EXPECT_FALSE(session->lastOutcome().connectionLost);
+    EXPECT_FALSE(status().contains(QLatin1String("connection to the server was lost")));
 }

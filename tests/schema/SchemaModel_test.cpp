@@ -172,3 +172,23 @@ TEST(SchemaModel, AWideTreePassesTheModelChecks) {
     EXPECT_EQ(m.databaseCount(), 2);
     EXPECT_EQ(words.fields().find(DatabaseKey(3))->size(), 50 * 21);
 }
+
+TEST(SchemaModelRebuild, ContentSetUnderTheNodesOwnKeyRebuildsThatNode) {
+    Vocabularies words;
+    SchemaModel model(&words);
+    model.addDatabaseNode(QStringLiteral("d1"), QStringLiteral("one"));
+    model.addDatabaseNode(QStringLiteral("d2"), QStringLiteral("two"));
+    for (const char* table : {"a", "b"}) {
+        SchemaContent content;
+        content.addTable(QString(), QString::fromLatin1(table));
+        // The key passed is the node's own, which the rebuild deletes.
+        ASSERT_TRUE(
+            model.setContent(model.findDatabase(QStringLiteral("d1"))->key, std::move(content)));
+    }
+    const SchemaDatabase* d1 = model.findDatabase(QStringLiteral("d1"));
+    ASSERT_TRUE(d1);
+    EXPECT_EQ(d1->row, 1);
+    ASSERT_EQ(d1->tables.size(), 1u);
+    EXPECT_EQ(d1->tables[0]->text, QStringLiteral("b"));
+    EXPECT_EQ(*words.tables().find(QStringLiteral("d1")), QStringList{QStringLiteral("b")});
+}

@@ -5,6 +5,7 @@
 #include "app/ui/IsKeyDown.h"
 #include "editor/ui/frmMain.h"
 #include "query/ui/frmRecords.h"
+#include "schema/ui/SchemaBrowser.h"
 #include "shell/Sidebar.h"
 #include "shell/frmMDI.h"
 

@@ -8,6 +8,7 @@
 #include "app/ui/HelpViewer.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "schema/ui/SchemaBrowser.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
 
@@ -150,14 +151,24 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
 TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
     for (QAction* item :
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
-          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap,
-          frame->mnuEditVocabulary})
+          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    for (QAction* item : {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuNewInstance,
-                          frame->mnuWindowSidebar, frame->mnuWindowTileHoriz,
+    for (QAction* item : {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuEditVocabulary,
+                          frame->mnuNewInstance, frame->mnuWindowSidebar, frame->mnuWindowTileHoriz,
                           frame->mnuWindowTileVert, frame->mnuHelpContents, frame->mnuHelpIndex,
                           frame->mnuHelpShortcuts, frame->mnuHelpAbout})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(FrameTest, VocabularyItemEditsTheCustomWordsInTheTextWindow) {
+    scripted().answerShowText(true, QStringLiteral("alpha\r\n"));
+    frame->mnuEditVocabulary->trigger();
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    EXPECT_EQ(scripted().last().helpContext, 8309);
+    EXPECT_TRUE(scripted().last().editable);
+    QFile file(globals().vocabFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("alpha\r\n"));
 }
 
 TEST_F(FrameTest, ContextMenusExistOutsideTheBar) {
@@ -209,7 +220,7 @@ TEST_F(FrameTest, SidebarHoldsItsControls) {
     EXPECT_EQ(box->lsvTags->headerItem()->text(0), QStringLiteral("Tag"));
     EXPECT_EQ(box->lsvTags->headerItem()->text(1), QStringLiteral("Value"));
     EXPECT_EQ(box->lsvTags->topLevelItemCount(), 0);
-    EXPECT_EQ(box->trvBrowser->topLevelItemCount(), 0);
+    EXPECT_EQ(box->trvBrowser->model()->rowCount(), 0);
     EXPECT_EQ(box->lsvTags->parentWidget(), box->fraTags);
     EXPECT_EQ(box->cboTagValue->parentWidget(), box->fraTags);
     for (QWidget* w : std::initializer_list<QWidget*>{box->cmdCloseBox, box->fraTags, box->lsvTags,

@@ -11,8 +11,11 @@
 #include "query/db/SchemaRowsets.h"
 #include "query/db/UniqueRowsCheck.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QTimer>
+
+#include <optional>
 
 namespace db {
 
@@ -51,6 +54,7 @@ quint64 Connection::beginRun(int stateBits) {
     mRunning = stateBits;
     mRunGeneration = ++mCore->nextGeneration;
     mCore->cancelRequested = false;
+    mAbandoned = false;
     mErrors.clear();
     return mRunGeneration;
 }
@@ -146,6 +150,17 @@ void Connection::close() {
     mOpenState = adStateClosed;
 }
 
+void Connection::abandon() {
+    if (!mRunning)
+        return;
+    mAbandoned = true;
+    mCore->abandon();
+}
+
+void Connection::setFetchMemoryBudget(qint64 bytes) {
+    mCore->memoryBudget = bytes;
+}
+
 void Connection::cancel() {
     if (!mRunning)
         return;
@@ -164,6 +179,54 @@ void Connection::cancel() {
 }
 
 // ---------------------------------------------------------------- runs
+
+namespace {
+
+// A fetch stopped at the memory budget ends well: the records so far stand,
+// with a notice that the rest was not fetched (a failure the stop caused in
+// the driver, its cancel of the rest, is not the user's error).
+void keepWhatFitted(Outcome& o, const JobSink& sink) {
+    o.ok = true;
+    o.cancelled = false;
+    o.error.reset();
+    QList<DbError> kept;
+    for (const DbError& d : o.diagnostics) {
+        if (d.warning)
+            kept.append(d);
+    }
+    DbError notice;
+    notice.number = kLayerErrorNumber;
+    notice.source = QStringLiteral("Dorvex");
+    notice.warning = true;
+    notice.description =
+        QStringLiteral(
+            "Only the first %1 records were fetched: the rest would not fit in the "
+            "%2 MB of memory a result may take.")
+            .arg(sink.rows())
+            .arg(sink.memoryBudget() / (1024 * 1024));
+    kept.append(notice);
+    o.diagnostics = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// A run given up by abandon() ended failed, whatever the driver made of the
+// closed link: the connection to the server is lost.
+void markAbandoned(Outcome& o, const QString& source) {
+    DbError lost;
+    lost.number = kLayerErrorNumber;
+    lost.source = source;
+    lost.sqlState = QStringLiteral("08006");
+    lost.description = QStringLiteral("The server did not answer: the connection was abandoned.");
+    o.ok = false;
+    o.cancelled = false;
+    o.error = std::make_shared<DbError>(lost);
+    o.diagnostics.append(lost);
+}
+
+}  // namespace
 
 RunId Connection::startRun(Job job, RunHandler handler, bool quiet) {
     requireOpen();
@@ -191,6 +254,8 @@ RunId Connection::startRun(Job job, RunHandler handler, bool quiet) {
             });
         RunEvent end;
         end.outcome = runGuarded(*core, [&](Outcome& out) { job(*core->session, sink, out); });
+        if (sink.overBudget())
+            keepWhatFitted(end.outcome, sink);
         end.records = sink.data();
         if (end.records)
             confirmUniqueRows(*end.records);
@@ -265,7 +330,9 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
     }
 
     mRuns.erase(it);
-    const Outcome& o = e.outcome;
+    Outcome& o = e.outcome;
+    if (current && mAbandoned)
+        markAbandoned(o, mProviderName);
     if (endRun(run))
         mErrors = o.diagnostics;
     ended.run = run;
@@ -310,13 +377,14 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, qint64* recor
     return rs;
 }
 
-std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
-                                                  const QStringList& restrictions) {
-    const RunId run =
-        startRun([kind, restrictions](DriverSession& s, ResultSink& sink,
-                                      Outcome&) { s.openSchema(kind, restrictions, sink); },
-                 {}, true);
-    const RunResult r = waitForRun(run);
+RunId Connection::startSchemaRun(SchemaKind kind, const QStringList& restrictions,
+                                 RunHandler handler) {
+    return startRun([kind, restrictions](DriverSession& s, ResultSink& sink,
+                                         Outcome&) { s.openSchema(kind, restrictions, sink); },
+                    std::move(handler), true);
+}
+
+std::unique_ptr<Recordset> Connection::schemaRecordset(SchemaKind kind, const RunResult& r) {
     r.raiseIfFailed();
     std::shared_ptr<RecordData> data = r.records;
     if (!data) {
@@ -329,6 +397,43 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
     rs->setLockType(Recordset::adLockReadOnly);
     rs->openOver(data, true);  // schema lists are read-only
     return rs;
+}
+
+std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
+                                                  const QStringList& restrictions) {
+    return schemaRecordset(kind, waitForRun(startSchemaRun(kind, restrictions, {})));
+}
+
+std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QStringList& restrictions,
+                                                  const std::function<bool()>& yield) {
+    // The end may arrive here or through the event loop yield runs: the
+    // handler sees it either way.
+    constexpr int kYieldMs = 10;
+    auto ended = std::make_shared<std::optional<RunResult>>();
+    RunHandler handler;
+    handler.context = this;
+    handler.finished = [ended](const RunResult& r) { *ended = r; };
+    startSchemaRun(kind, restrictions, std::move(handler));
+    QPointer<Connection> self(this);
+    bool cancelled = false;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    while (self && !*ended) {
+        RunEvent e;
+        RunResult ignored;
+        if (mCore->mailbox.takeWithin(e, kYieldMs))
+            deliver(e, ignored);
+        if (*ended || !self || cancelled || sinceYield.elapsed() < kYieldMs)
+            continue;
+        sinceYield.restart();
+        if (yield && !yield()) {
+            cancelled = true;
+            cancel();
+        }
+    }
+    if (!self || cancelled)
+        return nullptr;
+    return schemaRecordset(kind, **ended);
 }
 
 QString Connection::defaultDatabase() {

@@ -80,6 +80,11 @@ public:
     // Cancels the running connect, execute or fetch; callable at any moment.
     // The connection stays usable.
     void cancel();
+    // Gives up the running operation when the server does not answer (not
+    // even a cancel): the link to the server is closed at once, the run ends
+    // failed with a lost connection (SQLSTATE 08006) and the connection must
+    // be opened again. No-op while nothing runs.
+    void abandon();
 
     // Starts a statement on the worker and returns its run at once; its
     // answers follow through handler and the signals. Raises an AppError when
@@ -103,11 +108,21 @@ public:
     // restrictions are positional; Tables with {"", "", "", "TABLE"} lists
     // base tables only.
     std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions = {});
+    // The same list read so that the user can stop it: while the worker reads,
+    // yield is called every few milliseconds (it may process window events);
+    // once it returns false the read is cancelled and nullptr returned.
+    std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions,
+                                          const std::function<bool()>& yield);
 
     // The current catalog ("main" on SQLite; attached databases are the other
     // catalogs). Setting raises an AppError for an unknown catalog.
     QString defaultDatabase();
     void setDefaultDatabase(const QString& name);
+
+    // The memory a run's records may take before its fetch stops with a
+    // notice (the records so far kept); 0, the default: half of the
+    // machine's available memory.
+    void setFetchMemoryBudget(qint64 bytes);
 
     const QList<DbError>& errors() const { return mErrors; }
     void clearErrors() { mErrors.clear(); }
@@ -160,6 +175,9 @@ private:
     };
 
     RunId startRun(Job job, RunHandler handler, bool quiet);
+    RunId startSchemaRun(SchemaKind kind, const QStringList& restrictions, RunHandler handler);
+    // The recordset over the list a schema run returned; raises its error.
+    std::unique_ptr<Recordset> schemaRecordset(SchemaKind kind, const RunResult& r);
     // Delivers every answer in the mailbox (the worker's wake-up).
     void deliverAnswers();
     // Delivers one answer; returns the run it ended, else 0.
@@ -178,6 +196,7 @@ private:
     QList<DbError> mErrors;
     int mOpenState = adStateClosed;  // open bit as seen on this thread
     int mRunning = 0;                // bits of what runs on the worker
+    bool mAbandoned = false;         // abandon() gave up the newest run
     quint64 mRunGeneration = 0;      // generation of that run
     std::shared_ptr<ConnectionCore> mCore;
     std::map<RunId, ActiveRun> mRuns;  // started, not yet ended

@@ -44,6 +44,12 @@ void ConnectionCore::cancel() {
         session->cancel();
 }
 
+void ConnectionCore::abandon() {
+    QMutexLocker lock(&cancelLock);
+    if (session)
+        session->abandon();
+}
+
 void ConnectionCore::replaceSession(std::unique_ptr<DriverSession> next) {
     QMutexLocker lock(&sessionLock);
     std::unique_ptr<DriverSession> old;

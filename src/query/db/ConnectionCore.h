@@ -24,6 +24,8 @@ struct ConnectionCore {
     void post(std::function<void()> fn);
     // Asks the running driver call to stop; safe from any thread.
     void cancel();
+    // Closes the session's link to the server under a hanging call.
+    void abandon();
     // Cancels what runs until the worker has let go of the session.
     void waitIdle();
     // Replaces the session (the old one is closed); takes both locks.
@@ -36,6 +38,9 @@ struct ConnectionCore {
     // A driver call is under way: only then does a cancel reach the driver,
     // so a repeated cancel never hits an idle session or the next statement.
     std::atomic<bool> callRunning{false};
+    // Bytes a result may take in memory before its fetch stops; 0: half of
+    // the machine's available memory when the run starts.
+    std::atomic<qint64> memoryBudget{0};
     quint64 nextGeneration = 0;  // UI thread only
     RunMailbox mailbox;          // answers of the runs, worker to UI thread
 

@@ -79,7 +79,8 @@ namespace db {
 // Write-back. The layer builds UPDATE/INSERT/DELETE itself (identifiers
 // quoted in dialect(), values as parameters named by placeholder(i)) and
 // runs them with executeWithParams() between beginTransaction() and commit()
-// or rollback(); executeWithParams() returns the rows changed. The user may
+// or rollback(); executeWithParams() returns the rows changed (for a query,
+// the rows it returned: the layer counts a write's rows first). The user may
 // have begun a transaction of his own in the SQL window: prefer savepoints
 // (SAVEPOINT / RELEASE / ROLLBACK TO, as the SQLite driver does) so that the
 // write-back neither fails nor commits his work. Parameters are
@@ -109,6 +110,11 @@ public:
     virtual bool isOpen() const = 0;
     // Thread-safe; see above.
     virtual void cancel() = 0;
+    // Gives the session up while a call may hang on a server that stopped
+    // answering: closes the link to the server at once (thread-safe, like
+    // cancel()), so the hanging call fails soon and the session is lost.
+    // Default: cancel().
+    virtual void abandon() { cancel(); }
 
     virtual ExecuteResult execute(const QString& sql, ResultSink& sink) = 0;
     virtual void openSchema(SchemaKind kind, const QStringList& restrictions, ResultSink& sink) = 0;

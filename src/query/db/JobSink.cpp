@@ -3,6 +3,8 @@
 #include "query/db/ConnectionCore.h"
 #include "query/db/RecordData.h"
 
+#include <QFile>
+
 namespace db {
 
 namespace {
@@ -11,9 +13,28 @@ constexpr qint64 kCheckEvery = 1024;  // rows between looks at the clock
 }  // namespace
 
 JobSink::JobSink(ConnectionCore& core, BeginFn onBegin, ProgressFn onProgress)
-    : mCore(core), mOnBegin(std::move(onBegin)), mOnProgress(std::move(onProgress)) {}
+    : mCore(core), mOnBegin(std::move(onBegin)), mOnProgress(std::move(onProgress)) {
+    mBudget = core.memoryBudget.load();
+}
+
+qint64 JobSink::machineBudget() {
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (!line.startsWith("MemAvailable:"))
+                continue;
+            bool ok = false;
+            const qint64 kb = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+            if (ok && kb > 0)
+                return kb * 1024 / 2;
+        }
+    }
+    return qint64(1) << 30;
+}
 
 ColumnStore& JobSink::beginRows(const ResultShape& shape) {
+    if (mBudget <= 0)
+        mBudget = machineBudget();
     mData = std::make_shared<RecordData>(shape);
     mSinceProgress.start();
     if (mOnBegin)
@@ -27,6 +48,10 @@ bool JobSink::rowFetched() {
         mData->fetched.store(mRows, std::memory_order_relaxed);
         if (mSinceProgress.elapsed() >= kProgressMs)
             progress();
+    }
+    if (mData->store.memoryUsed() >= mBudget) {
+        mOverBudget = true;
+        return false;
     }
     return !mCore.cancelRequested.load(std::memory_order_relaxed);
 }

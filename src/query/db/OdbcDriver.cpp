@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <deque>
+#include <limits>
 #include <vector>
 
 namespace db {
@@ -369,7 +370,14 @@ private:
                     store.appendNull(c);
                 return;
             case OdbcFetch::Text:
-                if (!mSession.mWideData) {
+                if (mSession.mTextAsBytes) {
+                    // The driver's conversion to wide text stops at a NUL;
+                    // its bytes (the connection's UTF-8) are whole.
+                    if (pieces(col, SQL_C_BINARY, 0, &mValue))
+                        store.appendText(c, mValue.constData(), mValue.size());
+                    else
+                        store.appendNull(c);
+                } else if (!mSession.mWideData) {
                     if (pieces(col, SQL_C_CHAR, 1, &mValue))
                         store.appendText(c, mValue.constData(), mValue.size());
                     else
@@ -507,9 +515,9 @@ void OdbcSession::open(const ConnectionParams& params, const QString& user,
         raiseDbError(providerName(), QStringLiteral("Cannot allocate an ODBC connection."));
     }
     SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
-    SQLWCHAR out[2048];
-    SQLSMALLINT outLen = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(target), SQL_NTS, out, 2048, &outLen,
+    // No buffer for the completed connection string: the program has no use
+    // for it, and some drivers write past the one given through the manager.
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(target), SQL_NTS, nullptr, 0, nullptr,
                                            SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         QList<DbError> records = diagnostics(SQL_HANDLE_DBC, dbc);
@@ -559,6 +567,16 @@ QString OdbcSession::infoText(unsigned short infoType) {
     return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
 }
 
+bool OdbcSession::utf8Connection() {
+    OdbcStatement st(*this);
+    if (!st.check(SQLExecDirectW(st.handle(),
+                                 wide(QStringLiteral("SELECT @@character_set_results")), SQL_NTS),
+                  true) ||
+        !SQL_SUCCEEDED(SQLFetch(st.handle())))
+        return false;
+    return st.text(1).trimmed().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+}
+
 bool OdbcSession::backslashEscapes() {
     // Unknown counts as the server's default: backslashes escape.
     OdbcStatement st(*this);
@@ -580,6 +598,7 @@ void OdbcSession::readProperties() {
                  driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive));
     const QString quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
     mDialect = SqlDialect::fromOdbc(mDbmsName, quote);
+    mTextAsBytes = mDialect.engine() == Engine::MariaDB && utf8Connection();
     if (mDialect.engine() == Engine::MariaDB)
         mDialect = SqlDialect::mariaDb(backslashEscapes());
     Properties& p = mProperties;
@@ -714,6 +733,20 @@ void OdbcSession::setDefaultDatabase(const QString& name) {
 
 namespace {
 
+// ODBC's date structures count years from 1; a negative year would reach the
+// engine as a date it stores as something else (NULL, a zero date).
+void requireOdbcYear(const QDate& d) {
+    if (d.year() < 1)
+        raiseDbError(QStringLiteral("Dorvex"),
+                     QStringLiteral("The date %1 lies before the year 1: it cannot be written "
+                                    "through ODBC.")
+                         .arg(QString::number(-d.year()) + QLatin1Char('-') +
+                              QString::number(d.month()).rightJustified(2, QLatin1Char('0')) +
+                              QLatin1Char('-') +
+                              QString::number(d.day()).rightJustified(2, QLatin1Char('0')) +
+                              QLatin1String(" BC")));
+}
+
 // One bound parameter's value, alive until the statement has run.
 struct BoundValue {
     SQLLEN ind = 0;
@@ -752,10 +785,18 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
                     rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.b, 0,
                                           nullptr);
                     break;
+                case QMetaType::ULongLong:
+                    // Beyond the signed range as unsigned: -1 is not 2^64-1.
+                    if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
+                        b.i = SQLBIGINT(v.toULongLong());
+                        rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_UBIGINT, SQL_BIGINT, 20,
+                                              0, &b.i, 0, nullptr);
+                        break;
+                    }
+                    [[fallthrough]];
                 case QMetaType::Int:
                 case QMetaType::UInt:
                 case QMetaType::LongLong:
-                case QMetaType::ULongLong:
                 case QMetaType::Short:
                 case QMetaType::UShort:
                 case QMetaType::Long:
@@ -779,6 +820,7 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
                     break;
                 case QMetaType::QDate: {
                     const QDate d = v.toDate();
+                    requireOdbcYear(d);
                     b.date = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()),
                               SQLUSMALLINT(d.day())};
                     rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10,
@@ -796,6 +838,7 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
                 case QMetaType::QDateTime: {
                     const QDateTime dt = v.toDateTime();
                     const QDate d = dt.date();
+                    requireOdbcYear(d);
                     const QTime t = dt.time();
                     b.stamp = {SQLSMALLINT(d.year()),           SQLUSMALLINT(d.month()),
                                SQLUSMALLINT(d.day()),           SQLUSMALLINT(t.hour()),
@@ -807,6 +850,16 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
                 }
                 default: {
                     b.text = v.toString();
+                    if (mTextAsBytes && b.text.contains(QChar(0))) {
+                        // The driver's wide parameters end at a NUL too: its
+                        // UTF-8 bytes go whole.
+                        b.bytes = b.text.toUtf8();
+                        b.ind = b.bytes.size();
+                        rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BINARY,
+                                              SQL_LONGVARBINARY, SQLULEN(b.bytes.size()), 0,
+                                              b.bytes.data(), b.ind, &b.ind);
+                        break;
+                    }
                     b.ind = SQLLEN(b.text.size() * qsizetype(sizeof(SQLWCHAR)));
                     const SQLULEN chars = SQLULEN(qMax<qsizetype>(1, b.text.size()));
                     rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
@@ -826,6 +879,16 @@ qint64 OdbcSession::executeWithParams(const QString& sql, const QVariantList& pa
     st.check(rc);
     if (rc == SQL_NO_DATA)
         return 0;
+    // A query answers with the number of rows it returned.
+    SQLSMALLINT columns = 0;
+    if (SQL_SUCCEEDED(SQLNumResultCols(h, &columns)) && columns > 0) {
+        qint64 rows = 0;
+        SQLRETURN frc;
+        while (SQL_SUCCEEDED(frc = SQLFetch(h)))
+            ++rows;
+        st.check(frc == SQL_NO_DATA ? SQL_SUCCESS : frc);
+        return rows;
+    }
     SQLLEN count = -1;
     if (!SQL_SUCCEEDED(SQLRowCount(h, &count)))
         count = -1;

@@ -65,6 +65,8 @@ private:
     QString infoText(unsigned short infoType);
     // MariaDB and MySQL: whether the session's sql_mode lets a backslash escape.
     bool backslashEscapes();
+    // MariaDB/MySQL: the server sends results in UTF-8 (character_set_results).
+    bool utf8Connection();
     QStringList catalogs();
 
     void* mEnv = nullptr;
@@ -74,7 +76,8 @@ private:
     Properties mProperties;
     SqlDialect mDialect = SqlDialect::other(QuoteStyle::DoubleQuotes);
     QString mDbmsName;
-    bool mWideData = true;  // texts as UTF-16 (else UTF-8 through the narrow calls)
+    bool mWideData = true;      // texts as UTF-16 (else UTF-8 through the narrow calls)
+    bool mTextAsBytes = false;  // texts read as their UTF-8 bytes (MariaDB: NULs kept)
     bool mInTransaction = false;
     bool mHasCatalogs = true;  // the driver names catalogs (SQL_CATALOG_NAME)
     int mWarnings = 0;         // warnings kept in the current operation (capped)

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <QElapsedTimer>
 
@@ -122,14 +123,28 @@ PgMessage PostgresClient::connectionError(pg_conn* conn) const {
 
 pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QByteArray& password,
                                         PgMessage* error) {
-    std::vector<QByteArray> keys{"host",     "dbname",          "user",
-                                 "password", "client_encoding", "fallback_application_name"};
+    // TCP keepalives notice a peer that is gone (a dropped network) within
+    // about a minute; the connection string's own settings come later and win.
+    std::vector<QByteArray> keys{"host",
+                                 "dbname",
+                                 "user",
+                                 "password",
+                                 "client_encoding",
+                                 "fallback_application_name",
+                                 "keepalives",
+                                 "keepalives_idle",
+                                 "keepalives_interval",
+                                 "keepalives_count"};
     std::vector<QByteArray> values{params.host.toUtf8(),
                                    params.database.toUtf8(),
                                    params.user.toUtf8(),
                                    password,
                                    "UTF8",
-                                   "Dorvex"};
+                                   "Dorvex",
+                                   "1",
+                                   "30",
+                                   "10",
+                                   "3"};
     if (!params.port.isEmpty()) {
         keys.emplace_back("port");
         values.push_back(params.port.toUtf8());
@@ -210,6 +225,7 @@ bool PostgresClient::connect(const PgConnectParams& params, PgMessage* error) {
     {
         std::lock_guard lock(mCancelMutex);
         mCancelHandle.reset(PQgetCancel(mConn), PQfreeCancel);
+        mSocket = PQsocket(mConn);
     }
     mTables.clear();
     return true;
@@ -227,6 +243,18 @@ bool PostgresClient::reconnect(const QString& database, PgMessage* error) {
     const char* pw = PQpass(mConn);
     p.password = pw ? QString::fromUtf8(pw) : QString();
     return connect(p, error);
+}
+
+void PostgresClient::abandon() {
+    std::lock_guard lock(mCancelMutex);
+    // The descriptor stays open (libpq closes it): shutdown only ends the
+    // link, so it can never hit a descriptor reused meanwhile.
+    if (mSocket >= 0)
+        ::shutdown(mSocket, SHUT_RDWR);
+}
+
+bool PostgresClient::connectionLost() const {
+    return mConn && PQstatus(mConn) == CONNECTION_BAD;
 }
 
 bool PostgresClient::inTransaction() const {
@@ -257,6 +285,7 @@ void PostgresClient::close() {
     {
         std::lock_guard lock(mCancelMutex);
         mCancelHandle.reset();
+        mSocket = -1;
     }
     if (mConn) {
         PQfinish(mConn);
@@ -445,7 +474,8 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
         PQclear(r);
     }
     mStreaming = false;
-    if (mCancel)
+    // A connection lost meanwhile is a failure, not the cancel.
+    if (mCancel && !connectionLost())
         res.cancelled = true;
     if (failure && !res.cancelled) {
         ok = false;

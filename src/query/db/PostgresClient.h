@@ -95,6 +95,12 @@ public:
     const PgConnectParams& params() const { return mParams; }
     // Inside a transaction block (one the user began, or ours).
     bool inTransaction() const;
+    // The server is gone: libpq found the connection broken (a restart, a
+    // terminated backend, a dropped network).
+    bool connectionLost() const;
+    // Shuts the connection's socket down from any thread: a call waiting on
+    // a server that stopped answering fails at once (the connection is lost).
+    void abandon();
 
     // Runs SQL text; rows of the first statement with rows go to sink.
     bool execute(const QByteArray& sql, PgRowSink* sink, PgExecResult* result, PgMessage* error);
@@ -161,6 +167,7 @@ private:
     // so closing the connection never frees it under that thread.
     std::mutex mCancelMutex;
     std::shared_ptr<pg_cancel> mCancelHandle;
+    int mSocket = -1;  // of mConn, for abandon(); under mCancelMutex
 
     // Cancel requests still on their way. A request that reached the server
     // only after its statement ended could stop the next one, so each

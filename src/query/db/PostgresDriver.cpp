@@ -227,6 +227,11 @@ void PostgresSession::failWith(const PgMessage& m) {
     takeNotices();
     PgMessage error = m;
     error.isNotice = false;
+    // A broken connection says so by its class (08, connection exception),
+    // whatever the last message was ("no connection to the server", a FATAL
+    // of the shutdown).
+    if (mClient.connectionLost() && !error.sqlState.startsWith(QLatin1String("08")))
+        error.sqlState = QStringLiteral("08006");
     fail(toDbError(error));
 }
 
@@ -256,6 +261,10 @@ void PostgresSession::close() {
 
 void PostgresSession::cancel() {
     mClient.cancel();
+}
+
+void PostgresSession::abandon() {
+    mClient.abandon();
 }
 
 ExecuteResult PostgresSession::execute(const QString& sql, ResultSink& sink) {
@@ -375,8 +384,14 @@ QString PostgresSession::placeholder(int index) const {
 qint64 PostgresSession::executeWithParams(const QString& sql, const QVariantList& params) {
     requireOpen();
     PostgresClient::Params texts;
-    for (const QVariant& v : params)
+    for (const QVariant& v : params) {
+        // A text parameter ends at its first NUL: the rest would be lost
+        // without a word, and PostgreSQL text cannot hold the character.
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+            raiseDbError(providerName(), QStringLiteral("The text holds the character NUL, which "
+                                                        "PostgreSQL cannot store in a text."));
         texts.push_back(paramText(v));
+    }
     long long n = 0;
     PgMessage err;
     if (!mClient.execParams(sql.toUtf8(), texts, &n, &err))

@@ -80,8 +80,11 @@ bool digitsAt(const char* s, int len, int pos, int count, int* out) {
 }
 
 // Parses "YYYY-MM-DD" (the year may have more digits) at the start of s;
-// *used gets the characters taken. A " BC" suffix is handled by the caller.
-std::optional<QDate> parseDatePart(const char* s, int len, int* used) {
+// *used gets the characters taken. The caller strips a " BC" suffix and says
+// so in bc: the date is built in its own era, where other years are leap years
+// (PostgreSQL's year 1 BC is Qt's year -1, neither has a year 0, and both
+// count 1 BC, 5 BC... as leap years).
+std::optional<QDate> parseDatePart(const char* s, int len, int* used, bool bc) {
     int pos = 0, year = 0;
     while (pos < len && s[pos] >= '0' && s[pos] <= '9') {
         year = year * 10 + (s[pos] - '0');
@@ -96,7 +99,7 @@ std::optional<QDate> parseDatePart(const char* s, int len, int* used) {
         !digitsAt(s, len, pos + 4, 2, &day))
         return std::nullopt;
     *used = pos + 6;
-    QDate d(year, month, day);
+    QDate d(bc ? -year : year, month, day);
     if (!d.isValid())
         return std::nullopt;
     return d;
@@ -104,11 +107,6 @@ std::optional<QDate> parseDatePart(const char* s, int len, int* used) {
 
 bool endsWithBc(const char* s, int len) {
     return len >= 3 && std::memcmp(s + len - 3, " BC", 3) == 0;
-}
-
-QDate toBc(const QDate& d) {
-    // PostgreSQL's year 1 BC is Qt's year -1 (neither has a year 0).
-    return QDate(-d.year(), d.month(), d.day());
 }
 
 // "HH:MM:SS[.ffffff]" at the start of s; *used gets the characters taken.
@@ -307,10 +305,10 @@ std::optional<QDate> pgParseDate(const char* s, int len) {
     if (bc)
         len -= 3;
     int used = 0;
-    auto d = parseDatePart(s, len, &used);
+    auto d = parseDatePart(s, len, &used, bc);
     if (!d || used != len)
         return std::nullopt;
-    return bc ? toBc(*d) : *d;
+    return *d;
 }
 
 std::optional<QTime> pgParseTime(const char* s, int len) {
@@ -326,7 +324,7 @@ std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone)
     if (bc)
         len -= 3;
     int used = 0;
-    auto d = parseDatePart(s, len, &used);
+    auto d = parseDatePart(s, len, &used, bc);
     if (!d || used >= len || s[used] != ' ')
         return std::nullopt;
     const int tpos = used + 1;
@@ -334,7 +332,7 @@ std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone)
     if (!t)
         return std::nullopt;
     const int zpos = tpos + used;
-    const QDate date = bc ? toBc(*d) : *d;
+    const QDate date = *d;
     if (!withZone) {
         if (zpos != len)
             return std::nullopt;
@@ -380,11 +378,12 @@ std::optional<QByteArray> pgParseBytea(const char* s, int len) {
 }
 
 QByteArray pgFormatDate(const QDate& d) {
-    if (d.year() < 0)
-        return QDate(-d.year(), d.month(), d.day()).toString(Qt::ISODate).toLatin1() + " BC";
-    return QByteArray::number(d.year()).rightJustified(4, '0') + '-' +
+    // Written field by field: the same month and day in the other era may not
+    // exist (29 February of 5 BC, a leap year, has no twin in AD 5).
+    const bool bc = d.year() < 0;
+    return QByteArray::number(bc ? -d.year() : d.year()).rightJustified(4, '0') + '-' +
            QByteArray::number(d.month()).rightJustified(2, '0') + '-' +
-           QByteArray::number(d.day()).rightJustified(2, '0');
+           QByteArray::number(d.day()).rightJustified(2, '0') + (bc ? " BC" : "");
 }
 
 QByteArray pgFormatTime(const QTime& t) {

@@ -101,15 +101,40 @@ QString RowWriter::whereClause(const Target& t, qint64 row, QVariantList& params
     return terms.join(QLatin1String(" AND "));
 }
 
+RowWriter::RowCount RowWriter::matching(const Target& t, qint64 row,
+                                        const std::vector<bool>* edited) const {
+    RowCount c;
+    const QString where = whereClause(t, row, c.params, edited);
+    c.sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(t.table, where);
+    return c;
+}
+
+QString RowWriter::singleRow(const QString& sql) const {
+    // MySQL and MariaDB take a limit on UPDATE and DELETE: a table without
+    // transactions (MyISAM) then cannot lose a second row to a race.
+    if (mCn.dialect().engine() == Engine::MariaDB)
+        return sql + QLatin1String(" LIMIT 1");
+    return sql;
+}
+
 qint64 RowWriter::run(const QString& sql, const QVariantList& params, const char* what,
-                      QVariant* insertedKey) {
+                      QVariant* insertedKey, const RowCount* count) {
     qint64 changed = 0;
     mCn.runOnSession([&](DriverSession& s) {
         s.beginTransaction();
         try {
-            changed = s.executeWithParams(sql, params);
-            if (insertedKey)
-                *insertedKey = s.lastInsertId();
+            // Count first: where the engine cannot roll back (MyISAM), a
+            // write of several rows could not be undone afterwards.
+            changed = count ? s.executeWithParams(count->sql, count->params) : 1;
+            if (changed == 1) {
+                changed = s.executeWithParams(sql, params);
+                // MySQL and MariaDB count the rows a write changed, not those
+                // it found: a row that already held the values counts 0.
+                if (count && changed == 0 && mCn.dialect().engine() == Engine::MariaDB)
+                    changed = 1;
+                if (insertedKey)
+                    *insertedKey = s.lastInsertId();
+            }
         } catch (...) {
             s.rollback();
             throw;
@@ -140,9 +165,10 @@ void RowWriter::updateRow(qint64 row, const std::vector<QVariant>& values,
     if (assignments.isEmpty())
         return;
     const QString where = whereClause(t, row, params, &set);
-    run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(t.table, assignments.join(QLatin1String(", ")), where),
-        params, "updated");
+    const RowCount count = matching(t, row, &set);
+    run(singleRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(t.table, assignments.join(QLatin1String(", ")), where)),
+        params, "updated", nullptr, &count);
 }
 
 QVariant RowWriter::insertRow(const std::vector<QVariant>& values, const std::vector<bool>& set) {
@@ -170,7 +196,9 @@ void RowWriter::deleteRow(qint64 row) {
     const Target t = target(nullptr);
     QVariantList params;
     const QString where = whereClause(t, row, params);
-    run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, where), params, "deleted");
+    const RowCount count = matching(t, row, nullptr);
+    run(singleRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, where)), params, "deleted",
+        nullptr, &count);
 }
 
 }  // namespace db

@@ -1,5 +1,6 @@
 #include "query/db/RunMailbox.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 namespace db {
@@ -20,6 +21,17 @@ bool RunMailbox::take(RunEvent& event, bool wait) {
     QMutexLocker lock(&mLock);
     while (wait && mEvents.empty())
         mArrived.wait(&mLock);
+    if (mEvents.empty())
+        return false;
+    event = std::move(mEvents.front());
+    mEvents.pop_front();
+    return true;
+}
+
+bool RunMailbox::takeWithin(RunEvent& event, int waitMs) {
+    QMutexLocker lock(&mLock);
+    if (mEvents.empty())
+        mArrived.wait(&mLock, QDeadlineTimer(waitMs));
     if (mEvents.empty())
         return false;
     event = std::move(mEvents.front());

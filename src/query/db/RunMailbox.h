@@ -35,6 +35,8 @@ public:
     // Connection side: the oldest answer, or none. With wait, blocks until
     // there is one.
     bool take(RunEvent& event, bool wait);
+    // The oldest answer, waiting at most waitMs for one.
+    bool takeWithin(RunEvent& event, int waitMs);
 
 private:
     QMutex mLock;

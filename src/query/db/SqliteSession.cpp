@@ -560,7 +560,20 @@ qint64 SqliteSession::executeWithParams(const QString& sql, const QVariantList& 
                 break;
             }
             default: {
-                // Texts, decimals, and dates in the ISO form SQLite's date functions read.
+                // Texts, decimals, and dates in the ISO form SQLite's date functions read,
+                // whose years run from 1 to 9999: another would be stored as ''.
+                const ValueKind kind = valueKind(v);
+                if (kind == ValueKind::Date || kind == ValueKind::DateTime) {
+                    const int year =
+                        (kind == ValueKind::Date ? v.toDate() : v.toDateTime().date()).year();
+                    if (year < 1 || year > 9999)
+                        raiseDbError(
+                            providerName(),
+                            QStringLiteral("SQLite's dates run from the year 1 to 9999: "
+                                           "a date of the year %1 cannot be written.")
+                                .arg(year < 0 ? QString::number(-year) + QLatin1String(" BC")
+                                              : QString::number(year)));
+                }
                 const QByteArray u = isoText(v).toUtf8();
                 rc = sqlite3_bind_text64(s.p, n, u.constData(),
                                          static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT,
@@ -571,11 +584,13 @@ qint64 SqliteSession::executeWithParams(const QString& sql, const QVariantList& 
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    while ((rc = sqlite3_step(s.p)) == SQLITE_ROW) {
-    }
+    // A query answers with the number of rows it returned.
+    qint64 rows = 0;
+    while ((rc = sqlite3_step(s.p)) == SQLITE_ROW)
+        ++rows;
     if (rc != SQLITE_DONE)
         failWith(rc);
-    return sqlite3_changes64(mDb);
+    return sqlite3_column_count(s.p) > 0 ? rows : sqlite3_changes64(mDb);
 }
 
 void SqliteSession::runSimple(const char* sql) {

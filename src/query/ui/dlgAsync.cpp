@@ -116,6 +116,23 @@ dlgAsync::dlgAsync(QWidget* parent)
     cmdCancel->setAutoDefault(true);
     connect(cmdCancel, &QPushButton::clicked, this, &dlgAsync::cmdCancel_Click);
 
+    cmdAbandon = new QPushButton(QStringLiteral("&Abandon the connection"), this);
+    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
+    cmdAbandon->setAccessibleName(QStringLiteral("Abandon the connection"));
+    cmdAbandon->setAutoDefault(false);
+    cmdAbandon->hide();
+    connect(cmdAbandon, &QPushButton::clicked, this, &dlgAsync::cmdAbandon_Click);
+
+    mAbandonOffer = new QTimer(this);
+    mAbandonOffer->setSingleShot(true);
+    connect(mAbandonOffer, &QTimer::timeout, this, [this] {
+        if (mDone || !mCn)
+            return;
+        lblMessage->setText(QStringLiteral("The server does not answer.\nCancelling..."));
+        cmdAbandon->show();
+        setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    });
+
     tmrTimer = new QTimer(this);
     tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
     tmrTimer->setInterval(500);
@@ -126,6 +143,7 @@ dlgAsync::dlgAsync(QWidget* parent)
     layout->addWidget(prgProgress);
     layout->addWidget(lblTimer);
     layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    layout->addWidget(cmdAbandon, 0, Qt::AlignHCenter);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
@@ -139,7 +157,14 @@ void dlgAsync::Reset() {
     prgProgress->hide();
     prgProgress->setValue(0);
     cmdCancel->setEnabled(true);
+    if (cmdAbandon->isVisibleTo(this)) {
+        cmdAbandon->hide();
+        setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    }
+    cmdAbandon->setEnabled(true);
+    mAbandonOffer->stop();
     mCancelled = false;
+    mAbandoned = false;
     mDone = false;
     releaseWatched();
     mError.reset();
@@ -253,7 +278,8 @@ bool dlgAsync::DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) {
 }
 
 void dlgAsync::FinishOperation(const std::optional<AppError>& raised) {
-    const bool cancelled = mCancelled;
+    // An abandoned connection is no cancel: the caller must hear it is lost.
+    const bool cancelled = mCancelled && !mAbandoned;
     const db::ErrorPtr error = mError;
     mError.reset();
     Unload();
@@ -268,6 +294,8 @@ void dlgAsync::FinishOperation(const std::optional<AppError>& raised) {
 
 void dlgAsync::Unload() {
     tmrTimer->stop();
+    mAbandonOffer->stop();
+    cmdAbandon->hide();
     hideDialog();
     releaseWatched();
     mError.reset();
@@ -340,6 +368,7 @@ void dlgAsync::awaitRun() {
 
 void dlgAsync::runEnded() {
     mDone = true;
+    mAbandonOffer->stop();
     if (mLoop)
         mLoop->quit();
 }
@@ -392,6 +421,17 @@ void dlgAsync::cmdCancel_Click() {
     } catch (...) {
         // A failed cancel changes nothing: the run ends as it would.
     }
+    if (mRs && mCn && !mDone)
+        mAbandonOffer->start(mAbandonDelayMs);
+}
+
+void dlgAsync::cmdAbandon_Click() {
+    if (mAbandoned || mDone || !mCn)
+        return;
+    mAbandoned = true;
+    cmdAbandon->setEnabled(false);
+    lblMessage->setText(secondLine(QStringLiteral("Abandoning the connection...")));
+    mCn->abandon();
 }
 
 void dlgAsync::tmrTimer_Timer() {

@@ -41,12 +41,12 @@ public:
     static void unloadInstance();
 
     void InitProcess(const QString& message) override;
-    void InitProgress(const QString& message, float maximum);
+    void InitProgress(const QString& message, float maximum) override;
     // Processes pending window events with the main frame disabled; false once
     // the user pressed Cancel in this run.
     bool Yield() override;
     // Advances the progress bar, yielding once per yield interval.
-    bool DoProgress(float increment);
+    bool DoProgress(float increment) override;
     // Opens the connection (its connection string set by the caller); false
     // when the user cancelled. Raises the database error when it failed.
     bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override;
@@ -62,17 +62,24 @@ public:
     QLabel* lblMessage = nullptr;
     QProgressBar* prgProgress = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // Offered when a cancel has not ended the database operation within the
+    // abandon delay: the server does not answer.
+    QPushButton* cmdAbandon = nullptr;
     QLabel* lblTimer = nullptr;
     QTimer* tmrTimer = nullptr;
     bool cancelled() const { return mCancelled; }
     int yieldCount() const { return mYieldCount; }
     // The clock of the elapsed time, in milliseconds; tests replace it.
     void setClock(std::function<qint64()> clock) { mClock = std::move(clock); }
+    // How long a cancel may go unanswered before the dialog offers to
+    // abandon the connection; tests shorten it.
+    void setAbandonDelay(int milliseconds) { mAbandonDelayMs = milliseconds; }
     // Called whenever the dialog is shown; tests use it to act during a run.
     void setShownHook(std::function<void()> hook) { mShownHook = std::move(hook); }
 
 public slots:
     void cmdCancel_Click();
+    void cmdAbandon_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,6 +118,9 @@ private:
 
     qint64 mStart = 0;
     bool mCancelled = false;
+    bool mAbandoned = false;
+    int mAbandonDelayMs = 5000;
+    QTimer* mAbandonOffer = nullptr;  // started by Cancel, offers cmdAbandon
     bool mDone = false;
     db::ErrorPtr mError;
     qint64 mRecordsAffected = -2;

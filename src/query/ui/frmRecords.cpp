@@ -341,7 +341,7 @@ void frmRecords::menuWindow_AboutToShow() {
 // ---- connecting ----
 
 bool frmRecords::Connect(const QString& cnStr, const QString& user, const QString& password,
-                         const QString& caption, bool /*loadSchema*/, GridColours colours) {
+                         const QString& caption, bool loadSchema, GridColours colours) {
     Cn->setConnectionString(cnStr);
     mSession->setCredentials(user, password);
     bool ok = false;
@@ -368,8 +368,7 @@ bool frmRecords::Connect(const QString& cnStr, const QString& user, const QStrin
     } else {
         show();
     }
-    // The browser's database node and the schema file arrive with the schema
-    // browser.
+    mSession->ShowSchema(ID, windowTitle(), loadSchema);
     return true;
 }
 
@@ -578,7 +577,7 @@ void frmRecords::Form_Unload() {
     if (mUnloaded)
         return;
     mUnloaded = true;
-    // The browser's database node goes with the schema browser.
+    mSession->RemoveSchema();
     mSession->dropRecords();
     mSession->close();
     windows().removeAll(this);

@@ -260,6 +260,34 @@ TEST_P(DriverContract, CancelDuringFetchKeepsTheRowsSoFar) {
     EXPECT_EQ(again->recordCount(), 1);
 }
 
+// A result larger than the memory a result may take stops at the budget: the
+// records so far stay, a notice names the budget, and the connection answers
+// the next statement at once.
+TEST_P(DriverContract, AFetchStopsAtTheMemoryBudgetAndTheConnectionGoesOn) {
+    const int total = 200000;
+    cn->setFetchMemoryBudget(1024 * 1024);
+    auto rs = query(fx().manyRowsQuery(total));
+    ASSERT_EQ(rs->state(), db::Recordset::adStateOpen);
+    EXPECT_GT(rs->recordCount(), 0);
+    EXPECT_LT(rs->recordCount(), total);
+    rs->moveLast();
+    EXPECT_EQ(rs->fields().item(0).value().toLongLong(), rs->recordCount());
+    bool noticed = false;
+    for (const db::DbError& e : cn->errors()) {
+        if (e.warning && e.description.contains(QLatin1String("1 MB")) &&
+            e.description.contains(QString::number(rs->recordCount())))
+            noticed = true;
+    }
+    EXPECT_TRUE(noticed);
+    auto again = query(QStringLiteral("SELECT 1 AS one"));
+    EXPECT_EQ(again->recordCount(), 1);
+    EXPECT_EQ(again->fields().item(0).value().toInt(), 1);
+    // Without a budget of its own the machine's applies: the whole result fits.
+    cn->setFetchMemoryBudget(0);
+    auto whole = query(fx().manyRowsQuery(total));
+    EXPECT_EQ(whole->recordCount(), total);
+}
+
 TEST_P(DriverContract, ALateAnswerToAClosedRecordsetIsDropped) {
     auto rs = std::make_unique<db::Recordset>();
     rs->setSource(fx().manyRowsQuery(200000));

@@ -305,6 +305,50 @@ TEST_F(PostgresDriver, WritesBackByKeyWithBinaryValuesAndNewKeys) {
               QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC));
 }
 
+// A text parameter would end at a NUL and PostgreSQL text cannot hold one:
+// the write is refused with a message and the row keeps its value.
+TEST_F(PostgresDriver, ATextWithNulIsRefusedNotCut) {
+    cn->execute(
+        QStringLiteral("CREATE TABLE notes (id int PRIMARY KEY, body text);"
+                       " INSERT INTO notes VALUES (1, 'kept')"));
+    auto rs = query(QStringLiteral("SELECT id, body FROM notes"), Recordset::adLockOptimistic);
+    rs->fields()
+        .item(QStringLiteral("body"))
+        .setValue(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    try {
+        rs->update();
+        FAIL() << "a text with NUL was written";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("NUL")))
+            << e.description().toStdString();
+    }
+    rs->cancelUpdate();
+    auto check = query(QStringLiteral("SELECT body FROM notes"));
+    EXPECT_EQ(check->fields().item(0).value().toString(), QStringLiteral("kept"));
+    // The connection goes on.
+    rs->fields().item(QStringLiteral("body")).setValue(QStringLiteral("ab"));
+    rs->update();
+    EXPECT_EQ(query(QStringLiteral("SELECT body FROM notes"))->fields().item(0).value().toString(),
+              QStringLiteral("ab"));
+}
+
+// Leap days before Christ (1 BC and 5 BC are leap years) read and write as
+// themselves.
+TEST_F(PostgresDriver, LeapDaysBeforeChristRoundTrip) {
+    cn->execute(
+        QStringLiteral("CREATE TABLE days (id int PRIMARY KEY, d date, t timestamp);"
+                       " INSERT INTO days VALUES (1, '0005-02-29 BC',"
+                       " '0001-02-29 12:00:00 BC')"));
+    auto rs = query(QStringLiteral("SELECT id, d, t FROM days"), Recordset::adLockOptimistic);
+    EXPECT_EQ(rs->fields().item(QStringLiteral("d")).value().toDate(), QDate(-5, 2, 29));
+    EXPECT_EQ(rs->fields().item(QStringLiteral("t")).value().toDateTime(),
+              QDateTime(QDate(-1, 2, 29), QTime(12, 0)));
+    rs->fields().item(QStringLiteral("d")).setValue(QDate(-9, 2, 29));
+    rs->update();
+    auto check = query(QStringLiteral("SELECT d::text FROM days"));
+    EXPECT_EQ(check->fields().item(0).value().toString(), QStringLiteral("0009-02-29 BC"));
+}
+
 TEST_F(PostgresDriver, AnInsertWithoutASequenceStillWorks) {
     cn->execute(QStringLiteral("CREATE TABLE plain (k int PRIMARY KEY, v text)"));
     auto rs = query(QStringLiteral("SELECT k, v FROM plain"), Recordset::adLockOptimistic);

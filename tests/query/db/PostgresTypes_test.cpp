@@ -109,3 +109,30 @@ TEST(PostgresTypes, FormatsParameterTextsLocaleFree) {
     EXPECT_EQ(pgFormatFloat(-HUGE_VAL), "-Infinity");
     EXPECT_EQ(pgFormatFloat(1e300), "1e+300");
 }
+
+// The leap years of the two eras differ: 1 BC and 5 BC are leap years, AD 1
+// and AD 5 are not. A BC leap day reads and writes as itself.
+TEST(PostgresTypes, LeapDaysBeforeChristRoundTrip) {
+    struct Case {
+        const char* text;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"0001-02-29 BC", QDate(-1, 2, 29)},
+        {"0005-02-29 BC", QDate(-5, 2, 29)},
+        {"4713-11-24 BC", QDate(-4713, 11, 24)},
+        {"0001-01-01 BC", QDate(-1, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(c.date.isValid());
+        EXPECT_EQ(parse(pgParseDate, c.text), c.date);
+        EXPECT_EQ(pgFormatDate(c.date), QByteArray(c.text));
+    }
+    EXPECT_FALSE(parse(pgParseDate, "0002-02-29 BC"));
+    auto ts = parse([](const char* s, int n) { return pgParseTimestamp(s, n, false); },
+                    "0005-02-29 10:11:12 BC");
+    ASSERT_TRUE(ts);
+    EXPECT_EQ(*ts, QDateTime(QDate(-5, 2, 29), QTime(10, 11, 12)));
+    EXPECT_EQ(pgFormatTimestamp(*ts, false), "0005-02-29 10:11:12.000 BC");
+}

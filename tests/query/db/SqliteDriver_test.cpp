@@ -7,6 +7,8 @@
 #include "query/db/Recordset.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -225,6 +227,53 @@ TEST(SqliteDriver, MixedValuesInOneColumnKeepTheirKinds) {
     EXPECT_EQ(got[2].toString(), QStringLiteral("two"));
     EXPECT_EQ(got[3].toDouble(), 2.5);
     EXPECT_EQ(got[4].toByteArray(), QByteArray("\x00\xff", 2));
+}
+
+TEST(SqliteDriver, DatesOutsideTheYears1To9999AreRefusedNotStoredEmpty) {
+    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
+                     testFolder() + QStringLiteral("/bc.db"));
+    cn->execute(
+        QStringLiteral("CREATE TABLE d (id INTEGER PRIMARY KEY, on_day DATE, at DATETIME)"));
+    cn->execute(QStringLiteral("INSERT INTO d VALUES (1, '2024-01-02', '2024-01-02 03:04:05')"));
+    db::Recordset rs;
+    rs.setSource(QStringLiteral("SELECT id, on_day, at FROM d"));
+    rs.setActiveConnection(cn.get());
+    rs.setLockType(db::Recordset::adLockOptimistic);
+    rs.open();
+    struct Case {
+        int field;
+        QVariant value;
+        const char* said;
+    };
+    const Case cases[] = {
+        {1, QDate(-44, 3, 15), "44 BC"},
+        {1, QDate(10000, 1, 1), "10000"},
+        {2, QDateTime(QDate(-1, 2, 29), QTime(1, 2, 3)), "1 BC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        rs.fields().item(c.field).setValue(c.value);
+        try {
+            rs.update();
+            ADD_FAILURE() << "the date was written";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.said)))
+                << e.description().toStdString();
+        }
+        rs.cancelUpdate();
+    }
+    auto check = cn->execute(QStringLiteral("SELECT on_day, at FROM d"));
+    EXPECT_EQ(check->fields().item(0).value().toDate(), QDate(2024, 1, 2));
+    EXPECT_EQ(check->fields().item(1).value().toDateTime(),
+              QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    // The years at both ends are written and read back.
+    rs.fields().item(1).setValue(QDate(1, 1, 1));
+    rs.fields().item(2).setValue(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    rs.update();
+    auto ends = cn->execute(QStringLiteral("SELECT on_day, at FROM d"));
+    EXPECT_EQ(ends->fields().item(0).value().toDate(), QDate(1, 1, 1));
+    EXPECT_EQ(ends->fields().item(1).value().toDateTime(),
+              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
 }
 
 TEST(SqliteDriver, DatesThatAreNotIsoStayText) {

@@ -1,5 +1,6 @@
 #include "query/ui/dlgAsync.h"
 
+#include "PgTestServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "query/db/Connection.h"
@@ -8,15 +9,19 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -277,4 +282,69 @@ TEST_F(DlgAsyncTest, AQuickStatementNeverShowsTheDialog) {
     }
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(dlg->isVisible());
+}
+
+// A server that stops answering in the middle of a statement (its backend
+// frozen): Cancel alone cannot end the run, so after the abandon delay the
+// dialog offers to abandon the connection. Abandoning ends the run at once
+// with a lost connection, and opening the connection again works.
+TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
+    DORVEX_SHARED_PG(pg);
+    db::Connection frozen;
+    frozen.setConnectionString(pg->connectionString());
+    frozen.open();
+    const qint64 backend = frozen.execute(QStringLiteral("SELECT pg_backend_pid()"))
+                               ->fields()
+                               .item(0)
+                               .value()
+                               .toLongLong();
+    ASSERT_GT(backend, 0);
+    ASSERT_EQ(::kill(pid_t(backend), SIGSTOP), 0);
+    const auto thaw = qScopeGuard([backend] { ::kill(pid_t(backend), SIGCONT); });
+
+    dlg->setAbandonDelay(300);
+    bool offeredBeforeCancel = false;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+        if (!dlg->isVisible())
+            return;
+        if (!dlg->cancelled()) {
+            offeredBeforeCancel = offeredBeforeCancel || dlg->cmdAbandon->isVisible();
+            dlg->cmdCancel->click();
+        } else if (dlg->cmdAbandon->isVisible() && dlg->cmdAbandon->isEnabled()) {
+            dlg->cmdAbandon->click();
+        }
+    });
+    act.start(20);
+
+    auto rs = std::make_unique<db::Recordset>();
+    rs->setSource(QStringLiteral("SELECT 1 AS one"));
+    rs->setActiveConnection(&frozen);
+    rs->setCursorType(db::Recordset::adOpenStatic);
+    rs->setLockType(db::Recordset::adLockReadOnly);
+    qint64 affected = 0;
+    QElapsedTimer took;
+    took.start();
+    try {
+        dlg->DoQuery(rs.get(), affected, true);
+        FAIL() << "an abandoned statement ended without an error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("abandoned")))
+            << e.description().toStdString();
+    }
+    act.stop();
+    EXPECT_FALSE(offeredBeforeCancel);
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->cmdAbandon->isVisible());
+    bool lost = false;
+    for (const db::DbError& e : frozen.errors())
+        lost = lost || e.sqlState == QLatin1String("08006");
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(frozen.state(), db::Connection::adStateOpen);
+
+    // Re-connect: closed and opened again, the connection answers.
+    frozen.close();
+    frozen.open();
+    EXPECT_EQ(frozen.execute(QStringLiteral("SELECT 2"))->fields().item(0).value().toInt(), 2);
 }

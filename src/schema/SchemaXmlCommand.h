@@ -1,0 +1,16 @@
+#pragma once
+
+#include "schema/SchemaNaming.h"
+
+#include <QString>
+
+class SchemaModel;
+
+// The browser's "Load Schema from XML..." (load) and "Save Schema to XML..."
+// on the database node under key of the connection cnStr: the file dialog
+// opens on the connection's schema file in the schema folder (or
+// *.schema.xml when it has none); the chosen file is read into the node or
+// the node written to it, each error shown in a message box. Cancel does
+// nothing.
+void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const QString& cnStr,
+                      const SchemaNaming& naming);

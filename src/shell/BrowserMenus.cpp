@@ -1,0 +1,231 @@
+#include "shell/BrowserMenus.h"
+
+#include "app/ui/FrameHost.h"
+#include "editor/SqlWindowLink.h"
+#include "query/QuerySession.h"
+#include "query/db/Connection.h"
+#include "query/ui/dlgAsync.h"
+#include "query/ui/frmRecords.h"
+#include "schema/BuildVocabulary.h"
+#include "schema/ConnectionCatalog.h"
+#include "schema/SchemaModel.h"
+#include "schema/SchemaSnippets.h"
+#include "schema/SchemaXmlCommand.h"
+#include "schema/ui/SchemaBrowser.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+}  // namespace
+
+BrowserMenus::BrowserMenus(SchemaBrowser* tree, QMenu* database, QMenu* table, QMenu* field,
+                           QObject* parent)
+    : QObject(parent), menuDatabase(database), menuTable(table), menuField(field), mTree(tree) {
+    createItems();
+    connect(mTree, &SchemaBrowser::menuRequested, this, &BrowserMenus::ShowNodeMenu);
+    connect(mTree, &SchemaBrowser::insertNameRequested, this, [this] { InsertSelectedNodeName(); });
+    connect(mTree, &SchemaBrowser::sqlWindowRequested, this, [] {
+        if (FrameHost* frame = frameHost())
+            frame->focusSqlWindow();
+    });
+}
+
+void BrowserMenus::createItems() {
+    mnuDatabaseLoad =
+        addItem(menuDatabase, "mnuDatabaseLoad", QStringLiteral("Load Schema from &Database"));
+    mnuDatabaseLoadXml =
+        addItem(menuDatabase, "mnuDatabaseLoadXml", QStringLiteral("&Load Schema from XML..."));
+    mnuDatabaseSaveXml =
+        addItem(menuDatabase, "mnuDatabaseSaveXml", QStringLiteral("&Save Schema to XML..."));
+    connect(mnuDatabaseLoad, &QAction::triggered, this, [this] { loadFromDatabase(); });
+    connect(mnuDatabaseLoadXml, &QAction::triggered, this, [this] { schemaXml(true); });
+    connect(mnuDatabaseSaveXml, &QAction::triggered, this, [this] { schemaXml(false); });
+
+    struct TableItem {
+        QAction** item;
+        const char* name;
+        const char* caption;
+        TableSnippet snippet;
+        bool separatorBefore;
+    };
+    const TableItem tableItems[] = {
+        {&mnuTableName, "mnuTableName", "&Table Name", TableSnippet::TableName, false},
+        {&mnuTableFieldNames, "mnuTableFieldNames", "&Field Names", TableSnippet::FieldNames,
+         false},
+        {&mnuTableSelect, "mnuTableSelect", "&SELECT", TableSnippet::Select, true},
+        {&mnuTableCount, "mnuTableCount", "&COUNT / GROUP", TableSnippet::CountGroup, false},
+        {&mnuTableInsert, "mnuTableInsert", "&INSERT", TableSnippet::Insert, true},
+        {&mnuTableUpdate, "mnuTableUpdate", "&UPDATE", TableSnippet::Update, false},
+        {&mnuTableDelete, "mnuTableDelete", "&DELETE", TableSnippet::Delete, false},
+        {&mnuTableWhere, "mnuTableWhere", "&WHERE", TableSnippet::Where, true},
+    };
+    for (const TableItem& t : tableItems) {
+        if (t.separatorBefore)
+            menuTable->addSeparator();
+        *t.item = addItem(menuTable, t.name, QString::fromLatin1(t.caption));
+        const int snippet = int(t.snippet);
+        connect(*t.item, &QAction::triggered, this, [this, snippet] { tableCommand(snippet); });
+    }
+    menuTable->setDefaultAction(mnuTableName);
+
+    mnuFieldName = addItem(menuField, "mnuFieldName", QStringLiteral("&Name"));
+    connect(mnuFieldName, &QAction::triggered, this,
+            [this] { fieldCommand(int(FieldSnippet::Name)); });
+    menuFieldTag = menuField->addMenu(QStringLiteral("&Tag"));
+    menuFieldTag->setObjectName(QStringLiteral("menuFieldTag"));
+    menuFieldTag->setAccessibleName(QStringLiteral("Tag"));
+    const char* const tags[] = {"<%=Value%>", "<*=String*>", "{%=ValueSet%}", "{*=StringSet*}"};
+    for (int k = 0; k < 4; ++k) {
+        QAction* a = menuFieldTag->addAction(QString::fromLatin1(tags[k]));
+        a->setObjectName(QStringLiteral("mnuFieldTag%1").arg(k));
+        connect(a, &QAction::triggered, this, [this, k] { tagCommand(k); });
+        mnuFieldTag << a;
+    }
+    menuField->addSeparator();
+    mnuFieldMinMax = addItem(menuField, "mnuFieldMinMax", QStringLiteral("&MIN, MAX"));
+    connect(mnuFieldMinMax, &QAction::triggered, this,
+            [this] { fieldCommand(int(FieldSnippet::MinMax)); });
+    menuField->addSeparator();
+    mnuFieldBuildVocabulary =
+        addItem(menuField, "mnuFieldBuildVocabulary", QStringLiteral("Build &Vocabulary..."));
+    connect(mnuFieldBuildVocabulary, &QAction::triggered, this, [this] { buildVocabulary(); });
+    menuField->setDefaultAction(mnuFieldName);
+}
+
+void BrowserMenus::ShowNodeMenu(const QModelIndex& node, const QPoint& at) {
+    if (!node.isValid())
+        return;
+    QMenu* menu = nullptr;
+    switch (SchemaNodeKind(node.data(SchemaModel::KindRole).toInt())) {
+        case SchemaNodeKind::Database:
+            menu = menuDatabase;
+            break;
+        case SchemaNodeKind::Table:
+            menu = menuTable;
+            break;
+        case SchemaNodeKind::Field:
+            menu = menuField;
+            break;
+    }
+    if (menu)
+        menu->popup(mTree->mapToGlobal(at));
+}
+
+QModelIndex BrowserMenus::selected(int kind) const {
+    const QModelIndex node = mTree->currentIndex();
+    if (!node.isValid() || node.data(SchemaModel::KindRole).toInt() != kind)
+        return {};
+    return node;
+}
+
+frmRecords* BrowserMenus::FindDatabaseWindow(const QModelIndex& node) const {
+    const SchemaDatabase* db = mTree->schema()->databaseOf(node);
+    if (!db)
+        return nullptr;
+    bool ok = false;
+    const int id = db->key.mid(1).toInt(&ok);
+    if (!ok)
+        return nullptr;
+    for (frmRecords* w : frmRecords::loadedWindows()) {
+        if (w->ID == id)
+            return w;
+    }
+    return nullptr;
+}
+
+db::SqlDialect BrowserMenus::dialectOf(const QModelIndex& node) const {
+    const frmRecords* w = FindDatabaseWindow(node);
+    return w && w->Cn ? w->Cn->dialect() : db::SqlDialect();
+}
+
+QString BrowserMenus::SelectedNodeName() const {
+    const QModelIndex node = mTree->currentIndex();
+    SchemaModel* model = mTree->schema();
+    if (!node.isValid())
+        return {};
+    const db::SqlDialect dialect = dialectOf(node);
+    switch (model->kindOf(node)) {
+        case SchemaNodeKind::Database:
+            return dialect.quoteName(model->databaseOf(node)->text);
+        case SchemaNodeKind::Table:
+            return SqlTableName(dialect, *model->tableOf(node));
+        case SchemaNodeKind::Field:
+            return FieldSnippetText(FieldSnippet::Name, dialect, *model->tableOf(node),
+                                    model->tableOf(node)->fields[size_t(node.row())]);
+    }
+    return {};
+}
+
+void BrowserMenus::insert(const QString& text) {
+    InsertIntoSqlWindow(text);
+    if (FrameHost* frame = frameHost()) {
+        if (QPlainTextEdit* editor = frame->sqlEditor()) {
+            frame->focusSqlWindow();
+            editor->setFocus();
+        }
+    }
+}
+
+void BrowserMenus::InsertSelectedNodeName() {
+    if (mTree->currentIndex().isValid())
+        insert(SelectedNodeName());
+}
+
+void BrowserMenus::tableCommand(int snippet) {
+    const QModelIndex node = selected(int(SchemaNodeKind::Table));
+    if (!node.isValid())
+        return;
+    insert(
+        TableSnippetText(TableSnippet(snippet), dialectOf(node), *mTree->schema()->tableOf(node)));
+}
+
+void BrowserMenus::fieldCommand(int snippet) {
+    const QModelIndex node = selected(int(SchemaNodeKind::Field));
+    if (!node.isValid())
+        return;
+    const SchemaTable& table = *mTree->schema()->tableOf(node);
+    insert(FieldSnippetText(FieldSnippet(snippet), dialectOf(node), table,
+                            table.fields[size_t(node.row())]));
+}
+
+void BrowserMenus::tagCommand(int form) {
+    const QModelIndex node = selected(int(SchemaNodeKind::Field));
+    if (!node.isValid())
+        return;
+    const SchemaTable& table = *mTree->schema()->tableOf(node);
+    insert(FieldTagText(table.fields[size_t(node.row())], form));
+}
+
+void BrowserMenus::loadFromDatabase() {
+    const QModelIndex node = selected(int(SchemaNodeKind::Database));
+    if (frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr)
+        w->session()->ReloadSchema();
+}
+
+void BrowserMenus::schemaXml(bool load) {
+    const QModelIndex node = selected(int(SchemaNodeKind::Database));
+    frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr;
+    if (!w)
+        return;
+    const ConnectionCatalog catalog(*w->Cn);
+    const QString key = mTree->schema()->databaseOf(node)->key;
+    SchemaXmlCommand(load, *mTree->schema(), key, w->Cn->connectionString(), catalog.naming());
+}
+
+void BrowserMenus::buildVocabulary() {
+    const QModelIndex node = selected(int(SchemaNodeKind::Field));
+    frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr;
+    if (!w)
+        return;
+    const SchemaTable& table = *mTree->schema()->tableOf(node);
+    BuildVocabulary(*w->Cn, dlgAsync::instance(), table, table.fields[size_t(node.row())]);
+}
