@@ -18,6 +18,13 @@ StatusState ComposeStatus(const StatusState& current, const QString& text, quint
     return next;
 }
 
+StatusPaint StatusColours(quint32 background) {
+    StatusPaint paint;
+    paint.back = background;
+    paint.selectionText = background;
+    return paint;
+}
+
 QString LongTimeText(const QTime& time) {
     QString format = QLocale::system().timeFormat(QLocale::LongFormat);
     // Qt's long format names the time zone; the status shows the clock only.

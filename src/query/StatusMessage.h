@@ -15,6 +15,17 @@ inline constexpr quint32 Completed = 0x007F00;  // RGB(0, 127, 0): execution com
 inline constexpr quint32 Warnings = 0x0000FF;   // RGB(255, 0, 0): errors occurred
 }  // namespace StatusColour
 
+// How the status box paints a background: white text, and a selection in
+// reverse (the background's colour on white) rather than in the desktop's
+// highlight colours, which a dark desktop may make as dark as the message.
+struct StatusPaint {
+    quint32 back = StatusColour::Black;
+    quint32 text = 0xFFFFFF;
+    quint32 selectionBack = 0xFFFFFF;
+    quint32 selectionText = StatusColour::Black;
+};
+StatusPaint StatusColours(quint32 background);
+
 // The text and background of the status box.
 struct StatusState {
     QString text;

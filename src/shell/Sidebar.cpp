@@ -108,7 +108,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
 }
 
 void Sidebar::mouseMoveEvent(QMouseEvent* event) {
-    const double x = event->position().x() * double(kTwipsPerPixel);
+    const double x = PixelsToTwipsExact(event->position().x());
     const bool left = event->buttons() & Qt::LeftButton;
     if (const auto newWidth = mSplitter.mouseMove(x, double(PixelsToTwips(width())), left)) {
         emit widthRequested(TwipsToPixels(*newWidth));

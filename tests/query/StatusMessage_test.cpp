@@ -42,3 +42,25 @@ TEST(StatusMessage, ElapsedTextWrapsAfterADay) {
     EXPECT_EQ(ElapsedText(67'999), QStringLiteral("00:01:07"));
     EXPECT_EQ(ElapsedText((25LL * 3600 + 125) * 1000), QStringLiteral("01:02:05"));
 }
+
+TEST(StatusMessage, TextIsWhiteAndASelectionShowsReversed) {
+    // Every background of the status table, alone and combined by appending.
+    const quint32 backgrounds[] = {
+        StatusColour::Black,
+        StatusColour::DarkRed,
+        StatusColour::Error,
+        StatusColour::Records,
+        StatusColour::Affected,
+        StatusColour::Completed,
+        StatusColour::Records | StatusColour::DarkRed,
+        StatusColour::Affected | StatusColour::Warnings,
+        StatusColour::Records | StatusColour::Warnings,
+    };
+    for (const quint32 back : backgrounds) {
+        const StatusPaint paint = StatusColours(back);
+        EXPECT_EQ(paint.back, back);
+        EXPECT_EQ(paint.text, 0xFFFFFFu);
+        EXPECT_EQ(paint.selectionBack, 0xFFFFFFu);
+        EXPECT_EQ(paint.selectionText, back);
+    }
+}

@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
+
 std::optional<PaletteEntry> SystemColorEntry(int index) {
     using P = QPalette;
     switch (index) {
@@ -87,4 +90,47 @@ QColor ToQColor(std::uint32_t colour) {
 std::uint32_t FromQColor(const QColor& colour) {
     const QColor rgb = colour.toRgb();
     return RgbColor(rgb.red(), rgb.green(), rgb.blue());
+}
+
+namespace {
+
+// One sRGB channel (0 to 255) as linear light.
+double linearChannel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double RelativeLuminance(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linearChannel(rgb.red()) + 0.7152 * linearChannel(rgb.green()) +
+           0.0722 * linearChannel(rgb.blue());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor BestTextOn(const QColor& background) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ContrastRatio(background, black) >= ContrastRatio(background, white) ? black : white;
+}
+
+QColor ReadableOn(const QColor& background, const QColor& text) {
+    return ContrastRatio(background, text) >= kReadableContrast ? text : BestTextOn(background);
+}
+
+PaintColours ReadableColours(std::uint32_t back, std::uint32_t fore, const QPalette& palette) {
+    PaintColours c{ToQColor(back, palette), ToQColor(fore, palette)};
+    if (IsSystemColor(back) || IsSystemColor(fore))
+        c.fore = ReadableOn(c.back, c.fore);
+    return c;
+}
+
+PaintColours ReadableColours(std::uint32_t back, std::uint32_t fore) {
+    return ReadableColours(back, fore, QGuiApplication::palette());
 }

@@ -1,8 +1,10 @@
 #include "app/ui/ProgramStyle.h"
 
+#include "app/Twips.h"
 #include "app/ui/PaintedIcons.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <optional>
@@ -56,7 +58,13 @@ void ProgramStyle::polish(QWidget* widget) {
                                    : QStringLiteral("Horizontal scroll bar"));
 }
 
+void UseScreenTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    SetLogicalDpi(screen ? screen->logicalDotsPerInch() : 0);
+}
+
 void InstallProgramStyle() {
+    UseScreenTwips();
     QApplication::setStyle(new ProgramStyle);
     QApplication::setWindowIcon(PaintedIcon(Picture::Program));
 }

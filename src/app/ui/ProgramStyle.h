@@ -18,5 +18,9 @@ public:
     using QProxyStyle::polish;
 };
 
-// Gives the application the program's style and window icon.
+// Lays windows out in twips at the primary screen's logical resolution, so
+// that they grow with text set larger than 96 dots an inch.
+void UseScreenTwips();
+
+// Gives the application the program's style, window icon and twips scale.
 void InstallProgramStyle();

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -357,7 +358,7 @@ bool frmRecords::Connect(const QString& cnStr, const QString& user, const QStrin
     ID = frameHost() ? frameHost()->GetNextID() : ++gNextLocalId;
     setWindowTitle(caption.isEmpty() ? MaskCnStrPasswords(cnStr) : caption);
 
-    applyColours(colours.back, colours.fore);
+    applyColours(colours.back, colours.fore, true);
 
     SetStatus(QStringLiteral("Connected."), StatusColour::Black, false, false, false);
 
@@ -371,9 +372,12 @@ bool frmRecords::Connect(const QString& cnStr, const QString& user, const QStrin
     return true;
 }
 
-void frmRecords::applyColours(quint32 back, quint32 fore) {
-    const QColor b = ToQColor(back);
-    const QColor f = ToQColor(fore);
+void frmRecords::applyColours(quint32 back, quint32 fore, bool toSqlEditor) {
+    mColours = GridColours{back, fore};
+    // A colour left to the palette may not read on one the user picked.
+    const PaintColours colours = ReadableColours(back, fore);
+    const QColor& b = colours.back;
+    const QColor& f = colours.fore;
     QPalette grid = DataGrid->palette();
     grid.setColor(QPalette::Base, b);
     grid.setColor(QPalette::Text, f);
@@ -387,13 +391,27 @@ void frmRecords::applyColours(quint32 back, quint32 fore) {
         p.setColor(QPalette::ButtonText, f);
         w->setPalette(p);
     }
-    if (FrameHost* frame = frameHost()) {
+    if (FrameHost* frame = toSqlEditor ? frameHost() : nullptr) {
         if (QPlainTextEdit* sqlEditor = frame->sqlEditor()) {
+            // The editor keeps the desktop's text colour while it reads on
+            // the new background.
             QPalette p = sqlEditor->palette();
             p.setColor(QPalette::Base, b);
+            p.setColor(QPalette::Text,
+                       ReadableOn(b, QGuiApplication::palette().color(QPalette::Text)));
             sqlEditor->setPalette(p);
         }
     }
+}
+
+void frmRecords::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The window's own palette is the desktop's: a change of it is the
+    // desktop's changing.
+    const bool paletteChanged =
+        event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+    if (paletteChanged && mColours)
+        applyColours(mColours->back, mColours->fore, false);
 }
 
 bool frmRecords::OpenConnection() {
@@ -489,9 +507,12 @@ void frmRecords::SetStatus(const QString& text, quint32 colour, bool append, boo
 void frmRecords::showStatus(bool expand, bool errorsButton) {
     const StatusState& status = mSession->status();
     txtStatus->setPlainText(status.text);
+    const StatusPaint paint = StatusColours(status.background);
     QPalette p = txtStatus->palette();
-    p.setColor(QPalette::Base, ToQColor(status.background));
-    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Base, ToQColor(paint.back));
+    p.setColor(QPalette::Text, ToQColor(paint.text));
+    p.setColor(QPalette::Highlight, ToQColor(paint.selectionBack));
+    p.setColor(QPalette::HighlightedText, ToQColor(paint.selectionText));
     txtStatus->setPalette(p);
     const int lines = expand ? wrappedLineCount(txtStatus, status.text) : 1;
     const int height = StatusHeight(expand, PixelsToTwips(this->height()), 360, lines);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -151,6 +152,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void cboCatalog_Click();
@@ -169,7 +171,10 @@ private:
     bool OpenConnection();
     void FocusResults();
     void ShowProperties();
-    void applyColours(quint32 back, quint32 fore);
+    // The grid's colours, given to the SQL window's editor too when it is
+    // the connect that sets them (a changed palette leaves the editor to the
+    // window that last connected).
+    void applyColours(quint32 back, quint32 fore, bool toSqlEditor);
 
     // What the session reports, shown.
     void connectSession();
@@ -200,6 +205,9 @@ private:
     void prepareTagSource();
 
     std::unique_ptr<QuerySession> mSession;
+    // The grid's colours as stored, so that those following the desktop's
+    // palette follow it when it changes; empty until connected.
+    std::optional<GridColours> mColours;
     bool mCatalogGuard = false;
     bool mUnloaded = false;
     int mGridTop = 840;
