@@ -4,16 +4,30 @@
 #include <cstdio>
 #include <optional>
 
+// The arguments every case's application is made with; they outlive it.
+inline int& benchAppArgc() {
+    static int argc = 1;
+    return argc;
+}
+inline char** benchAppArgv() {
+    static char name[] = "dorvex_bench";
+    static char* argv[] = {name, nullptr};
+    return argv;
+}
+
+// The core application a case needs, unless one exists already.
+inline void ensureCoreApp(std::optional<QCoreApplication>& app) {
+    if (!QCoreApplication::instance())
+        app.emplace(benchAppArgc(), benchAppArgv());
+}
+
 // The QApplication a window case needs on the offscreen platform; false (and
 // a message) when another case made a core application already.
 inline bool ensureWidgetApp(std::optional<QApplication>& app, const char* name) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "dorvex_bench";
-    static char* appArgv[] = {appName, nullptr};
     if (!QCoreApplication::instance()) {
-        app.emplace(appArgc, appArgv);
+        app.emplace(benchAppArgc(), benchAppArgv());
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: needs a QApplication, another case made a core one\n", name);
         return false;

@@ -1,6 +1,7 @@
 // compare: two results of 1M rows x 8 columns from SQLite that differ in 100
 // records, compared by their key and as multisets, against fetching one of
 // them into a recordset, in one run.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "query/CompareRecords.h"
 #include "query/db/Connection.h"
@@ -63,10 +64,8 @@ std::unique_ptr<db::Recordset> fetch(db::Connection& cn, double* secs) {
 }  // namespace
 
 DORVEX_BENCH(compare) {
-    int appArgc = 1;
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, argv);
+    std::optional<QCoreApplication> app;
+    ensureCoreApp(app);
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.db"));
     const QString b = dir.filePath(QStringLiteral("b.db"));

@@ -4,6 +4,7 @@
 // run of a prebuilt index, so the cost should not grow with the names. The
 // time per narrowing keystroke in the large list is printed too, and should
 // stay under one frame.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "editor/CompletionModel.h"
 #include "editor/CompletionWords.h"
@@ -119,18 +120,9 @@ Timing measure(int count) {
 }  // namespace
 
 DORVEX_BENCH(completion) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "dorvex_bench";
-    static char* appArgv[] = {appName, nullptr};
     std::optional<QApplication> app;
-    if (!QCoreApplication::instance()) {
-        app.emplace(appArgc, appArgv);
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "completion: needs a QApplication, another case made a core one\n");
+    if (!ensureWidgetApp(app, "completion"))
         return;
-    }
     const Timing large = measure(kLargeNames);
     const Timing small = measure(kSmallNames);
     if (large.rows != kLargeNames || small.rows != kSmallNames)

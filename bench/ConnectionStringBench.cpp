@@ -4,14 +4,11 @@
 // one makes it 10. Also prints the time of splitting the big string at ";"
 // and "=" by hand.
 #include "BenchRegistry.h"
+#include "PairedRuns.h"
 #include "connections/ConnectionString.h"
 #include "query/db/ConnectionParams.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
-
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -25,22 +22,10 @@ QString manyPairs(int count) {
     return s + QStringLiteral("Pwd={a;b}");
 }
 
-double bestOf(const std::function<void()>& run) {
-    run();
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
 // What the program does with a string it reads: its pairs for the dialogs and
 // the drivers, and the string without its password for the settings file.
 double readSeconds(const QString& cnStr) {
-    return bestOf([&] {
+    return bestSecondsOf(kRuns, [&] {
         const CnStrPairs pairs = ParseCnStr(cnStr);
         const db::ConnectionParams params(cnStr);
         const QString stripped = StripCnStrPasswords(cnStr);
@@ -55,7 +40,7 @@ DORVEX_BENCH(connection_string_read) {
     const QString cnStr = manyPairs(kPairs);
     const double read = readSeconds(cnStr);
     // The baseline: the pieces and their keys, upper-cased, and nothing else.
-    const double plain = bestOf([&] {
+    const double plain = bestSecondsOf(kRuns, [&] {
         qsizetype keys = 0;
         for (const QString& piece : cnStr.split(QLatin1Char(';'))) {
             const qsizetype eq = piece.indexOf(QLatin1Char('='));

@@ -4,8 +4,10 @@
 // convert_show: the conversion and the Text window's first screen of the
 // text (about 90 MB), against the same shell run; also the time to scroll
 // through it and to save it, and the peak memory over the text's size.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
+#include "ChildRun.h"
 #include "editor/ui/TextWindowView.h"
 #include "editor/ui/frmText.h"
 #include "query/RecordsConverter.h"
@@ -20,7 +22,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -99,24 +100,7 @@ std::unique_ptr<QApplication> widgetsApp() {
         return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "dorvex_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-}
-
-long currentRssKib() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kib = std::atol(line + 6);
-    }
-    std::fclose(f);
-    return kib;
+    return std::make_unique<QApplication>(benchAppArgc(), benchAppArgv());
 }
 
 // Starts the peak-memory count afresh from the memory in use now.

@@ -3,8 +3,10 @@
 // connection string); the ratio is the 50-connection wall time over the
 // 1-connection one (run one after another it would be about 50). While the
 // 50 run, a timer measures the longest stall of the event loop.
+#include "BenchApp.h"
+#include "BenchPostgres.h"
 #include "BenchRegistry.h"
-#include "PgServer.h"
+#include "BigTable.h"
 #include "app/AppError.h"
 #include "query/FanOutRun.h"
 #include "query/ProgressRunner.h"
@@ -26,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,19 +49,6 @@ public:
     }
     bool DoQuery(db::Recordset*, qint64&, bool) override { return false; }
 };
-
-long peakRssKib() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kib = std::atol(line + 6);
-    std::fclose(f);
-    return kib;
-}
 
 struct Measured {
     double wallSecs = 0;
@@ -198,31 +186,15 @@ bool runOnWindows(const QString& cnStr, int count, double* wallSecs, double* sta
 }  // namespace
 
 DORVEX_BENCH(fanout) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "dorvex_bench";
-    static char* appArgv[] = {appName, nullptr};
     std::optional<QApplication> app;
-    if (!QCoreApplication::instance()) {
-        app.emplace(appArgc, appArgv);
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "fanout: needs a QApplication, another case made a core one\n");
+    if (!ensureWidgetApp(app, "fanout"))
         return;
-    }
     setPrompter(std::make_unique<QtPrompter>());
 
     std::unique_ptr<PgServer> server;
-    QString cnStr = qEnvironmentVariable("DORVEX_BENCH_PG");
-    if (cnStr.isEmpty()) {
-        server = std::make_unique<PgServer>();
-        QString err;
-        if (!server->start(&err)) {
-            std::fprintf(stderr, "fanout: no server: %s\n", qPrintable(err));
-            return;
-        }
-        cnStr = server->connectionString();
-    }
+    const QString cnStr = benchPgConnectionString(server, "fanout");
+    if (cnStr.isEmpty())
+        return;
     BenchRunner runner;
     std::vector<std::unique_ptr<QuerySession>> sessions;
     try {

@@ -2,9 +2,10 @@
 // against a raw libpq single-row loop over the same rows (time) and against
 // psql -At -c (peak memory). The server is a private one on loopback unless
 // DORVEX_BENCH_PG gives a connection string.
+#include "BenchApp.h"
+#include "BenchPostgres.h"
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
-#include "PgServer.h"
 #include "app/AppError.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
@@ -239,22 +240,13 @@ DORVEX_BENCH(fetch_postgres) {
         std::_Exit(ok && rows == kRows ? 0 : 1);
     }
 
-    int appArgc = 1;
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, argv);
+    std::optional<QCoreApplication> app;
+    ensureCoreApp(app);
 
     std::unique_ptr<PgServer> server;
-    QString cnStr = qEnvironmentVariable("DORVEX_BENCH_PG");
-    if (cnStr.isEmpty()) {
-        server = std::make_unique<PgServer>();
-        QString err;
-        if (!server->start(&err)) {
-            std::fprintf(stderr, "fetch_postgres: no server: %s\n", qPrintable(err));
-            return;
-        }
-        cnStr = server->connectionString();
-    }
+    const QString cnStr = benchPgConnectionString(server, "fetch_postgres");
+    if (cnStr.isEmpty())
+        return;
     const PgParams params = paramsFrom(cnStr);
     if (!makeRows(params))
         return;

@@ -1,6 +1,7 @@
 // Fetching 1M rows x 8 columns from SQLite into a recordset, against the raw
 // sqlite3_step loop reading every column of the same query, in one run:
 // medians of alternating pairs.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
@@ -83,12 +84,8 @@ double recordsetFetch(const QString& path, qint64* rows) {
 }  // namespace
 
 DORVEX_BENCH(fetch_sqlite) {
-    int qargc = 1;
-    char name[] = "dorvex_bench";
-    char* qargv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(qargc, qargv);
+    std::optional<QCoreApplication> app;
+    ensureCoreApp(app);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/fetch.db");
     if (!makeTable(path)) {

@@ -2,6 +2,7 @@
 // scroll positions spread over a 1M-row SQLite result, against the same on a
 // 1,000-row result, in one run on the offscreen platform. Scrolling should
 // cost what the visible rows cost, whatever the number of records.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "app/ui/QtPrompter.h"
 #include "query/RecordsetModel.h"
@@ -94,18 +95,9 @@ double scrollMs(QTableView* grid) {
 }  // namespace
 
 DORVEX_BENCH(grid_scroll) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "dorvex_bench";
-    static char* appArgv[] = {appName, nullptr};
     std::optional<QApplication> app;
-    if (!QCoreApplication::instance()) {
-        app.emplace(appArgc, appArgv);
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "grid_scroll: needs a QApplication, another case made a core one\n");
+    if (!ensureWidgetApp(app, "grid_scroll"))
         return;
-    }
     // Nothing prompts when the statements succeed; a failure shows its box.
     setPrompter(std::make_unique<QtPrompter>());
 

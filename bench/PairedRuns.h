@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -38,4 +39,17 @@ inline PairedTimes pairedMedians(int pairs, const std::function<double()>& basel
         ratios.push_back(b > 0 ? m / b : 0);
     }
     return {medianOf(base), medianOf(ours), medianOf(ratios)};
+}
+
+// The best of runs timed runs, in seconds, after one to warm the caches up.
+inline double bestSecondsOf(int runs, const std::function<void()>& run) {
+    run();
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
 }

@@ -2,6 +2,7 @@
 // (210,000 field nodes) into the browser's tree and the word lists, against
 // the raw catalog reads of the same tables and columns through the driver
 // alone, in one run. Also times saving and reading that schema's XML file.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
@@ -88,18 +89,9 @@ double treeLoad(db::Connection& cn, SchemaModel& model, SchemaBrowser& view, qin
 }  // namespace
 
 DORVEX_BENCH(schema_load) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "dorvex_bench";
-    static char* appArgv[] = {appName, nullptr};
     std::optional<QApplication> app;
-    if (!QCoreApplication::instance()) {
-        app.emplace(appArgc, appArgv);
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "schema_load: needs a QApplication, another case made a core one\n");
+    if (!ensureWidgetApp(app, "schema_load"))
         return;
-    }
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/schema.db");
     if (!makeTables(path)) {

@@ -1,17 +1,16 @@
 // tags_value_set: a value set {%=ID%} over 100k selected records of a 1M-row
 // SQLite recordset, against joining the same values with plain appends.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
+#include "PairedRuns.h"
 #include "query/RecordsTagSource.h"
 #include "query/db/Connection.h"
 #include "query/db/Recordset.h"
 #include "tags/TagSubstitution.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,19 +29,6 @@ QList<TagBookmark> scatteredSelection(int count) {
     return bookmarks;
 }
 
-// The best of a few runs after one to warm the caches up.
-double bestOf(const std::function<void()>& run) {
-    run();
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
 // The substitution's time for a selection of count records.
 double substitutionSeconds(db::Recordset& rs, int count, qsizetype* length = nullptr) {
     RecordsTagSource source(&rs);
@@ -53,7 +39,7 @@ double substitutionSeconds(db::Recordset& rs, int count, qsizetype* length = nul
     context.records = &source;
     context.yield = [&] { return ++yields >= 0; };
     const QString sql = QStringLiteral("SELECT * FROM t WHERE ID IN {%=ID%}");
-    return bestOf([&] {
+    return bestSecondsOf(kRuns, [&] {
         TagKind kinds = 0;
         const QString text = SubstituteTags(sql, kinds, context);
         if (length)
@@ -65,11 +51,7 @@ double substitutionSeconds(db::Recordset& rs, int count, qsizetype* length = nul
 
 DORVEX_BENCH(tags_value_set) {
     std::optional<QCoreApplication> app;
-    static int appArgc = 1;
-    static char appName[] = "dorvex_bench";
-    static char* appArgv[] = {appName, nullptr};
-    if (!QCoreApplication::instance())
-        app.emplace(appArgc, appArgv);
+    ensureCoreApp(app);
 
     QTemporaryDir folder;
     db::Connection cn;
@@ -89,7 +71,7 @@ DORVEX_BENCH(tags_value_set) {
     // The same values read by bookmark and joined by hand.
     const QList<TagBookmark> selection = scatteredSelection(kSelected);
     qsizetype plainLength = 0;
-    const double plain = bestOf([&] {
+    const double plain = bestSecondsOf(kRuns, [&] {
         QString text = QStringLiteral("SELECT * FROM t WHERE ID IN (");
         for (const TagBookmark b : selection) {
             text += QString::number(rs->value(b, column).toLongLong());

@@ -2,6 +2,7 @@
 // and the seven other columns of the fetch case (the fetch confirms that the
 // keys are distinct) against the same rows in a table without a key (nothing
 // to confirm), paired medians.
+#include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
@@ -62,12 +63,8 @@ double fetch(db::Connection& cn, const char* table, bool* unique) {
 }  // namespace
 
 DORVEX_BENCH(unique_text_key) {
-    int qargc = 1;
-    char name[] = "dorvex_bench";
-    char* qargv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(qargc, qargv);
+    std::optional<QCoreApplication> app;
+    ensureCoreApp(app);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/keys.db");
     if (!makeTables(path)) {

@@ -116,31 +116,18 @@ void draw(QPainter& p, Picture picture, const QColor& ink, const QColor& accent)
     }
 }
 
-class PaintedIconEngine : public QIconEngine {
+class GridIconEngine : public QIconEngine {
 public:
-    explicit PaintedIconEngine(Picture picture) : mPicture(picture) {}
+    explicit GridIconEngine(GridDrawing draw) : mDraw(std::move(draw)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const QPalette palette = QGuiApplication::palette();
-        const bool disabled = mode == QIcon::Disabled;
-        const QColor ink =
-            palette.color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
-        // The play triangle is green, the drum blue; other fills are a light
-        // tint of the ink.
-        QColor accent = ink;
-        if (mPicture == Picture::Execute && !disabled)
-            accent = QColor(0x2e, 0x9e, 0x3e);
-        else if (mPicture == Picture::Program && !disabled)
-            accent = QColor(0x4a, 0x86, 0xc8);
-        else
-            accent.setAlphaF(0.25);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const qreal side = qMin(rect.width(), rect.height());
         painter->translate(rect.x() + (rect.width() - side) / 2.0,
                            rect.y() + (rect.height() - side) / 2.0);
         painter->scale(side / 16.0, side / 16.0);
-        draw(*painter, mPicture, ink, accent);
+        mDraw(*painter, mode);
         painter->restore();
     }
 
@@ -152,14 +139,33 @@ public:
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new PaintedIconEngine(mPicture); }
+    QIconEngine* clone() const override { return new GridIconEngine(mDraw); }
 
 private:
-    Picture mPicture;
+    GridDrawing mDraw;
 };
 
 }  // namespace
 
+QIcon GridPaintedIcon(GridDrawing draw) {
+    return QIcon(new GridIconEngine(std::move(draw)));
+}
+
 QIcon PaintedIcon(Picture picture) {
-    return QIcon(new PaintedIconEngine(picture));
+    return GridPaintedIcon([picture](QPainter& painter, QIcon::Mode mode) {
+        const QPalette palette = QGuiApplication::palette();
+        const bool disabled = mode == QIcon::Disabled;
+        const QColor ink =
+            palette.color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
+        // The play triangle is green, the drum blue; other fills are a light
+        // tint of the ink.
+        QColor accent = ink;
+        if (picture == Picture::Execute && !disabled)
+            accent = QColor(0x2e, 0x9e, 0x3e);
+        else if (picture == Picture::Program && !disabled)
+            accent = QColor(0x4a, 0x86, 0xc8);
+        else
+            accent.setAlphaF(0.25);
+        draw(painter, picture, ink, accent);
+    });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
+
+class QPainter;
 
 // The pictures of the program's own picture buttons. They are drawn, at
 // whatever size and device pixel ratio a button asks for, in the colours of
@@ -31,3 +34,9 @@ enum class Picture {
 };
 
 QIcon PaintedIcon(Picture picture);
+
+// An icon drawn by draw on a 16 by 16 grid, scaled to the square of the size
+// asked for and centred in it, antialiased; draw is told the mode the icon is
+// shown in to pick its colours.
+using GridDrawing = std::function<void(QPainter&, QIcon::Mode)>;
+QIcon GridPaintedIcon(GridDrawing draw);

@@ -1,7 +1,8 @@
 #include "schema/ui/BrowserIcons.h"
 
+#include "app/ui/PaintedIcons.h"
+
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -45,17 +46,16 @@ void draw(QPainter& p, SchemaNodeKind kind, const QColor& ink, const QColor& fil
     }
 }
 
-class NodeIconEngine : public QIconEngine {
-public:
-    explicit NodeIconEngine(SchemaNodeKind kind) : mKind(kind) {}
+}  // namespace
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+QIcon BrowserNodeIcon(SchemaNodeKind kind) {
+    return GridPaintedIcon([kind](QPainter& painter, QIcon::Mode mode) {
         const QPalette palette = QGuiApplication::palette();
         const bool disabled = mode == QIcon::Disabled;
         const QColor ink =
             palette.color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::Text);
         QColor fill;
-        switch (mKind) {
+        switch (kind) {
             case SchemaNodeKind::Database:
                 fill = QColor(0x4a, 0x86, 0xc8);
                 break;
@@ -68,32 +68,6 @@ public:
         }
         if (disabled)
             fill.setAlphaF(0.3);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const qreal side = qMin(rect.width(), rect.height());
-        painter->translate(rect.x() + (rect.width() - side) / 2.0,
-                           rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / 16.0, side / 16.0);
-        draw(*painter, mKind, ink, fill);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(), size), mode, state);
-        return pixmap;
-    }
-
-    QIconEngine* clone() const override { return new NodeIconEngine(mKind); }
-
-private:
-    SchemaNodeKind mKind;
-};
-
-}  // namespace
-
-QIcon BrowserNodeIcon(SchemaNodeKind kind) {
-    return QIcon(new NodeIconEngine(kind));
+        draw(painter, kind, ink, fill);
+    });
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PgServer.h"
+
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+// The PostgreSQL server a case connects to: the one DORVEX_BENCH_PG names, or
+// a private one started into server. Empty (and a message) when it cannot start.
+inline QString benchPgConnectionString(std::unique_ptr<PgServer>& server, const char* name) {
+    QString cnStr = qEnvironmentVariable("DORVEX_BENCH_PG");
+    if (cnStr.isEmpty()) {
+        server = std::make_unique<PgServer>();
+        QString err;
+        if (!server->start(&err)) {
+            std::fprintf(stderr, "%s: no server: %s\n", name, qPrintable(err));
+            return {};
+        }
+        cnStr = server->connectionString();
+    }
+    return cnStr;
+}
