@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev sqlite3 libxlsxwriter-dev python3-openpyxl
-  libpq-dev postgresql postgresql-contrib
+  libpq-dev libssl-dev postgresql postgresql-contrib
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc odbc-mdbtools odbc-mariadb tdsodbc
   mariadb-server mariadb-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
