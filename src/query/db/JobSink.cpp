@@ -9,7 +9,7 @@ namespace db {
 
 namespace {
 constexpr qint64 kProgressMs = 100;
-constexpr qint64 kCheckEvery = 1024;  // rows between looks at the clock
+constexpr qint64 kCheckEvery = 1024;  // rows between looks at the clock and the budget
 }  // namespace
 
 JobSink::JobSink(ConnectionCore& core, BeginFn onBegin, ProgressFn onProgress)
@@ -48,10 +48,12 @@ bool JobSink::rowFetched() {
         mData->fetched.store(mRows, std::memory_order_relaxed);
         if (mSinceProgress.elapsed() >= kProgressMs)
             progress();
-    }
-    if (mData->store.memoryUsed() >= mBudget) {
-        mOverBudget = true;
-        return false;
+        // The store's size is summed over its columns: looked at with the
+        // clock, not for every row.
+        if (mData->store.memoryUsed() >= mBudget) {
+            mOverBudget = true;
+            return false;
+        }
     }
     return !mCore.cancelRequested.load(std::memory_order_relaxed);
 }
