@@ -176,6 +176,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         mOutcome.elapsedMs = mClock() - start;
         emit elapsedShown(mOutcome.elapsedMs);
     };
+    bool arrived = false;  // the window was given the records as they arrived
     try {
         dropRecords();
         mCn->clearErrors();
@@ -185,13 +186,22 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         rs->setCursorType(db::Recordset::adOpenStatic);
         rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly
                                   : db::Recordset::adLockOptimistic);
+        db::Recordset* arriving = rs.get();
+        const QMetaObject::Connection started =
+            connect(arriving, &db::Recordset::fetchStarted, this, [this, arriving, &arrived] {
+                arrived = true;
+                emit recordsArriving(arriving);
+            });
         qint64 affected = -2;
         const bool completed = mRunner().DoQuery(rs.get(), affected, mAsyncCapable);
+        disconnect(started);
         mOutcome.completed = completed;
         mOutcome.interrupted = !completed;
         mOutcome.recordsAffected = affected;
         showElapsed();
         if (rs->state() == db::Recordset::adStateClosed) {
+            if (arrived)
+                emit resultsDetached();
             if (affected >= 0) {
                 SetStatus(QString::number(affected) + QStringLiteral(" record(s) affected."),
                           StatusColour::Affected, false, false, false);
@@ -220,6 +230,8 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
                       StatusColour::Warnings, true, true, true);
         return true;
     } catch (const AppError& e) {
+        if (arrived)
+            emit resultsDetached();  // the records that arrived go with the failed statement
         mOutcome.completed = false;
         mOutcome.failed = true;
         mOutcome.connectionLost = IsConnectionLost(mCn->errors());

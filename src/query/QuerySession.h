@@ -146,7 +146,12 @@ signals:
     void aboutToSubstitute();
     // The grid is detached from its records and the results are disabled.
     void resultsDetached();
-    // New records to bind to the grid; uniqueRows() tells whether to warn.
+    // The records of a statement begin to arrive: the grid may show them as
+    // they come, read-only and in the fetched order, until recordsShown (or
+    // resultsDetached when the statement fails).
+    void recordsArriving(db::Recordset* rs);
+    // New records to bind to the grid, all fetched; uniqueRows() tells
+    // whether to warn.
     void recordsShown(db::Recordset* rs);
     void statusChanged(bool expand, bool errorsButton);
     void elapsedShown(qint64 milliseconds);

@@ -7,15 +7,26 @@
 #include "query/db/FieldInfo.h"
 #include "query/db/Recordset.h"
 
+#include <QTimer>
 #include <limits>
 
 namespace {
 
-// Only an open recordset with every row fetched can be read. One closed (or
-// still fetching) under the model has no rows to give: the view paints empty
+// An open recordset with every row fetched can be read, walked and edited.
+// One closed under the model has no rows to give: the view paints empty
 // cells until the window detaches it.
 bool readable(const db::Recordset* rs) {
     return rs && rs->state() == db::Recordset::adStateOpen;
+}
+
+// An open recordset, fetched or still fetching: its fields and the rows
+// fetched so far can be shown.
+bool showing(const db::Recordset* rs) {
+    return rs && (rs->state() & db::Recordset::adStateOpen);
+}
+
+int clampedRows(qint64 count) {
+    return int(std::min<qint64>(count, std::numeric_limits<int>::max()));
 }
 
 bool isNumericType(int type) {
@@ -44,31 +55,107 @@ QString BLOBDataFormat_Format(bool isNull, qint64 size) {
     return QLatin1Char('[') + QString::number(size) + QLatin1Char(']');
 }
 
-RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
+    mGrow = new QTimer(this);
+    mGrow->setInterval(kGrowMs);
+    connect(mGrow, &QTimer::timeout, this, &RecordsetModel::grow);
+}
 
 void RecordsetModel::setRecordset(db::Recordset* rs) {
+    if (rs && rs == mRs && mGrewWithFetch) {
+        // The records shown as they arrived stay shown once they are all in.
+        if (!(rs->state() & db::Recordset::adStateFetching))
+            fetchEnded();
+        return;
+    }
+    bind(rs);
+}
+
+void RecordsetModel::bind(db::Recordset* rs) {
     beginResetModel();
     if (mRs)
         disconnect(mRs, nullptr, this, nullptr);
+    mGrow->stop();
+    mGrowing = false;
+    mGrewWithFetch = false;
     mRs = rs;
     mChangedSizes.clear();
     mChangedRows.clear();
     mRows = 0;
     mColumns = 0;
-    if (mRs && (mRs->state() & db::Recordset::adStateOpen)) {
-        const qint64 count = mRs->recordCount();
-        mRows = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
+    if (showing(mRs)) {
+        mRows = clampedRows(mRs->recordCount());
         mColumns = mRs->fieldCount();
-        connect(mRs, &db::Recordset::recordsChanged, this, &RecordsetModel::recordsChanged);
-        connect(mRs, &db::Recordset::rowChanged, this, &RecordsetModel::rowChanged);
-        connect(mRs, &db::Recordset::rowInserted, this, &RecordsetModel::rowInserted);
-        connect(mRs, &db::Recordset::rowRemoved, this, &RecordsetModel::rowRemoved);
+        connect(mRs, &QObject::destroyed, this, &RecordsetModel::recordsetDestroyed);
+        if (mRs->state() & db::Recordset::adStateFetching) {
+            mGrowing = true;
+            mGrewWithFetch = true;
+            connect(mRs, &db::Recordset::fetchProgress, this, &RecordsetModel::grow);
+            connect(mRs, &db::Recordset::fetchComplete, this, &RecordsetModel::fetchEnded);
+            mGrow->start();
+        } else {
+            connectEdits();
+        }
     }
     endResetModel();
 }
 
+void RecordsetModel::connectEdits() {
+    connect(mRs, &db::Recordset::recordsChanged, this, &RecordsetModel::recordsChanged);
+    connect(mRs, &db::Recordset::rowChanged, this, &RecordsetModel::rowChanged);
+    connect(mRs, &db::Recordset::rowInserted, this, &RecordsetModel::rowInserted);
+    connect(mRs, &db::Recordset::rowRemoved, this, &RecordsetModel::rowRemoved);
+}
+
+void RecordsetModel::grow() {
+    if (!mGrowing || !showing(mRs))
+        return;
+    // The count is loaded with acquire order: the rows below it are complete.
+    const int rows = clampedRows(mRs->recordCount());
+    if (rows <= mRows)
+        return;
+    beginInsertRows({}, mRows, rows - 1);
+    mRows = rows;
+    endInsertRows();
+}
+
+void RecordsetModel::fetchEnded() {
+    if (!mGrowing)
+        return;
+    mGrow->stop();
+    disconnect(mRs, &db::Recordset::fetchProgress, this, &RecordsetModel::grow);
+    disconnect(mRs, &db::Recordset::fetchComplete, this, &RecordsetModel::fetchEnded);
+    if (!readable(mRs)) {
+        mGrowing = false;  // closed: the view shows empty cells until detached
+        return;
+    }
+    grow();  // the last rows
+    connectEdits();
+    if (mEditable) {
+        // The row that adds a record comes last.
+        beginInsertRows({}, mRows, mRows);
+        mGrowing = false;
+        endInsertRows();
+    } else {
+        mGrowing = false;
+    }
+}
+
+void RecordsetModel::recordsetDestroyed() {
+    // mRs is null by now.
+    beginResetModel();
+    mGrow->stop();
+    mGrowing = false;
+    mGrewWithFetch = false;
+    mChangedSizes.clear();
+    mChangedRows.clear();
+    mRows = 0;
+    mColumns = 0;
+    endResetModel();
+}
+
 void RecordsetModel::recordsChanged() {
-    setRecordset(mRs);
+    bind(mRs);
 }
 
 void RecordsetModel::rowChanged(qint64 position) {
@@ -126,14 +213,14 @@ qint64 RecordsetModel::bookmarkOfRow(int row) const {
 }
 
 bool RecordsetModel::isBinaryColumn(int column) const {
-    return readable(mRs) && column >= 0 && column < mColumns &&
+    return showing(mRs) && column >= 0 && column < mColumns &&
            db::isBinaryType(mRs->fieldInfo(column).type);
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return mEditable && readable(mRs) ? mRows + 1 : mRows;
+    return mEditable && !mGrowing && readable(mRs) ? mRows + 1 : mRows;
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -144,7 +231,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != IsNullRole &&
         role != Qt::TextAlignmentRole)
         return {};
-    if (!readable(mRs) || !index.isValid() || index.row() >= mRows || index.column() >= mColumns)
+    if (!showing(mRs) || !index.isValid() || index.row() >= mRows || index.column() >= mColumns)
         return {};
     const int col = index.column();
     if (role == Qt::TextAlignmentRole)
@@ -154,7 +241,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     const qint64 position = sourcePosition(index.row());
     if (position < 0 || position >= mRs->recordCount())
         return {};
-    const qint64 row = mRs->bookmarkAt(position);
+    // While the rows arrive they are in the fetched order: a position is a row.
+    const qint64 row = mGrowing ? position : mRs->bookmarkAt(position);
     if (role == IsNullRole)
         return !isBinaryColumn(col) && mRs->isNull(row, col);
     if (isBinaryColumn(col)) {
@@ -238,7 +326,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || !readable(mRs))
+    if (role != Qt::DisplayRole || !showing(mRs))
         return {};
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < mColumns ? QVariant(mRs->fieldInfo(section).name)
@@ -253,7 +341,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (mEditable && readable(mRs) && !isBinaryColumn(index.column()))
+    if (mEditable && !mGrowing && readable(mRs) && !isBinaryColumn(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }

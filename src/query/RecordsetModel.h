@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSet>
 
-#include "query/db/Recordset.h"
+class QTimer;
 
 // The records grid's model. It reads the shown recordset directly, cell by
 // cell through its fast accessors, so a million rows cost nothing until they
@@ -15,20 +15,31 @@
 // written back, added or deleted is reported as that one row (dataChanged,
 // rowsInserted, rowsRemoved), so the view keeps its current cell, selection
 // and scroll position; only a new order or another recordset resets.
+//
+// A recordset still fetching is shown as its rows arrive: the model grows
+// by the rows fetched so far in batches (rowsInserted), when the recordset
+// reports progress and every kGrowMs, never row by row. Until the fetch
+// ends the rows are read-only and in the fetched order.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RecordsetModel(QObject* parent = nullptr);
 
-    // Shows another recordset, or none. The model never owns it.
+    // How often a growing model looks for new rows.
+    static constexpr int kGrowMs = 150;
+
+    // Shows another recordset, or none. The model never owns it. The same
+    // recordset again, once its fetch has ended, keeps the rows shown.
     void setRecordset(db::Recordset* rs);
+    // The recordset is still fetching and the model grows with it.
+    bool growing() const { return mGrowing; }
     db::Recordset* recordset() const { return mRs; }
 
     // The grid allows updating, adding and deleting records.
     void setEditable(bool editable);
     bool editable() const { return mEditable; }
     // The last row of an editable grid, which adds a record when typed into.
-    bool isNewRecordRow(int row) const { return mEditable && row == mRows; }
+    bool isNewRecordRow(int row) const { return mEditable && !mGrowing && row == mRows; }
     // The grid row of the recordset's pending record, -1 when none.
     int pendingRow() const;
     // Sets a cell to a value (NULL for an invalid QVariant), adding the record
@@ -59,6 +70,13 @@ signals:
     void editRefused(const QString& message);
 
 private:
+    // Binds the recordset afresh (a reset).
+    void bind(db::Recordset* rs);
+    void connectEdits();
+    // Announces the rows fetched since the last batch.
+    void grow();
+    void fetchEnded();
+    void recordsetDestroyed();
     void recordsChanged();
     void rowChanged(qint64 position);
     void rowInserted(qint64 position);
@@ -75,6 +93,9 @@ private:
     int mShiftFrom = -1;  // first model row that is shifted, -1 for none
     int mShift = 0;       // +1 while an insert is announced, -1 while a removal is
     bool mEditable = false;
+    bool mGrowing = false;        // rows still arrive
+    bool mGrewWithFetch = false;  // bound while the recordset was fetching
+    QTimer* mGrow = nullptr;      // looks for new rows while they arrive
     // Sizes of binary values written back or changed since the fetch, by
     // bookmark and column: measuring such a value copies it, so once is enough.
     mutable QHash<QPair<qint64, int>, qint64> mChangedSizes;

@@ -11,6 +11,13 @@ char* ChunkedArena::newBuffer(quint64 bytes) {
     return mBuffers.back().get();
 }
 
+void ChunkedArena::dropRetired() {
+    mBytes -= mRetiredBytes;
+    mRetiredBytes = 0;
+    mRetired.clear();
+    mSlots.dropRetired();
+}
+
 quint64 ChunkedArena::append(const char* data, qsizetype size) {
     if (size <= 0)
         return mLastEnd;
@@ -23,18 +30,20 @@ quint64 ChunkedArena::append(const char* data, qsizetype size) {
         const quint64 capacity =
             std::min(kSlot, std::max({offset + len, mFirstCapacity * 2, quint64(4096)}));
         char* grown = newBuffer(capacity);
-        if (!mSlots.empty()) {
-            std::memcpy(grown, mSlots[0], offset);
-            mBytes -= static_cast<qint64>(mFirstCapacity);
+        if (mSlots.size() != 0) {
+            // The old slot stays for readers still holding it.
+            std::memcpy(grown, mSlots.writerAt(0), offset);
+            mRetired.push_back(std::move(mBuffers.front()));
+            mRetiredBytes += static_cast<qint64>(mFirstCapacity);
             mBuffers.erase(mBuffers.begin());
-            mSlots[0] = grown;
+            mSlots.replace(0, grown);
         } else {
             mSlots.push_back(grown);
         }
         mFirstCapacity = capacity;
     }
     if (slot < mSlots.size() && offset + len <= (slot == 0 ? mFirstCapacity : kSlot)) {
-        std::memcpy(mSlots[slot] + offset, data, len);
+        std::memcpy(mSlots.writerAt(slot) + offset, data, len);
         mPos += len;
         mLastEnd = mPos;
         return mLastEnd;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "query/db/ChunkDirectory.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <memory>
@@ -17,8 +19,17 @@ namespace db {
 // A cell is known by its end offset (what append() returns) and the end
 // offset of the cell before it: offsets run on across slots, so the arena
 // needs no begin offset per cell.
+//
+// One thread appends while others may read the cells published to them: a
+// grown first slot and a full slot list are replaced by copies, and the old
+// ones stay allocated until dropRetired(), which the appending thread calls
+// once no other thread reads (see ChunkDirectory).
 class ChunkedArena {
 public:
+    ChunkedArena() = default;
+    ChunkedArena(const ChunkedArena&) = delete;
+    ChunkedArena& operator=(const ChunkedArena&) = delete;
+
     static constexpr quint64 kSlot = quint64(256) << 10;
 
     // Appends a cell and returns its end offset.
@@ -32,18 +43,22 @@ public:
         quint64 begin = previousEnd;
         if (previousEnd / kSlot != (end - 1) / kSlot)
             begin = (previousEnd + kSlot - 1) / kSlot * kSlot;  // it started the next slot
-        return QByteArrayView(mSlots[begin / kSlot] + begin % kSlot,
+        return QByteArrayView(mSlots.at(begin / kSlot) + begin % kSlot,
                               static_cast<qsizetype>(end - begin));
     }
-    // Bytes allocated.
-    qint64 capacityBytes() const { return mBytes; }
+    // Frees the first slots and slot lists that newer ones replaced.
+    void dropRetired();
+    // Bytes allocated, replaced ones still kept included.
+    qint64 capacityBytes() const { return mBytes + static_cast<qint64>(mSlots.capacityBytes()); }
 
 private:
     char* newBuffer(quint64 bytes);
 
     std::vector<std::unique_ptr<char[]>> mBuffers;
-    std::vector<char*> mSlots;  // where each slot's offsets start
-    quint64 mPos = 0;           // where the next cell may start
+    std::vector<std::unique_ptr<char[]>> mRetired;  // replaced first slots
+    qint64 mRetiredBytes = 0;
+    ChunkDirectory<char*> mSlots;  // where each slot's offsets start
+    quint64 mPos = 0;              // where the next cell may start
     quint64 mLastEnd = 0;
     quint64 mFirstCapacity = 0;  // bytes of the first slot while it grows
     qint64 mBytes = 0;

@@ -42,32 +42,39 @@ void ColumnStore::growNulls(Column& c) {
 }
 
 void ColumnStore::setNullBit(Column& c, qint64 row) {
-    c.nulls[static_cast<size_t>(row >> 6)] |= quint64(1) << (row & 63);
+    // The only writer: a plain read of its own word, an atomic store for readers.
+    quint64& word = c.nulls.writable(static_cast<size_t>(row >> 6));
+    std::atomic_ref<quint64>(word).store(word | (quint64(1) << (row & 63)),
+                                         std::memory_order_relaxed);
 }
 
 void ColumnStore::makeMixed(Column& c) {
+    // Arrays the column's kind left empty: no reader looks at them until the
+    // kind says Mixed.
     const size_t n = static_cast<size_t>(c.size);
-    c.tags.assign(n, static_cast<quint8>(c.kind));
-    if (isBlobKind(c.kind))
+    const Kind kind = c.ownKind();
+    c.tags.assign(n, static_cast<quint8>(kind));
+    if (isBlobKind(kind))
         c.nums.assign(n, 0);
     else
         c.ends.assign(n, c.arena.end());
-    c.kind = Kind::Mixed;
+    c.setKind(Kind::Mixed);
 }
 
 bool ColumnStore::prepare(Column& c, Kind kind) {
-    if (c.kind == Kind::Empty) {
+    const Kind own = c.ownKind();
+    if (own == Kind::Empty) {
         // Backfill the nulls seen so far in the arrays of the new kind.
         if (isBlobKind(kind))
             c.ends.assign(static_cast<size_t>(c.size), 0);
         else
             c.nums.assign(static_cast<size_t>(c.size), 0);
-        c.kind = kind;
+        c.setKind(kind);
         return true;
     }
-    if (c.kind == kind)
+    if (own == kind)
         return true;
-    if (c.kind != Kind::Mixed)
+    if (own != Kind::Mixed)
         makeMixed(c);
     return false;
 }
@@ -75,7 +82,7 @@ bool ColumnStore::prepare(Column& c, Kind kind) {
 void ColumnStore::appendNumber(int col, Kind kind, qint64 v) {
     Column& c = mColumns[static_cast<size_t>(col)];
     growNulls(c);
-    if (c.kind == kind || prepare(c, kind)) {
+    if (c.ownKind() == kind || prepare(c, kind)) {
         c.nums.push_back(v);
     } else {
         c.tags.push_back(static_cast<quint8>(kind));
@@ -94,7 +101,7 @@ void ColumnStore::appendDouble(int col, double v) {
 void ColumnStore::appendBlob(int col, Kind kind, const char* data, qsizetype len) {
     Column& c = mColumns[static_cast<size_t>(col)];
     growNulls(c);
-    const bool same = c.kind == kind || prepare(c, kind);
+    const bool same = c.ownKind() == kind || prepare(c, kind);
     c.ends.push_back(c.arena.append(data, len));
     if (!same) {
         c.tags.push_back(static_cast<quint8>(kind));
@@ -107,7 +114,7 @@ void ColumnStore::appendNull(int col) {
     Column& c = mColumns[static_cast<size_t>(col)];
     growNulls(c);
     setNullBit(c, c.size);
-    switch (c.kind) {
+    switch (c.ownKind()) {
         case Kind::Empty:
             break;
         case Kind::Mixed:
@@ -180,7 +187,7 @@ qint64 ColumnStore::appendNullRow() {
 
 qint64 ColumnStore::int64At(qint64 row, int col) const {
     const Column& c = mColumns[static_cast<size_t>(col)];
-    if (c.kind == Kind::Empty)
+    if (c.readKind() == Kind::Empty)
         return 0;
     if (cellKind(row, col) == Kind::Double) {
         double d;
@@ -285,6 +292,16 @@ QVariant ColumnStore::value(qint64 row, int col) const {
             return QVariant(bytesAt(row, col).toByteArray());
     }
     return {};
+}
+
+void ColumnStore::dropRetired() {
+    for (auto& c : mColumns) {
+        c.nums.dropRetired();
+        c.ends.dropRetired();
+        c.tags.dropRetired();
+        c.nulls.dropRetired();
+        c.arena.dropRetired();
+    }
 }
 
 qint64 ColumnStore::memoryUsed() const {

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,13 @@ namespace db {
 // chunks, so a store holds little more than its values' own size.
 //
 // Drivers append on the worker thread, row by row: one append call per column
-// in column order, then finishRow(). Nothing reads the store until the fetch
-// has completed (the recordset hands it out only then), so no locking.
+// in column order, then finishRow(). Other threads may read the rows the
+// fetch has published meanwhile (RecordData::fetched, stored with release
+// order once a row is complete, loaded with acquire order), without locking:
+// stored values never move (the chunked arrays keep replaced chunks until
+// dropRetired()), a column's kind changes only once the arrays of the new
+// kind hold every row so far, and the null bits are read and written as
+// atomic words. Only the rows below a published count may be read.
 //
 // A column's kind is set by its first non-null value. A value of another kind
 // turns the column into a mixed column that tags every cell with its kind
@@ -75,15 +81,16 @@ public:
     qint64 appendNullRow();
 
     // Reading. row in [0, rowCount()), col in [0, columnCount()).
-    Kind columnKind(int col) const { return mColumns[col].kind; }
+    Kind columnKind(int col) const { return mColumns[col].readKind(); }
     bool isNull(qint64 row, int col) const {
         const auto& c = mColumns[col];
-        return (c.nulls[row >> 6] >> (row & 63)) & 1u;
+        return (nullWord(c, row) >> (row & 63)) & 1u;
     }
     // The kind of one cell (the column's kind, or the cell's tag in a mixed column).
     Kind cellKind(qint64 row, int col) const {
         const Column& c = mColumns[static_cast<size_t>(col)];
-        return c.kind == Kind::Mixed ? static_cast<Kind>(c.tags[static_cast<size_t>(row)]) : c.kind;
+        const Kind kind = c.readKind();
+        return kind == Kind::Mixed ? static_cast<Kind>(c.tags[static_cast<size_t>(row)]) : kind;
     }
     // Integer, Bool, Date, Time and DateTime cells.
     qint64 int64At(qint64 row, int col) const;
@@ -112,17 +119,34 @@ public:
 
     // Memory held by the arrays and arenas, in bytes.
     qint64 memoryUsed() const;
+    // Frees the storage that grown arrays replaced; only once no other thread
+    // reads or appends (the fetch has ended).
+    void dropRetired();
 
 private:
     struct Column {
-        Kind kind = Kind::Empty;
+        // Set by the appending thread (release order) once the arrays of
+        // the kind hold every row so far.
+        std::atomic<Kind> kind{Kind::Empty};
         qint64 size = 0;              // cells appended
         ChunkedArray<qint64> nums;    // numbers, date values, double bits
         ChunkedArray<quint64> ends;   // end offset of each cell in the arena (blob kinds, mixed)
         ChunkedArena arena;           // texts and binary values
         ChunkedArray<quint8> tags;    // cell kinds of a mixed column
         ChunkedArray<quint64> nulls;  // bit set = null
+
+        Kind readKind() const { return kind.load(std::memory_order_acquire); }
+        // The appending thread's own view.
+        Kind ownKind() const { return kind.load(std::memory_order_relaxed); }
+        void setKind(Kind k) { kind.store(k, std::memory_order_release); }
     };
+    // The word of a row's null bit: the appending thread sets the bits of
+    // later rows in the same word while others read it.
+    static quint64 nullWord(const Column& c, qint64 row) {
+        return std::atomic_ref<quint64>(
+                   const_cast<quint64&>(c.nulls[static_cast<size_t>(row >> 6)]))
+            .load(std::memory_order_relaxed);
+    }
 
     void appendNumber(int col, Kind kind, qint64 v);
     void appendBlob(int col, Kind kind, const char* data, qsizetype len);

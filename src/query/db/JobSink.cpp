@@ -10,6 +10,9 @@ namespace db {
 namespace {
 constexpr qint64 kProgressMs = 100;
 constexpr qint64 kCheckEvery = 1024;  // rows between looks at the clock and the budget
+// Progress goes out at once when this many rows are in: a grid showing the
+// records as they arrive shows its first screen then.
+constexpr qint64 kFirstScreenRows = 256;
 }  // namespace
 
 JobSink::JobSink(ConnectionCore& core, BeginFn onBegin, ProgressFn onProgress)
@@ -44,8 +47,12 @@ ColumnStore& JobSink::beginRows(const ResultShape& shape) {
 
 bool JobSink::rowFetched() {
     ++mRows;
+    // The row's values are complete: readers on other threads may read it
+    // once they have loaded this count (with acquire order).
+    mData->fetched.store(mRows, std::memory_order_release);
+    if (mRows == kFirstScreenRows)
+        progress();
     if ((mRows & (kCheckEvery - 1)) == 0) {
-        mData->fetched.store(mRows, std::memory_order_relaxed);
         if (mSinceProgress.elapsed() >= kProgressMs)
             progress();
         // The store's size is summed over its columns: looked at with the

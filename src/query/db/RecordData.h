@@ -19,7 +19,10 @@ struct RecordData {
 
     ResultShape shape;
     ColumnStore store;
-    std::atomic<qint64> fetched{0};  // rows so far, readable while the worker fetches
+    // Rows published by the fetch so far: stored with release order once a
+    // row is complete; a reader on another thread loads it with acquire order
+    // and may then read the rows below it while the worker goes on appending.
+    std::atomic<qint64> fetched{0};
 
     // Written-back values: row -> column -> value.
     QHash<qint64, QHash<int, QVariant>> written;

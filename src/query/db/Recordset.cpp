@@ -63,8 +63,10 @@ RunHandler Recordset::runHandler() {
     RunHandler h;
     h.context = this;
     h.records = [this](RunId run, const std::shared_ptr<RecordData>& data) {
-        if (run == mRunId)
-            attachResult(data);
+        if (run != mRunId)
+            return;
+        attachResult(data);
+        emit fetchStarted();
     };
     h.progress = [this](RunId run, qint64 rows) {
         if (run == mRunId)
@@ -101,6 +103,9 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data) {
 void Recordset::finishFetch(const ErrorPtr& error, int status) {
     if (!mData)
         return;
+    // The worker has let go of the records: what grown arrays replaced (kept
+    // for readers during the fetch) can go.
+    mData->store.dropRetired();
     mData->fetched.store(mData->store.rowCount());
     mState = adStateOpen;
     // Known once every row is in (the fetching thread has confirmed it).

@@ -34,6 +34,10 @@ struct ResultShape;
 //    emitted during the call. A failure raises an AppError.
 // A statement without records leaves the recordset closed (state 0).
 // cancel() during the fetch keeps the rows so far (state open).
+// While the rows arrive (state 9, after fetchStarted), recordCount() is the
+// number of rows fetched so far, and the cell accessors (text, isNull,
+// byteSize, value) read those rows by row number in the fetched order;
+// everything else waits for the end of the fetch.
 // Positions: the current record is EOF after the last and BOF before the
 // first. A bookmark is the record's row number in the store: it stays with
 // the record through sorting and is shared by clones.
@@ -163,6 +167,8 @@ public:
     void setCurrentValue(int col, const QVariant& value);
 
 signals:
+    // The run's records begin: rows arrive from now on (state 9).
+    void fetchStarted();
     void fetchProgress(qint64 recordsSoFar);
     // status 1 ok, 2 errors occurred (error set), 4 cancelled.
     void fetchComplete(const db::ErrorPtr& error, int status);

@@ -250,6 +250,8 @@ void frmRecords::createControls() {
     mGridTop = 960;
     place(DataGrid, 120, 960, 9255, 5175);
     mSelection = new GridSelection(DataGrid);
+    // The first rows of a fetch size the columns as soon as they are in.
+    connect(mModel, &QAbstractItemModel::rowsInserted, this, &frmRecords::sizeArrivingColumns);
 
     dlgCommon.filter = QStringLiteral("All Files (*.*)|*.*");
 }

@@ -181,6 +181,9 @@ private:
     void showStatus(bool expand, bool errorsButton);
     void ShowElapsed(qint64 milliseconds);
     void ShowRecordset(db::Recordset* rs);
+    // The records of a running statement, shown in the grid as they arrive.
+    void ShowArrivingRecords(db::Recordset* rs);
+    void sizeArrivingColumns();
     void detachResults();
     void EnableResults(bool on);
     void ShowEditButtons(bool visible);
@@ -216,4 +219,5 @@ private:
     RecordsDelegate* mDelegate = nullptr;
     QPointer<frmBlobView> mBlobView;
     bool mReturningToPending = false;  // the grid goes back to a row that failed to write
+    bool mSizedArriving = false;       // the columns were sized on the first rows that arrived
 };

@@ -37,6 +37,7 @@ void frmRecords::connectSession() {
     QuerySession* session = mSession.get();
     connect(session, &QuerySession::aboutToSubstitute, this, &frmRecords::prepareTagSource);
     connect(session, &QuerySession::resultsDetached, this, &frmRecords::detachResults);
+    connect(session, &QuerySession::recordsArriving, this, &frmRecords::ShowArrivingRecords);
     connect(session, &QuerySession::recordsShown, this, &frmRecords::ShowRecordset);
     connect(session, &QuerySession::statusChanged, this, &frmRecords::showStatus);
     connect(session, &QuerySession::elapsedShown, this, &frmRecords::ShowElapsed);
@@ -68,6 +69,29 @@ void frmRecords::detachResults() {
     mModel->setRecordset(nullptr);
     mModel->setEditable(false);
     EnableResults(false);
+}
+
+void frmRecords::ShowArrivingRecords(db::Recordset* rs) {
+    // The grid alone shows the rows as they come; the menus, the edits and
+    // the warning wait for the end of the fetch (ShowRecordset).
+    lblWarning->hide();
+    mModel->setEditable(false);
+    DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mModel->setRecordset(rs);
+    mSelection->reset();
+    setGridTop(840);
+    mSizedArriving = false;
+    sizeArrivingColumns();
+    DataGrid->setVisible(true);
+}
+
+void frmRecords::sizeArrivingColumns() {
+    // The first rows that arrive size the columns, until the end of the
+    // fetch sizes them from the first and the last rows.
+    if (mSizedArriving || !mModel->growing() || mModel->rowCount() == 0)
+        return;
+    mSizedArriving = true;
+    sizeColumns();
 }
 
 void frmRecords::ShowRecordset(db::Recordset* rs) {

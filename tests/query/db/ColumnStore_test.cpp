@@ -134,6 +134,10 @@ TEST(ColumnStore, LargeResultsTakeLittleMoreThanTheirValues) {
         s.appendText(1, "abcdefgh", 8);
         s.finishRow();
     }
+    // While the rows arrive, the first chunks they outgrew stay for readers
+    // (a chunk's worth per array at most); the end of the fetch frees them.
+    EXPECT_LT(s.memoryUsed(), n * 24 * 105 / 100 + 5 * (256 << 10));
+    s.dropRetired();
     EXPECT_LT(s.memoryUsed(), n * 24 * 105 / 100);
     EXPECT_EQ(s.int64At(n - 1, 0), n - 1);
     EXPECT_EQ(s.text(n - 1, 1), QStringLiteral("abcdefgh"));

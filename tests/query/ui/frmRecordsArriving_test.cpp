@@ -1,0 +1,176 @@
+// The Database window shows the records of a statement as they arrive: the
+// grid grows during the fetch, and what follows a fetch happens after it.
+#include "query/ui/frmRecords.h"
+
+#include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "query/RecordsetModel.h"
+#include "query/db/Connection.h"
+#include "query/db/Recordset.h"
+#include "query/ui/dlgAsync.h"
+
+#include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+constexpr int kRows = 300000;
+
+class FrmRecordsArrivingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString file = testFolder() + QStringLiteral("/arriving.db");
+        const QString cnStr =
+            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+        db::Connection setup;
+        setup.setConnectionString(cnStr);
+        setup.open();
+        setup.execute(QStringLiteral("CREATE TABLE big(id INTEGER PRIMARY KEY, name TEXT)"));
+        setup.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                     "FROM c WHERE i < %1) INSERT INTO big SELECT i, 'name ' || i "
+                                     "FROM c")
+                          .arg(kRows));
+        setup.close();
+        w = new frmRecords;
+        ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Arriving"), false));
+        w->resize(900, 600);
+        w->show();
+        // After the window's own slots: what it shows when it has bound the
+        // records and each time more rows are in.
+        QObject::connect(w->session(), &QuerySession::recordsArriving, w->model(),
+                         [this] { onRowsArrived(); });
+        QObject::connect(w->model(), &QAbstractItemModel::rowsInserted, w->model(),
+                         [this] { onRowsArrived(); });
+    }
+    void TearDown() override {
+        dlgAsync::instance().setShownHook(nullptr);
+        delete w.data();
+        dlgAsync::unloadInstance();
+    }
+
+    // What the window shows while the fetch goes on.
+    void onRowsArrived() {
+        RecordsetModel* model = w->model();
+        if (!model->growing())
+            return;
+        ++arrivals;
+        rowsWhileFetching = model->rowCount();
+        if (rowsWhileFetching == 0)
+            return;
+        ++screensWhileFetching;
+        gridShown = gridShown && !w->DataGrid->isHidden();
+        menusWaited = menusWaited && !w->chkRecords->isEnabled() &&
+                      !w->menuRecords->menuAction()->isEnabled();
+        warningWaited = warningWaited && w->lblWarning->isHidden();
+        readOnlyWhileFetching = readOnlyWhileFetching &&
+                                w->DataGrid->editTriggers() == QAbstractItemView::NoEditTriggers;
+        firstCell = model->data(model->index(0, 1)).toString();
+        widthWhileFetching = w->DataGrid->horizontalHeader()->sectionSize(1);
+        if (cancelOnArrival && !dlgAsync::instance().cancelled())
+            dlgAsync::instance().cmdCancel_Click();
+    }
+
+    bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }
+    QString status() const { return w->status().text; }
+
+    QPointer<frmRecords> w;
+    int arrivals = 0;              // the records bound, then each batch, while fetching
+    int screensWhileFetching = 0;  // of those, the ones with rows to show
+    int rowsWhileFetching = 0;
+    bool gridShown = true;
+    bool menusWaited = true;
+    bool warningWaited = true;
+    bool readOnlyWhileFetching = true;
+    QString firstCell;
+    int widthWhileFetching = 0;
+    bool cancelOnArrival = false;
+};
+
+}  // namespace
+
+TEST_F(FrmRecordsArrivingTest, TheGridShowsTheRecordsWhileTheyArrive) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM big")));
+    // The first progress (a few hundred rows in) comes before the end at
+    // the latest: the grid had rows to show while the fetch went on.
+    EXPECT_GE(screensWhileFetching, 1);
+    EXPECT_TRUE(gridShown);
+    EXPECT_TRUE(menusWaited);
+    EXPECT_TRUE(readOnlyWhileFetching);
+    EXPECT_EQ(firstCell, QStringLiteral("name 1"));
+    // The first rows sized the columns already.
+    EXPECT_GT(widthWhileFetching, 0);
+
+    // After the fetch: status, history, widths from the last rows, current cell.
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  %1 record(s).").arg(kRows)))
+        << status().toStdString();
+    EXPECT_EQ(w->history().count(), 1);
+    EXPECT_FALSE(w->model()->growing());
+    EXPECT_EQ(w->model()->rowCount(), kRows);
+    EXPECT_EQ(w->records()->recordCount(), kRows);
+    EXPECT_TRUE(w->chkRecords->isEnabled());
+    EXPECT_TRUE(w->menuRecords->menuAction()->isEnabled());
+    EXPECT_EQ(w->DataGrid->currentIndex(), w->model()->index(0, 0));
+    const QFontMetrics metrics(w->DataGrid->font());
+    EXPECT_GE(w->DataGrid->horizontalHeader()->sectionSize(1),
+              metrics.horizontalAdvance(QStringLiteral("name %1").arg(kRows)));
+}
+
+TEST_F(FrmRecordsArrivingTest, F5ShowsTheRecordsAgainAsTheyArrive) {
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM big")));
+    screensWhileFetching = 0;
+    w->HandleShortcut(Qt::Key_F5, Qt::NoModifier, false);
+    EXPECT_GE(screensWhileFetching, 1);
+    EXPECT_TRUE(gridShown);
+    EXPECT_EQ(w->model()->rowCount(), kRows);
+    EXPECT_EQ(w->history().count(), 1);
+}
+
+TEST_F(FrmRecordsArrivingTest, TheUniquenessWarningAndTheEditsComeAfterTheFetch) {
+    w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);  // editable
+    // Without the key the rows may not be told apart: a warning, after the fetch.
+    ASSERT_TRUE(run(QStringLiteral("SELECT name FROM big")));
+    EXPECT_GE(screensWhileFetching, 1);
+    EXPECT_TRUE(warningWaited);
+    EXPECT_TRUE(readOnlyWhileFetching);
+    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_TRUE(w->model()->editable());
+    EXPECT_EQ(w->model()->rowCount(), kRows + 1);  // and the row that adds a record
+    EXPECT_NE(w->DataGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(FrmRecordsArrivingTest, CancelWhileTheGridGrowsKeepsTheRowsSoFar) {
+    cancelOnArrival = true;
+    EXPECT_FALSE(run(QStringLiteral("SELECT id, name FROM big")));
+    EXPECT_GE(screensWhileFetching, 1);
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
+        << status().toStdString();
+    ASSERT_NE(w->records(), nullptr);
+    const qint64 kept = w->records()->recordCount();
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(w->model()->rowCount(), kept);
+    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_EQ(w->history().count(), 1);
+}
+
+TEST_F(FrmRecordsArrivingTest, AFailureAfterTheFirstRowsTakesThemAway) {
+    // Row 1,000 overflows: the rows before it arrive, then the statement fails.
+    EXPECT_FALSE(run(QStringLiteral(
+        "SELECT id, CASE WHEN id < 1000 THEN name ELSE abs(-9223372036854775807 - 1 + 0 * id) END "
+        "FROM big")));
+    EXPECT_GE(arrivals, 1);
+    EXPECT_TRUE(status().contains(QStringLiteral("overflow"))) << status().toStdString();
+    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_EQ(w->model()->rowCount(), 0);
+    EXPECT_EQ(w->records(), nullptr);
+    EXPECT_EQ(w->history().count(), 0);
+    EXPECT_FALSE(w->chkRecords->isEnabled());
+    // The window goes on as before.
+    ASSERT_TRUE(run(QStringLiteral("SELECT id FROM big WHERE id <= 3")));
+    EXPECT_EQ(w->model()->rowCount(), 3);
+}
