@@ -11,6 +11,7 @@
 #include "query/db/Connection.h"
 #include "query/db/Properties.h"
 #include "query/db/Recordset.h"
+#include "query/db/ReleaseRecords.h"
 #include "schema/DatabaseSchema.h"
 #include "schema/SchemaModel.h"
 #include "tags/TagSubstitution.h"
@@ -94,9 +95,16 @@ void QuerySession::UseCatalog(const QString& name) {
               StatusColour::Black, false, false, false);
 }
 
-void QuerySession::dropRecords() {
+std::shared_ptr<db::RecordData> QuerySession::detachRecords() {
     emit resultsDetached();
+    std::shared_ptr<db::RecordData> records = mRs ? mRs->recordData() : nullptr;
     mRs.reset();
+    return records;
+}
+
+void QuerySession::dropRecords() {
+    // A large result is freed off this thread.
+    db::releaseRecords(detachRecords());
 }
 
 void QuerySession::close() {
@@ -177,8 +185,12 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         emit elapsedShown(mOutcome.elapsedMs);
     };
     bool arrived = false;  // the window was given the records as they arrived
+    // The records shown before are freed once the new ones have their first
+    // screen (or the statement has ended): freeing them at the same time
+    // would hold up the new statement's first rows.
+    std::shared_ptr<db::RecordData> previous;
     try {
-        dropRecords();
+        previous = detachRecords();
         mCn->clearErrors();
         auto rs = std::make_unique<db::Recordset>();
         rs->setSource(executed);
@@ -192,9 +204,14 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
                 arrived = true;
                 emit recordsArriving(arriving);
             });
+        const QMetaObject::Connection firstRows =
+            connect(arriving, &db::Recordset::fetchProgress, this,
+                    [&previous] { db::releaseRecords(std::move(previous)); });
         qint64 affected = -2;
         const bool completed = mRunner().DoQuery(rs.get(), affected, mAsyncCapable);
         disconnect(started);
+        disconnect(firstRows);
+        db::releaseRecords(std::move(previous));
         mOutcome.completed = completed;
         mOutcome.interrupted = !completed;
         mOutcome.recordsAffected = affected;
@@ -230,6 +247,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
                       StatusColour::Warnings, true, true, true);
         return true;
     } catch (const AppError& e) {
+        db::releaseRecords(std::move(previous));
         if (arrived)
             emit resultsDetached();  // the records that arrived go with the failed statement
         mOutcome.completed = false;

@@ -18,6 +18,7 @@ class QTimer;
 namespace db {
 class Connection;
 class Recordset;
+struct RecordData;
 struct RunResult;
 }  // namespace db
 
@@ -160,6 +161,8 @@ signals:
     void runEnded();
 
 private:
+    // Detaches the shown records from the window and hands them over.
+    std::shared_ptr<db::RecordData> detachRecords();
     void ShowRecordset(db::Recordset* rs);
     void showStartedRun();
     void finishStartedRun(const db::RunResult& result, const QString& executed,
