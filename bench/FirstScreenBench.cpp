@@ -4,9 +4,10 @@
 // alternating pairs. The first screen should come as soon as its rows are
 // fetched, whatever the number of records that follow.
 //
-// Each F5 re-runs the window's statement: the records shown go, the new
-// ones are fetched to the end, and the time is taken when the grid has
-// painted a screenful of records (the paint that first shows them all).
+// Each F5 re-runs the window's statement in the active, settled window: the
+// records shown go, the new ones are fetched to the end, and the time is
+// taken when the grid has painted a screenful of records (once the paint
+// that first shows them is over).
 #include "BenchApp.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -103,6 +105,15 @@ bool showWindow(const QString& path, int rows, Shown& shown) {
 
 // Milliseconds from F5 to the first painted screen of records.
 double f5Ms(Shown& shown) {
+    // The key goes to the active window, as the user's would: the window
+    // is activated (and repainted for it) before the clock starts.
+    shown.window->activateWindow();
+    shown.window->DataGrid->setFocus();
+    const double settle = benchNowMs();
+    while (benchNowMs() - settle < 300) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
     shown.paint->arm(shown.rows);
     const double start = benchNowMs();
     shown.window->HandleShortcut(Qt::Key_F5, Qt::NoModifier, false);  // returns once fetched
