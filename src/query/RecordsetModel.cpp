@@ -142,16 +142,7 @@ void RecordsetModel::fetchEnded() {
 }
 
 void RecordsetModel::recordsetDestroyed() {
-    // mRs is null by now.
-    beginResetModel();
-    mGrow->stop();
-    mGrowing = false;
-    mGrewWithFetch = false;
-    mChangedSizes.clear();
-    mChangedRows.clear();
-    mRows = 0;
-    mColumns = 0;
-    endResetModel();
+    bind(nullptr);  // mRs is null by now
 }
 
 void RecordsetModel::recordsChanged() {
