@@ -30,8 +30,13 @@ const char* const kWideQuery = "SELECT * FROM wa JOIN wb ON wa.id = wb.id";
 const char* const kTextQuery = "SELECT id, t FROM big_text";
 
 bool makeTables(MariaDbServer& server, const QString& database) {
+    // The packet limit holds for the sessions started after it is set.
+    QString why;
+    if (!server.runSql(QStringLiteral("SET GLOBAL max_allowed_packet = 268435456"), {}, &why)) {
+        std::fprintf(stderr, "fetch_odbc_mariadb: %s\n", qPrintable(why));
+        return false;
+    }
     QString sql = QStringLiteral(
-                      "SET GLOBAL max_allowed_packet = 268435456;\n"
                       "CREATE TABLE bench_rows (id INT PRIMARY KEY, big BIGINT, name VARCHAR(40), "
                       "hash CHAR(32), ratio DOUBLE, amount FLOAT, day DATE, note VARCHAR(20)) "
                       "ENGINE=MyISAM CHARACTER SET utf8mb4;\n"
@@ -55,8 +60,8 @@ bool makeTables(MariaDbServer& server, const QString& database) {
                         .arg(QLatin1String(table))
                         .arg(i)
                         .arg(QLatin1String(types[i % 5]));
-            exprs << (i % 17 == 0 ? QStringLiteral("NULL")
-                                  : QString::fromLatin1(values[i % 5]).arg(i));
+            const QString value = QString::fromUtf8(values[i % 5]);
+            exprs << (i % 17 == 0 ? QStringLiteral("NULL") : i % 5 == 0 ? value.arg(i) : value);
         }
         sql += QStringLiteral(
                    "CREATE TABLE %1 (%2) ENGINE=MyISAM CHARACTER SET utf8mb4;\n"
@@ -64,7 +69,6 @@ bool makeTables(MariaDbServer& server, const QString& database) {
                    .arg(QLatin1String(table), cols.join(QLatin1Char(',')),
                         exprs.join(QLatin1Char(',')));
     }
-    QString why;
     if (!server.runSql(sql, database, &why)) {
         std::fprintf(stderr, "fetch_odbc_mariadb: %s\n", qPrintable(why));
         return false;
