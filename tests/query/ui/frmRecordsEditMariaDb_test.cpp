@@ -138,3 +138,35 @@ TEST_F(FrmRecordsEditMariaDbTest, AFileAboveMaxAllowedPacketIsRefusedBeforeItIsR
     EXPECT_EQ(scalar(QStringLiteral("SELECT HEX(data) FROM items WHERE id = 1")),
               QStringLiteral("000102"));
 }
+
+TEST_F(FrmRecordsEditMariaDbTest, AViewStaysReadOnlyAndTheStatusSaysWhy) {
+    check.execute(QStringLiteral("CREATE VIEW item_names AS SELECT id, name FROM items"));
+    check.execute(
+        QStringLiteral("CREATE VIEW priced AS SELECT name, price * 2 AS twice FROM items"));
+    struct Case {
+        const char* sql;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM item_names ORDER BY id", "item_names"},
+        {"SELECT * FROM priced", "priced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        EXPECT_FALSE(model()->editable());
+        EXPECT_TRUE(w->lblWarning->isHidden());
+        EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
+        EXPECT_TRUE(w->status().text.contains(
+            QStringLiteral("Read-only: the records come from the view '%1', which has no key")
+                .arg(QString::fromLatin1(c.view))))
+            << w->status().text.toStdString();
+    }
+    // A table, and a result of no table, are editable as before.
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    EXPECT_TRUE(model()->editable());
+    EXPECT_TRUE(w->lblWarning->isHidden());
+    ASSERT_TRUE(run(QStringLiteral("SELECT 1 AS one")));
+    EXPECT_TRUE(model()->editable());
+    EXPECT_FALSE(w->lblWarning->isHidden());
+}
