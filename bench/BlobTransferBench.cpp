@@ -1,10 +1,12 @@
 // blob_transfer: saving a 100 MB binary value of the Database window's grid to
 // a file and loading it back (the BLOB menu's Save and Load), against a plain
-// copy of a file of the same size (the system's own copy, as a user copies a
-// file), in alternating pairs. The save writes the value straight from the
-// records and flushes it to the disk before it replaces the file, which is
-// what makes it atomic and durable; a copy flushed the same way, and the
-// flush alone, are printed beside it to show what that costs.
+// copy of a file of the same size (as cp copies it: in the kernel, onto the
+// file that is there, not flushed), in alternating pairs. The save writes the
+// value straight from the records and flushes it to the disk before it
+// replaces the file, which is what makes it atomic and durable; a copy
+// flushed the same way, and that flush alone, are printed beside it to show
+// what the flush costs. (QFile::copy is no plain copy: it flushes its
+// temporary file with fdatasync before it links it in place.)
 #include "BenchApp.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
@@ -14,6 +16,7 @@
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <QAction>
@@ -100,14 +103,32 @@ DORVEX_BENCH(blob_transfer) {
         w->cmdReject_Click();
         return total;
     };
+    // The plain copy: as cp copies a file onto one that exists, in the
+    // kernel (copy_file_range), and without flushing it.
     const auto plainCopy = [&] {
-        QFile::remove(copy);
         QElapsedTimer timer;
         timer.start();
-        QFile::copy(file, copy);
+        const int in = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(QFile::encodeName(copy).constData(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        qint64 copied = 0;
+        if (in >= 0 && out >= 0) {
+            ssize_t n = 0;
+            while ((n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0)
+                copied += n;
+        }
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
+        if (copied != kBytes)
+            std::fprintf(stderr, "blob_transfer: the plain copy failed\n");
         return msSince(timer);
     };
-    transfer();  // the file the copies read, and warm caches
+    // The file the copies read and both targets, so each replaces a file of
+    // the same size; and warm caches.
+    transfer();
+    plainCopy();
     saves.clear();
     loads.clear();
     const PairedTimes t = pairedMedians(kPairs, plainCopy, transfer);
@@ -116,7 +137,6 @@ DORVEX_BENCH(blob_transfer) {
     // memory and writes it flushed, as the save does, and its flush alone.
     std::vector<double> flushedCopies, flushes;
     for (int i = 0; i < kPairs; ++i) {
-        QFile::remove(copy);
         QElapsedTimer timer;
         timer.start();
         QFile in(file), out(copy);
