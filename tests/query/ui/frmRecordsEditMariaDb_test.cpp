@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbTestServer.h"
+#include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -154,13 +155,7 @@ TEST_F(FrmRecordsEditMariaDbTest, AViewStaysReadOnlyAndTheStatusSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
-        EXPECT_FALSE(model()->editable());
-        EXPECT_TRUE(w->lblWarning->isHidden());
-        EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
-        EXPECT_TRUE(w->status().text.contains(
-            QStringLiteral("Read-only: the records come from the view '%1', which has no key")
-                .arg(QString::fromLatin1(c.view))))
-            << w->status().text.toStdString();
+        ExpectRecordsReadOnly(*w, ViewReadOnlyReason(c.view));
     }
     // A table, and a result of no table, are editable as before.
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));

@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "PgServer.h"
+#include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -215,14 +216,7 @@ TEST_F(FrmRecordsEditPostgresTest, ViewsStayReadOnlyAndTheStatusSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
-        EXPECT_FALSE(model()->editable());
-        EXPECT_TRUE(w->lblWarning->isHidden());
-        EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
-        EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);
-        EXPECT_TRUE(w->status().text.contains(
-            QStringLiteral("Read-only: the records come from the view '%1', which has no key")
-                .arg(QString::fromLatin1(c.view))))
-            << w->status().text.toStdString();
+        ExpectRecordsReadOnly(*w, ViewReadOnlyReason(c.view));
     }
     // The table itself stays editable, and nothing was written.
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));

@@ -2,6 +2,7 @@
 // after each action a separate connection reads the database and compares.
 #include "query/ui/frmRecords.h"
 
+#include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -442,13 +443,7 @@ TEST_F(FrmRecordsEditTest, AViewWithoutAKeyStaysReadOnlyAndTheStatusSaysWhy) {
     for (const Case& c : views) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
-        EXPECT_FALSE(model()->editable());
-        EXPECT_TRUE(w->lblWarning->isHidden());
-        EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
-        EXPECT_TRUE(w->status().text.contains(
-            QStringLiteral("Read-only: the records come from the view '%1', which has no key")
-                .arg(QString::fromLatin1(c.view))))
-            << w->status().text.toStdString();
+        ExpectRecordsReadOnly(*w, ViewReadOnlyReason(c.view));
         // Typing opens no editor, and there is no row that adds a record.
         goTo(0, 0);
         typeOnly(QStringLiteral("x"));
