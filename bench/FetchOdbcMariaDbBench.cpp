@@ -5,20 +5,17 @@
 // 100 MB text, with the client's times on the same queries. The server is a
 // private one on loopback.
 #include "BenchApp.h"
+#include "BenchRecordset.h"
 #include "BenchRegistry.h"
 #include "ChildRun.h"
 #include "MariaDbServer.h"
 #include "PairedRuns.h"
-#include "app/AppError.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -76,29 +73,6 @@ bool makeTables(MariaDbServer& server, const QString& database) {
     return true;
 }
 
-// Our side: the program's connection and a static, read-only recordset.
-bool fetchIntoRecordset(const QString& cnStr, const char* query, long* rows, double* secs,
-                        QString* error) {
-    try {
-        db::Connection cn;
-        cn.setConnectionString(cnStr);
-        cn.open();
-        const auto t0 = std::chrono::steady_clock::now();
-        db::Recordset rs;
-        rs.setSource(QString::fromUtf8(query));
-        rs.setActiveConnection(&cn);
-        rs.setCursorType(db::Recordset::adOpenStatic);
-        rs.setLockType(db::Recordset::adLockReadOnly);
-        rs.open(db::Recordset::adCmdText);
-        *secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        *rows = long(rs.recordCount());
-        return true;
-    } catch (const AppError& e) {
-        *error = e.description();
-        return false;
-    }
-}
-
 }  // namespace
 
 DORVEX_BENCH(fetch_odbc_mariadb) {
@@ -154,7 +128,9 @@ DORVEX_BENCH(fetch_odbc_mariadb) {
         },
         [&] {
             long n = 0;
-            failed = !fetchIntoRecordset(cnStr, kQuery, &n, &secs, &why) || failed;
+            failed =
+                !fetchIntoStaticRecordset(cnStr, QString::fromLatin1(kQuery), &n, &secs, &why) ||
+                failed;
             rows = n;
             return secs;
         });
@@ -166,10 +142,12 @@ DORVEX_BENCH(fetch_odbc_mariadb) {
 
     double wideSecs = 0, wideClient = 0, textSecs = 0, textClient = 0;
     long wideRows = 0, textRows = 0;
-    if (!fetchIntoRecordset(cnStr, kWideQuery, &wideRows, &wideSecs, &why) || wideRows != 1000 ||
-        !client(kWideQuery, &wideClient) ||
-        !fetchIntoRecordset(cnStr, kTextQuery, &textRows, &textSecs, &why) || textRows != 1 ||
-        !client(kTextQuery, &textClient)) {
+    if (!fetchIntoStaticRecordset(cnStr, QString::fromLatin1(kWideQuery), &wideRows, &wideSecs,
+                                  &why) ||
+        wideRows != 1000 || !client(kWideQuery, &wideClient) ||
+        !fetchIntoStaticRecordset(cnStr, QString::fromLatin1(kTextQuery), &textRows, &textSecs,
+                                  &why) ||
+        textRows != 1 || !client(kTextQuery, &textClient)) {
         std::fprintf(stderr, "fetch_odbc_mariadb: the wide or long fetch failed (%s)\n",
                      qPrintable(why));
         return;

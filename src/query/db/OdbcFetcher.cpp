@@ -107,11 +107,10 @@ private:
     [[noreturn]] void failGet();
 
     OdbcTextTransfer textTransfer() const;
-    bool bind();
+    void bind();
     void release();
-    void fetchBound(ColumnStore& store, ResultSink& sink);
-    void fetchByValue(ColumnStore& store, ResultSink& sink);
-    void readBound(ColumnStore& store, int c, SQLULEN row);
+    void fetchRows(ColumnStore& store, ResultSink& sink);
+    void readValue(ColumnStore& store, int c, SQLULEN row);
     void positionOn(SQLULEN row);
     void get(ColumnStore& store, int c);
     void getAsText(ColumnStore& store, int c);
@@ -212,15 +211,15 @@ void OdbcFetcher::Reader::failGet() {
 }
 
 void OdbcFetcher::Reader::fetch(ColumnStore& store, ResultSink& sink) {
-    if (mPlan.anyBound() && bind())
-        fetchBound(store, sink);
-    else
-        fetchByValue(store, sink);
+    // Columns the driver will not bind are read with SQLGetData.
+    if (mPlan.anyBound())
+        bind();
+    fetchRows(store, sink);
 }
 
-// Sets the block size and binds the planned columns; false (and nothing set)
-// when the driver refuses.
-bool OdbcFetcher::Reader::bind() {
+// Sets the block size and binds the planned columns; when the driver refuses
+// a binding, nothing stays bound and every column is read with SQLGetData.
+void OdbcFetcher::Reader::bind() {
     SQLHSTMT h = mSt.handle();
     mBound = true;
     auto setAttr = [&](SQLINTEGER attr, SQLPOINTER value) {
@@ -258,10 +257,9 @@ bool OdbcFetcher::Reader::bind() {
             for (OdbcColumnRead& col : mPlan.columns)
                 col.bound = false;
             mPlan.blockRows = 1;
-            return false;
+            return;
         }
     }
-    return true;
 }
 
 // Unbinds the columns and gives the statement its one-row fetch back, so
@@ -281,7 +279,7 @@ void OdbcFetcher::Reader::release() {
     mStatus.clear();
 }
 
-void OdbcFetcher::Reader::fetchBound(ColumnStore& store, ResultSink& sink) {
+void OdbcFetcher::Reader::fetchRows(ColumnStore& store, ResultSink& sink) {
     SQLHSTMT h = mSt.handle();
     const int n = int(mKinds.size());
     const bool block = mPlan.blockRows > 1;
@@ -307,7 +305,7 @@ void OdbcFetcher::Reader::fetchBound(ColumnStore& store, ResultSink& sink) {
             }
             mPositioned = false;
             for (int c = 0; c < n; ++c)
-                readBound(store, c, r);
+                readValue(store, c, r);
             store.finishRow();
             if (!sink.rowFetched()) {
                 SQLFreeStmt(h, SQL_CLOSE);
@@ -325,7 +323,8 @@ void OdbcFetcher::Reader::positionOn(SQLULEN row) {
     mPositioned = true;
 }
 
-void OdbcFetcher::Reader::readBound(ColumnStore& store, int c, SQLULEN row) {
+// A value of the row of the block (its bound buffer, or SQLGetData).
+void OdbcFetcher::Reader::readValue(ColumnStore& store, int c, SQLULEN row) {
     const OdbcColumnRead& r = mPlan.columns[size_t(c)];
     if (!r.bound) {
         positionOn(row);
@@ -354,30 +353,6 @@ void OdbcFetcher::Reader::readBound(ColumnStore& store, int c, SQLULEN row) {
         appendValue(store, c);
     else
         store.appendNull(c);
-}
-
-void OdbcFetcher::Reader::fetchByValue(ColumnStore& store, ResultSink& sink) {
-    SQLHSTMT h = mSt.handle();
-    const int n = int(mKinds.size());
-    for (;;) {
-        const SQLRETURN rc = SQLFetch(h);
-        if (rc == SQL_NO_DATA)
-            return;
-        if (!SQL_SUCCEEDED(rc)) {
-            if (sink.cancelRequested())
-                return;
-            mSession.failOn(SQL_HANDLE_STMT, h, QStringLiteral("Fetching a row failed."));
-        }
-        if (rc == SQL_SUCCESS_WITH_INFO)
-            mSt.check(rc);
-        for (int c = 0; c < n; ++c)
-            get(store, c);
-        store.finishRow();
-        if (!sink.rowFetched()) {
-            SQLFreeStmt(h, SQL_CLOSE);
-            return;
-        }
-    }
 }
 
 // Reads a value with SQLGetData, in its planned C type.
