@@ -120,7 +120,8 @@ public:
     // Memory held by the arrays and arenas, in bytes.
     qint64 memoryUsed() const;
     // Frees the storage that grown arrays replaced; only once no other thread
-    // reads or appends (the fetch has ended).
+    // reads or appends (the fetch has ended). A view of bytes taken before
+    // may point into what it frees: take views after the fetch.
     void dropRetired();
 
 private:
