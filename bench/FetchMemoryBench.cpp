@@ -89,14 +89,14 @@ DORVEX_BENCH(fetch_memory) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/memory.db");
     if (!makeBigTable(path, kRows)) {
-        std::fprintf(stderr, "fetch_memory: cannot make the table\n");
+        failBench("fetch_memory", "cannot make the table");
         return;
     }
     const double own = ownBytes(path) / kRows;
     const double once = peakOfRuns(path, 1);
     const double twice = peakOfRuns(path, 2);
     if (once <= 0 || twice <= 0) {
-        std::fprintf(stderr, "fetch_memory: a run failed\n");
+        failBench("fetch_memory", "a run failed");
         return;
     }
     const double perRow = once / kRows;

@@ -30,7 +30,7 @@ bool makeTables(MariaDbServer& server, const QString& database) {
     // The packet limit holds for the sessions started after it is set.
     QString why;
     if (!server.runSql(QStringLiteral("SET GLOBAL max_allowed_packet = 268435456"), {}, &why)) {
-        std::fprintf(stderr, "fetch_odbc_mariadb: %s\n", qPrintable(why));
+        failBenchf("fetch_odbc_mariadb", "%s", qPrintable(why));
         return false;
     }
     QString sql = QStringLiteral(
@@ -67,7 +67,7 @@ bool makeTables(MariaDbServer& server, const QString& database) {
                         exprs.join(QLatin1Char(',')));
     }
     if (!server.runSql(sql, database, &why)) {
-        std::fprintf(stderr, "fetch_odbc_mariadb: %s\n", qPrintable(why));
+        failBenchf("fetch_odbc_mariadb", "%s", qPrintable(why));
         return false;
     }
     return true;
@@ -81,11 +81,13 @@ DORVEX_BENCH(fetch_odbc_mariadb) {
     MariaDbServer server;
     QString why;
     if (!server.start(&why)) {
-        std::fprintf(stderr, "fetch_odbc_mariadb: no server: %s\n", qPrintable(why));
+        failBenchf("fetch_odbc_mariadb", "no server: %s", qPrintable(why));
         return;
     }
-    if (!makeTables(server, server.database()))
+    if (!makeTables(server, server.database())) {
+        failBench("fetch_odbc_mariadb", "cannot make the tables");
         return;
+    }
     const QString cnStr =
         QStringLiteral("Driver={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
             .arg(server.host())
@@ -99,7 +101,7 @@ DORVEX_BENCH(fetch_odbc_mariadb) {
         QFile f(options);
         if (!f.open(QIODevice::WriteOnly) ||
             !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            std::fprintf(stderr, "fetch_odbc_mariadb: cannot write the client's options\n");
+            failBench("fetch_odbc_mariadb", "cannot write the client's options");
             return;
         }
         f.write(QStringLiteral("[client]\nhost=%1\nport=%2\nuser=%3\npassword=%4\n"
@@ -135,8 +137,7 @@ DORVEX_BENCH(fetch_odbc_mariadb) {
             return secs;
         });
     if (failed || rows != kRows) {
-        std::fprintf(stderr, "fetch_odbc_mariadb: a fetch failed (%s), %ld rows\n", qPrintable(why),
-                     rows);
+        failBenchf("fetch_odbc_mariadb", "a fetch failed (%s), %ld rows", qPrintable(why), rows);
         return;
     }
 
@@ -148,8 +149,7 @@ DORVEX_BENCH(fetch_odbc_mariadb) {
         !fetchIntoStaticRecordset(cnStr, QString::fromLatin1(kTextQuery), &textRows, &textSecs,
                                   &why) ||
         textRows != 1 || !client(kTextQuery, &textClient)) {
-        std::fprintf(stderr, "fetch_odbc_mariadb: the wide or long fetch failed (%s)\n",
-                     qPrintable(why));
+        failBenchf("fetch_odbc_mariadb", "the wide or long fetch failed (%s)", qPrintable(why));
         return;
     }
     char extra[320];

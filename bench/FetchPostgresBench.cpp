@@ -86,7 +86,7 @@ PGconn* connectRaw(const PgParams& p) {
     const auto v = p.values();
     PGconn* cn = PQconnectdbParams(k.data(), v.data(), 0);
     if (PQstatus(cn) != CONNECTION_OK) {
-        std::fprintf(stderr, "fetch_postgres: %s", PQerrorMessage(cn));
+        failBenchf("fetch_postgres", "%s", PQerrorMessage(cn));
         PQfinish(cn);
         return nullptr;
     }
@@ -99,7 +99,7 @@ bool exec(PGconn* cn, const char* sql) {
     PGresult* r = PQexec(cn, sql);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     if (!ok)
-        std::fprintf(stderr, "fetch_postgres: %s", PQerrorMessage(cn));
+        failBenchf("fetch_postgres", "%s", PQerrorMessage(cn));
     PQclear(r);
     return ok;
 }
@@ -143,7 +143,7 @@ bool rawFetch(const PgParams& p, long* rows, double* secs) {
                     bytes += size_t(PQgetlength(r, 0, c)) + (PQgetvalue(r, 0, c)[0] != 0);
             ++n;
         } else if (st != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "fetch_postgres: %s", PQerrorMessage(cn));
+            failBenchf("fetch_postgres", "%s", PQerrorMessage(cn));
             ok = false;
         }
         PQclear(r);
@@ -248,8 +248,10 @@ DORVEX_BENCH(fetch_postgres) {
     if (cnStr.isEmpty())
         return;
     const PgParams params = paramsFrom(cnStr);
-    if (!makeRows(params))
+    if (!makeRows(params)) {
+        failBench("fetch_postgres", "cannot make the table");
         return;
+    }
 
     // Warm the server's cache once, then medians of alternating pairs, so
     // that the load of a shared machine falls on both sides; the recordset's
@@ -270,8 +272,8 @@ DORVEX_BENCH(fetch_postgres) {
             return secs;
         });
     if (failed || rawRows != kRows || ourRows != kRows) {
-        std::fprintf(stderr, "fetch_postgres: a fetch failed (%s), rows raw=%ld recordset=%ld\n",
-                     qPrintable(error), rawRows, ourRows);
+        failBenchf("fetch_postgres", "a fetch failed (%s), rows raw=%ld recordset=%ld",
+                   qPrintable(error), rawRows, ourRows);
         return;
     }
     const double rawSecs = t.baseline, ourSecs = t.measured;
@@ -286,8 +288,8 @@ DORVEX_BENCH(fetch_postgres) {
                                        "-U", params.user, "-d", params.dbname, "-c", kQuery},
                                       {"PGPASSWORD=" + params.password}, true, &psqlSecs);
     if (ourKiB < 0 || psqlKiB <= 0) {
-        std::fprintf(stderr, "fetch_postgres: peak memory not measured (ours %ld, psql %ld)\n",
-                     ourKiB, psqlKiB);
+        failBenchf("fetch_postgres", "peak memory not measured (ours %ld, psql %ld)", ourKiB,
+                   psqlKiB);
         return;
     }
     char extra[320];

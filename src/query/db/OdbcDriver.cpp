@@ -265,6 +265,10 @@ void OdbcSession::readGetDataAbilities(const QString& driverName) {
     const bool positions =
         setPos == SQL_TRUE && !driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
     mGetData = OdbcGetDataAbilities::fromMask(mask, positions);
+    // The same driver, converting a long text to UTF-16 into a bound buffer
+    // shorter than the text, reads past the end of its own copy of the value
+    // (seen under AddressSanitizer on a latin1 connection).
+    mGetData.widePrefix = !driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
 }
 
 void OdbcSession::readProperties() {

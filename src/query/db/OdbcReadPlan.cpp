@@ -106,9 +106,13 @@ OdbcReadPlan planOdbcRead(const std::vector<OdbcColumnShape>& columns,
             r = variableRead(shape, text, &bytes);
             // A value longer than its buffer is read again whole with
             // SQLGetData, which needs that call on a bound column.
+            const bool whole = bytes > 0 && bytes <= kOdbcMaxBoundBytes;
             r.bound = abilities.bound;
-            r.width = bytes > 0 && bytes <= kOdbcMaxBoundBytes ? bytes + r.terminator
-                                                               : kOdbcLongPrefixBytes;
+            r.width = whole ? bytes + r.terminator : kOdbcLongPrefixBytes;
+            // Where the driver cannot cut a long UTF-16 text into a bound
+            // prefix, the text comes whole through SQLGetData.
+            if (!whole && r.cType == SQL_C_WCHAR && !abilities.widePrefix)
+                r.bound = false;
         }
         // A driver that does not bind reads every column with SQLGetData.
         r.bound = r.bound && abilities.answered;

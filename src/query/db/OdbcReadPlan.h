@@ -17,6 +17,7 @@ struct OdbcGetDataAbilities {
     bool block = false;      // SQLGetData on a row of a block (after SQLSetPos)
     bool bound = false;      // SQLGetData on a bound column
     bool positions = false;  // SQLSetPos(SQL_POSITION) reaches the row asked for
+    bool widePrefix = true;  // a long UTF-16 text may be cut into a bound prefix
 
     // From the SQL_GETDATA_EXTENSIONS bit mask.
     static OdbcGetDataAbilities fromMask(quint32 mask, bool setPosPositions);

@@ -18,9 +18,12 @@ namespace {
 
 constexpr quint32 kAll = SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND;
 
-// What MariaDB's driver answers: every extension, but no reliable SQLSetPos.
+// What MariaDB's driver answers: every extension, but no reliable SQLSetPos,
+// and no long UTF-16 text cut into a bound prefix.
 OdbcGetDataAbilities mariaDb() {
-    return OdbcGetDataAbilities::fromMask(kAll, false);
+    OdbcGetDataAbilities a = OdbcGetDataAbilities::fromMask(kAll, false);
+    a.widePrefix = false;
+    return a;
 }
 
 std::vector<OdbcColumnShape> fixedColumns() {
@@ -94,6 +97,23 @@ TEST(OdbcReadPlan, LongAndUnknownSizesAreBoundWithAPrefix) {
         EXPECT_TRUE(c.bound);
         EXPECT_EQ(c.width, db::kOdbcLongPrefixBytes);
     }
+}
+
+// A long text asked for as UTF-16 is bound with a prefix only where the
+// driver can cut it; otherwise SQLGetData reads it whole, and a short one is
+// bound either way.
+TEST(OdbcReadPlan, LongWideTextsAreBoundWithAPrefixOnlyWhereTheDriverCutsThem) {
+    const std::vector<OdbcColumnShape> cols{{OdbcFetch::Text, 4294967295LL}, {OdbcFetch::Text, 20}};
+    OdbcGetDataAbilities cuts = mariaDb();
+    cuts.widePrefix = true;
+    const OdbcReadPlan withPrefix = planOdbcRead(cols, cuts, OdbcTextTransfer::Wide);
+    EXPECT_TRUE(withPrefix.columns[0].bound);
+    EXPECT_EQ(withPrefix.columns[0].width, db::kOdbcLongPrefixBytes);
+    const OdbcReadPlan whole = planOdbcRead(cols, mariaDb(), OdbcTextTransfer::Wide);
+    EXPECT_FALSE(whole.columns[0].bound);
+    EXPECT_EQ(whole.columns[0].cType, SQL_C_WCHAR);
+    for (const OdbcReadPlan& plan : {withPrefix, whole})
+        EXPECT_TRUE(plan.columns[1].bound);
 }
 
 TEST(OdbcReadPlan, ValuesThatMayNeedGetDataComeOneRowAtATimeUnlessTheDriverPositions) {
