@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   clang libclang-rt-dev
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-dejavu-core libfontconfig-dev
   libsqlite3-dev sqlite3 libxlsxwriter-dev python3-openpyxl
   libpq-dev libssl-dev postgresql postgresql-contrib
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc odbc-mdbtools odbc-mariadb tdsodbc

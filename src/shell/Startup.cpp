@@ -10,6 +10,7 @@
 #include "editor/ui/frmMain.h"
 #include "schema/VocabularyFile.h"
 #include "shell/AfterFirstPaint.h"
+#include "shell/FontConfigAhead.h"
 #include "shell/frmMDI.h"
 #include "tags/TagStore.h"
 #include "tags/ui/TagClipboard.h"
@@ -26,7 +27,7 @@ bool OpenStartupFiles(frmMDI& frame, const QStringList& sqlFiles) {
     return sql && sql->OpenFile(sqlFiles.first());
 }
 
-void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow) {
+void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow, FontConfigAhead* fonts) {
     // Settings, legacy settings, vocabulary and help files sit next to the
     // executable, or in the user's folders when the program is installed.
     const AppPaths paths = AppPaths::forProgram(QCoreApplication::applicationDirPath());
@@ -42,6 +43,8 @@ void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow) {
     CreateTagStore();
     InstallTagClipboardReader();
 
+    if (fonts)
+        fonts->wait();
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     if (beforeShow)
@@ -62,9 +65,11 @@ void NameProgram() {
 }
 
 int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow) {
+    FontConfigAhead fonts;
     QApplication app(argc, argv);
     NameProgram();
     InstallProgramStyle();
-    Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()), beforeShow);
+    Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()), beforeShow,
+         &fonts);
     return app.exec();
 }

@@ -10,10 +10,14 @@ class QWidget;
 // watch its first paint (the start-up benchmark's own executable does).
 using FrameWatcher = std::function<void(QWidget* frame)>;
 
+class FontConfigAhead;
+
 // Start-up: fixes the file locations (AppPaths), finds the Jet provider,
 // installs the program's prompter and shows the frame, its SQL window holding
-// the first of sqlFiles (the SQL files named on the command line).
-void Main(const QStringList& sqlFiles = {}, const FrameWatcher& beforeShow = {});
+// the first of sqlFiles (the SQL files named on the command line). When fonts
+// is given, the frame is made once it has read the font configuration.
+void Main(const QStringList& sqlFiles = {}, const FrameWatcher& beforeShow = {},
+          FontConfigAhead* fonts = nullptr);
 
 class frmMDI;
 // Opens the first of sqlFiles in the loaded frame's SQL window; false when

@@ -1,0 +1,14 @@
+#include "shell/FontConfigAhead.h"
+
+#include <fontconfig/fontconfig.h>
+
+FontConfigAhead::FontConfigAhead() : mThread([] { FcInit(); }) {}
+
+FontConfigAhead::~FontConfigAhead() {
+    wait();
+}
+
+void FontConfigAhead::wait() {
+    if (mThread.joinable())
+        mThread.join();
+}
