@@ -111,6 +111,8 @@ private:
                     return st.appendDouble(c, *d);
                 break;
             case PgValueKind::Decimal:
+                if (plainDecimal(v, len))
+                    return st.appendDecimal(c, v, len);
                 if (decimalText(v, len))
                     return st.appendDecimal(c, mBuf.constData(), mBuf.size());
                 break;
@@ -129,13 +131,28 @@ private:
                     return st.appendDateTime(c, *ms);
                 break;
             case PgValueKind::Bytes:
-                if (auto b = pgParseBytea(v, len))
-                    return st.appendBytes(c, b->constData(), b->size());
+                if (pgDecodeBytea(v, len, &mBuf))
+                    return st.appendBytes(c, mBuf.constData(), mBuf.size());
                 break;
             case PgValueKind::Text:
                 break;
         }
         st.appendText(c, v, len);
+    }
+
+    // numeric's own form, "-12.50": kept as it came.
+    static bool plainDecimal(const char* v, int len) {
+        int i = len > 0 && v[0] == '-' ? 1 : 0;
+        bool digits = false, point = false;
+        for (; i < len; ++i) {
+            if (v[i] >= '0' && v[i] <= '9')
+                digits = true;
+            else if (v[i] == '.' && !point)
+                point = true;
+            else
+                return false;
+        }
+        return digits;
     }
 
     // numeric comes as "-12.50" (or NaN/Infinity, kept as text); money as the

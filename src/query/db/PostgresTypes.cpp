@@ -303,6 +303,19 @@ std::optional<bool> pgParseBool(const char* s, int len) {
 }
 
 std::optional<int64_t> pgParseInt(const char* s, int len) {
+    // Up to 18 digits cannot overflow: the common case needs no checks.
+    const bool negative = len > 0 && s[0] == '-';
+    const int first = negative ? 1 : 0;
+    if (len - first > 0 && len - first <= 18) {
+        int64_t v = 0;
+        for (int i = first; i < len; ++i) {
+            const unsigned digit = unsigned(s[i]) - '0';
+            if (digit > 9)
+                return std::nullopt;
+            v = v * 10 + digit;
+        }
+        return negative ? -v : v;
+    }
     int64_t v = 0;
     const auto r = std::from_chars(s, s + len, v);
     if (r.ec != std::errc() || r.ptr != s + len)
@@ -318,6 +331,36 @@ std::optional<double> pgParseFloat(const char* s, int len) {
         return -HUGE_VAL;
     if (len == 3 && std::memcmp(s, "NaN", 3) == 0)
         return std::nan("");
+    // "[-]digits[.digits]" whose digits, read as one integer, fit in 53 bits,
+    // with at most 22 after the point: that integer and the power of ten are
+    // both exact doubles, and one division rounds correctly, as from_chars does.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = len > 0 && s[0] == '-';
+    int i = negative ? 1 : 0;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = -1;  // digits after the point; -1 before it
+    for (; i < len && digits <= 19; ++i) {
+        const unsigned digit = unsigned(s[i]) - '0';
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+            digits += mantissa != 0;  // leading zeros do not count
+            if (fraction >= 0)
+                ++fraction;
+        } else if (s[i] == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    const bool digitSeen = len > (negative ? 1 : 0) + (fraction >= 0 ? 1 : 0);
+    if (i == len && digitSeen && digits <= 19 && mantissa <= (uint64_t(1) << 53) &&
+        fraction <= 22) {
+        const double v =
+            fraction > 0 ? double(mantissa) / kPowersOfTen[fraction] : double(mantissa);
+        return negative ? -v : v;
+    }
     double v = 0;
     const auto r = std::from_chars(s, s + len, v);
     if (r.ec != std::errc() || r.ptr != s + len)
@@ -396,36 +439,43 @@ std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone)
     return QDateTime(date, time, QTimeZone(offset));
 }
 
-std::optional<QByteArray> pgParseBytea(const char* s, int len) {
+bool pgDecodeBytea(const char* s, int len, QByteArray* out) {
     if (len >= 2 && s[0] == '\\' && s[1] == 'x') {
         if ((len - 2) % 2 != 0)
-            return std::nullopt;
-        QByteArray out((len - 2) / 2, Qt::Uninitialized);
-        char* o = out.data();
+            return false;
+        out->resize((len - 2) / 2);
+        char* o = out->data();
         for (int i = 2; i < len; i += 2) {
             const int hi = hexValue(s[i]), lo = hexValue(s[i + 1]);
             if (hi < 0 || lo < 0)
-                return std::nullopt;
+                return false;
             *o++ = char(hi << 4 | lo);
         }
-        return out;
+        return true;
     }
     // Escape form: "\\" is a backslash, "\ooo" an octal byte.
-    QByteArray out;
-    out.reserve(len);
+    out->resize(0);
+    out->reserve(len);
     for (int i = 0; i < len; ++i) {
         if (s[i] != '\\') {
-            out.append(s[i]);
+            out->append(s[i]);
         } else if (i + 1 < len && s[i + 1] == '\\') {
-            out.append('\\');
+            out->append('\\');
             ++i;
         } else if (i + 3 < len && s[i + 1] >= '0' && s[i + 1] <= '3') {
-            out.append(char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0')));
+            out->append(char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0')));
             i += 3;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
+    return true;
+}
+
+std::optional<QByteArray> pgParseBytea(const char* s, int len) {
+    QByteArray out;
+    if (!pgDecodeBytea(s, len, &out))
+        return std::nullopt;
     return out;
 }
 

@@ -63,6 +63,8 @@ std::optional<QTime> pgParseTime(const char* s, int len);
 std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone);
 // "\x" followed by hex digit pairs (also the older escape form).
 std::optional<QByteArray> pgParseBytea(const char* s, int len);
+// The same into *out, whose memory is used again from one value to the next.
+bool pgDecodeBytea(const char* s, int len, QByteArray* out);
 
 // Text forms for parameters, locale-independent.
 QByteArray pgFormatDate(const QDate& d);

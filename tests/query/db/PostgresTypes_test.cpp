@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <string>
 
 using namespace db;
 
@@ -278,6 +281,124 @@ TEST(PostgresTypes, EveryDayOfElevenMillenniaReadsAsQtCountsIt) {
         if (ms != (jd - kEpoch) * 86400000 + 45296789) {
             ++wrong;
             ADD_FAILURE() << text;
+        }
+    }
+}
+
+namespace {
+// What the standard library reads from the whole text, or nothing.
+template <typename T>
+std::optional<T> libraryReads(const std::string& s) {
+    T v{};
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+bool sameBits(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b)
+        return !a && !b;
+    return std::memcmp(&*a, &*b, sizeof(double)) == 0;
+}
+}  // namespace
+
+// Integers and floats take a short way for the common texts; every text
+// reads to the very bits the standard library gives it.
+TEST(PostgresTypes, NumbersReadAsTheLibraryReadsThem) {
+    const char* ints[] = {"0",
+                          "-0",
+                          "7",
+                          "-7",
+                          "999999999999999999",
+                          "-999999999999999999",
+                          "1000000000000000000",
+                          "9223372036854775807",
+                          "-9223372036854775808",
+                          "9223372036854775808",
+                          "-9223372036854775809",
+                          "00000000000000000000001",
+                          "+1",
+                          "-",
+                          "",
+                          "1-",
+                          "12 ",
+                          " 12",
+                          "1.0"};
+    for (const char* t : ints) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(parse(pgParseInt, t), libraryReads<int64_t>(t));
+    }
+    const char* floats[] = {"0",
+                            "-0",
+                            "0.0",
+                            "-0.0",
+                            "1",
+                            "0.1",
+                            "-0.1",
+                            "124.875",
+                            "333333.3333333333",
+                            "0.3333333333333333",
+                            "1.6666666666666667",
+                            "9007199254740992",
+                            "9007199254740993",
+                            "9007199254740993.5",
+                            "0.0000000000000000000001",
+                            "0.00000000000000000000001",
+                            "123456789012345678901234567890",
+                            "1.7976931348623157e+308",
+                            "4.9e-324",
+                            "1e-07",
+                            "1.5e-07",
+                            "5.",
+                            ".5",
+                            "-.5",
+                            ".",
+                            "-",
+                            "",
+                            "1.2.3",
+                            "1e",
+                            "0x10",
+                            " 1",
+                            "1 "};
+    for (const char* t : floats) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(sameBits(parse(pgParseFloat, t), libraryReads<double>(t)));
+    }
+    // Random doubles and floats as the server writes them (shortest form,
+    // which is what it sends by default), and with more digits.
+    std::mt19937_64 rng(20);
+    int wrong = 0;
+    for (int i = 0; i < 300000 && wrong < 5; ++i) {
+        double d;
+        switch (i % 4) {
+            case 0: {
+                const uint64_t bits = rng();
+                std::memcpy(&d, &bits, sizeof d);
+                break;
+            }
+            case 1:
+                d = double(int64_t(rng() % 2000000000) - 1000000000) / double(1 + rng() % 100000);
+                break;
+            case 2:
+                d = double(float(double(rng() % 10000000) / 1000.0));
+                break;
+            default:
+                d = double(rng() % 100000000) / 100.0;
+                break;
+        }
+        if (!std::isfinite(d))
+            continue;
+        char buf[64];
+        const auto shortest = std::to_chars(buf, buf + sizeof buf, d);
+        const int fixed = std::snprintf(buf + 32, 32, "%.6f", d);
+        for (const std::string& text :
+             {std::string(buf, shortest.ptr), std::string(buf + 32, size_t(fixed))}) {
+            if (!sameBits(pgParseFloat(text.data(), int(text.size())),
+                          libraryReads<double>(text))) {
+                ++wrong;
+                ADD_FAILURE() << text;
+            }
         }
     }
 }
