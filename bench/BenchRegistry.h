@@ -23,10 +23,18 @@ struct BenchRegistrar {
     static BenchRegistrar registrar_##name(#name, bench_##name); \
     static void bench_##name([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 
-// Set once a case printed a ratio over its limit: the run then exits with 1.
+// Set once a case printed a ratio over its limit, or could not measure: the
+// run then exits with 1.
 inline bool& benchOverLimit() {
     static bool over = false;
     return over;
+}
+
+// Ends a case that could not measure: says why, and the run exits with 1.
+inline void failBench(const char* name, const char* why) {
+    benchOverLimit() = true;
+    std::fprintf(stderr, "%s: %s\n", name, why);
+    std::fflush(stderr);
 }
 
 // Prints the line every case ends with.

@@ -1,18 +1,22 @@
 // blob_transfer: saving a 100 MB binary value of the Database window's grid to
 // a file and loading it back (the BLOB menu's Save and Load), against a plain
-// copy of a file of the same size, in one run. Both move the bytes out and in
-// once. The copy compared with reads the file's bytes into memory and writes
-// them to a new file flushed to the disk, as the atomic save of the value
-// does before it replaces the file; the system's own copy of the file (in
-// the kernel, not flushed) is printed beside it.
+// copy of a file of the same size (as cp copies it: in the kernel, onto the
+// file that is there, not flushed), in alternating pairs. The save writes the
+// value straight from the records and flushes it to the disk before it
+// replaces the file, which is what makes it atomic and durable; a copy
+// flushed the same way, and that flush alone, are printed beside it to show
+// what the flush costs. (QFile::copy is no plain copy: it flushes its
+// temporary file with fdatasync before it links it in place.)
 #include "BenchApp.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
+#include "PairedRuns.h"
 #include "query/RecordsetModel.h"
 #include "query/db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <QAction>
@@ -23,11 +27,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr qint64 kBytes = 100LL * 1024 * 1024;
-constexpr int kRounds = 3;
+constexpr int kPairs = 5;
 
 bool makeTable(const QString& path) {
     sqlite3* db = nullptr;
@@ -81,39 +86,79 @@ DORVEX_BENCH(blob_transfer) {
     QApplication::processEvents();
     prompts->path = file;
 
-    double transfer = 1e300, plain = 1e300, kernelCopy = 1e300;
-    for (int r = 0; r < kRounds; ++r) {
+    const auto msSince = [](const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; };
+    std::vector<double> saves, loads;
+    const auto transfer = [&] {
         QElapsedTimer timer;
         timer.start();
         w->mnuBLOBSave->trigger();
+        const double saved = msSince(timer);
         w->mnuBLOBLoad->trigger();
         QApplication::processEvents();
-        transfer = std::min(transfer, timer.nsecsElapsed() / 1e6);
+        const double total = msSince(timer);
+        saves.push_back(saved);
+        loads.push_back(total - saved);
         if (QFileInfo(file).size() != kBytes || w->model()->pendingRow() != 0)
             std::fprintf(stderr, "blob_transfer: the value did not go out and back\n");
         w->cmdReject_Click();
-
-        QFile::remove(copy);
+        return total;
+    };
+    // The plain copy: as cp copies a file onto one that exists, in the
+    // kernel (copy_file_range), and without flushing it.
+    const auto plainCopy = [&] {
+        QElapsedTimer timer;
         timer.start();
-        QFile::copy(file, copy);
-        kernelCopy = std::min(kernelCopy, timer.nsecsElapsed() / 1e6);
-        QFile::remove(copy);
-        timer.start();
-        {
-            QFile in(file), out(copy);
-            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
-                out.write(in.readAll());
-                out.flush();
-                ::fsync(out.handle());
-            }
+        const int in = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(QFile::encodeName(copy).constData(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        qint64 copied = 0;
+        if (in >= 0 && out >= 0) {
+            ssize_t n = 0;
+            while ((n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0)
+                copied += n;
         }
-        plain = std::min(plain, timer.nsecsElapsed() / 1e6);
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
+        if (copied != kBytes)
+            std::fprintf(stderr, "blob_transfer: the plain copy failed\n");
+        return msSince(timer);
+    };
+    // The file the copies read and both targets, so each replaces a file of
+    // the same size; and warm caches.
+    transfer();
+    plainCopy();
+    saves.clear();
+    loads.clear();
+    const PairedTimes t = pairedMedians(kPairs, plainCopy, transfer);
+
+    // What the flush to the disk costs: a copy that reads the file into
+    // memory and writes it flushed, as the save does, and its flush alone.
+    std::vector<double> flushedCopies, flushes;
+    for (int i = 0; i < kPairs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile in(file), out(copy);
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+            out.write(in.readAll());
+            out.flush();
+            QElapsedTimer flush;
+            flush.start();
+            ::fsync(out.handle());
+            flushes.push_back(msSince(flush));
+        }
+        out.close();
+        flushedCopies.push_back(msSince(timer));
     }
     w->close();
     w.reset();
     dlgAsync::unloadInstance();
-    char extra[160];
-    std::snprintf(extra, sizeof extra, "save_load_ms=%.1f copy_ms=%.1f kernel_copy_ms=%.1f",
-                  transfer, plain, kernelCopy);
-    printBench("blob_transfer", transfer / plain, 3.00, extra);
+    char extra[256];
+    std::snprintf(extra, sizeof extra,
+                  "save_load_ms=%.1f copy_ms=%.1f save_ms=%.1f load_ms=%.1f "
+                  "flushed_copy_ms=%.1f flush_ms=%.1f",
+                  t.measured, t.baseline, medianOf(saves), medianOf(loads), medianOf(flushedCopies),
+                  medianOf(flushes));
+    printBench("blob_transfer", t.ratio, 3.00, extra);
 }

@@ -1,7 +1,11 @@
-// Start to the painted main frame: the program against a minimal Qt program
-// showing an empty main window, both started as child processes on the
-// offscreen platform, alternately, and compared by their medians.
+// Start to the painted main frame: the program's start-up (its own code, built
+// into dorvex_startup_frame, which ends once the frame has painted) against a
+// minimal Qt program showing an empty main window, both started as child
+// processes on the offscreen platform, pair by pair in alternating order, and
+// compared by the median of the pairs' ratios. The first, cold start of each
+// is one of the pairs.
 #include "BenchRegistry.h"
+#include "PairedRuns.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -43,12 +46,10 @@ std::string binFolder() {
 std::optional<double> startToPaintMs(const std::string& exe) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 &&
-            std::strncmp(*e, "DORVEX_BENCH_EXIT_ON_PAINT=", 27) != 0)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
             env.emplace_back(*e);
     }
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    env.emplace_back("DORVEX_BENCH_EXIT_ON_PAINT=1");
     std::vector<char*> envp;
     for (std::string& s : env)
         envp.push_back(s.data());
@@ -101,38 +102,29 @@ std::optional<double> startToPaintMs(const std::string& exe) {
     return (painted - started) / 1000.0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 DORVEX_BENCH(startup) {
     const std::string bin = binFolder();
-    const std::string dorvex = bin + "/dorvex";
+    const std::string frame = bin + "/dorvex_startup_frame";
     const std::string baseline = bin + "/dorvex_startup_baseline";
     // Start-up times on a busy machine scatter by a few milliseconds either
-    // way; 21 alternating pairs keep the two medians steady.
-    constexpr int kRuns = 21;
-    std::vector<double> program, minimal;
-    // One warm-up each, so both find the libraries in the page cache.
-    startToPaintMs(baseline);
-    startToPaintMs(dorvex);
-    for (int i = 0; i < kRuns; ++i) {
-        const auto b = startToPaintMs(baseline);
-        const auto d = startToPaintMs(dorvex);
-        if (!b || !d) {
-            std::fprintf(stderr, "startup: %s reported no first paint\n",
-                         !d ? dorvex.c_str() : baseline.c_str());
-            return;
-        }
-        minimal.push_back(*b);
-        program.push_back(*d);
+    // way; 21 alternating pairs keep the median steady.
+    constexpr int kPairs = 21;
+    std::string missing;
+    const auto timed = [&missing](const std::string& exe) {
+        const std::optional<double> ms = startToPaintMs(exe);
+        if (!ms && missing.empty())
+            missing = exe;
+        return ms.value_or(0);
+    };
+    const PairedTimes t = pairedMedians(
+        kPairs, [&] { return timed(baseline); }, [&] { return timed(frame); });
+    if (!missing.empty()) {
+        failBench("startup", (missing + " reported no first paint").c_str());
+        return;
     }
-    const double d = median(program), b = median(minimal);
     char extra[96];
-    std::snprintf(extra, sizeof extra, "dorvex_ms=%.1f baseline_ms=%.1f", d, b);
-    printBench("startup", d / b, 2.0, extra);
+    std::snprintf(extra, sizeof extra, "dorvex_ms=%.1f baseline_ms=%.1f", t.measured, t.baseline);
+    printBench("startup", t.ratio, 2.0, extra);
 }

@@ -6,6 +6,13 @@ if(DORVEX_SANITIZE)
   # client libraries are the system's own and not instrumented.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
+  # Line tables are all a report's stack needs; full debug information
+  # for instrumented code would take several times the disk.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -17,7 +17,7 @@ namespace {
 }
 
 // Writes every byte; false with errno set when the system refuses one.
-bool writeAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, QByteArrayView bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -48,7 +48,7 @@ bool finish(int fd, bool ok, int& errorNumber) {
 }
 
 // A device or a pipe is no file to replace: the bytes go into it as they are.
-void writeInto(const QByteArray& target, const QByteArray& bytes) {
+void writeInto(const QByteArray& target, QByteArrayView bytes) {
     const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
         raiseError(errno);
@@ -100,7 +100,7 @@ QString FileErrorText(int errorNumber) {
     return qt_error_string(errorNumber);
 }
 
-void SaveFileAtomically(const QString& path, const QByteArray& bytes, NewFileAccess access) {
+void SaveFileAtomically(const QString& path, QByteArrayView bytes, NewFileAccess access) {
     if (path.isEmpty())
         raiseError(ENOENT);
     const QByteArray target = resolvedTarget(QFile::encodeName(path));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Who may read a file that a save creates. A file that exists keeps its own
@@ -23,7 +23,7 @@ enum class NewFileAccess {
 //
 // Raises AppError with what went wrong in words ("The disk is full", or the
 // system's message). The old file is then intact and no temporary file stays.
-void SaveFileAtomically(const QString& path, const QByteArray& bytes,
+void SaveFileAtomically(const QString& path, QByteArrayView bytes,
                         NewFileAccess access = NewFileAccess::Everyone);
 
 // The words for a failed file operation's error number: "The disk is full"

@@ -66,22 +66,47 @@ BlobLimit BlobSizeLimit(db::Connection& cn) {
 QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit) {
     QFile file(path);
     const qint64 size = QFileInfo(path).size();
+    const auto tooLarge = [&limit](qint64 bytes) {
+        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
+                          .arg(bytesText(bytes), limit.limitText.isEmpty() ? bytesText(limit.bytes)
+                                                                           : limit.limitText));
+    };
     if (size > limit.bytes)
-        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
-                          .arg(bytesText(size), limit.limitText.isEmpty() ? bytesText(limit.bytes)
-                                                                          : limit.limitText));
-    if (!file.open(QIODevice::ReadOnly))
+        tooLarge(size);
+    // Unbuffered: the bytes go from the system straight into the array.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         RaiseAppError(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const auto readError = [&] {
         RaiseAppError(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
-    if (bytes.size() > limit.bytes)  // the file grew since it was measured
-        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
-                          .arg(bytesText(bytes.size()), limit.limitText));
+    };
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(bytes.data() + done, size - done);
+        if (n < 0)
+            readError();
+        if (n == 0)
+            break;  // the file shrank since it was measured
+        done += n;
+    }
+    bytes.truncate(static_cast<qsizetype>(done));
+    // The file grew since it was measured: the rest is read as it comes.
+    char probe[1];
+    const qint64 more = file.read(probe, sizeof probe);
+    if (more < 0)
+        readError();
+    if (more > 0) {
+        bytes.append(probe[0]);
+        bytes.append(file.readAll());
+        if (file.error() != QFileDevice::NoError)
+            readError();
+        if (bytes.size() > limit.bytes)
+            tooLarge(bytes.size());
+    }
     return bytes;
 }
 
-void SaveBlobFile(const QString& path, const QByteArray& bytes) {
+void SaveBlobFile(const QString& path, QByteArrayView bytes) {
     try {
         SaveFileAtomically(path, bytes);
     } catch (const AppError& e) {

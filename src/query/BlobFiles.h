@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -25,10 +26,11 @@ struct BlobLimit {
 BlobLimit BlobSizeLimit(db::Connection& cn);
 
 // Reads a file for a binary field, refusing before reading it a file larger
-// than limit. Raises AppError with a message naming the limit, or with the
-// file's error. An empty file is an empty array.
+// than limit. The bytes are read once, straight into the array the value and
+// its write-back then share. Raises AppError with a message naming the limit,
+// or with the file's error. An empty file is an empty array.
 QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit);
 
 // Writes bytes to path through the program's atomic save: a failed write
 // leaves an existing file as it was. Raises AppError naming the file.
-void SaveBlobFile(const QString& path, const QByteArray& bytes);
+void SaveBlobFile(const QString& path, QByteArrayView bytes);

@@ -358,10 +358,14 @@ void QuerySession::finishStartedRun(const db::RunResult& result, const QString& 
 void QuerySession::ShowRecordset(db::Recordset* rs) {
     SetStatus(QString::number(rs->recordCount()) + QStringLiteral(" record(s)."),
               StatusColour::Records, false, false, false);
-    // A source that takes no writes keeps the records read-only, and says why.
-    mEditable = !mReadOnly && mSourceReadOnly.isEmpty();
-    if (!mReadOnly && !mSourceReadOnly.isEmpty())
-        SetStatus(mSourceReadOnly, StatusColour::Black, true, false, false);
+    // A source that takes no writes, or records from a view without a key,
+    // stay read-only, and the status says why.
+    const QString readOnlyReason =
+        mReadOnly ? QString()
+                  : (!mSourceReadOnly.isEmpty() ? mSourceReadOnly : ReadOnlyViewReason(*rs));
+    mEditable = !mReadOnly && readOnlyReason.isEmpty();
+    if (!readOnlyReason.isEmpty())
+        SetStatus(readOnlyReason, StatusColour::Black, true, false, false);
     mUnique = !mEditable || rs->uniqueRows();
     emit recordsShown(rs);
 }

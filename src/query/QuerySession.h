@@ -65,7 +65,7 @@ public:
     // The shown records can be told apart (or are read-only): no warning.
     bool uniqueRows() const { return mUnique; }
     // The shown records may be edited: opened editable from a source that
-    // takes writes.
+    // takes writes, and not from a view without a key.
     bool editable() const { return mEditable; }
     // Why the connection's records stay read-only whatever the lock; empty
     // when they can be edited. Known once the connection is open.

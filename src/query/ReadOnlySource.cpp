@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "query/db/Connection.h"
+#include "query/db/RecordData.h"
 #include "query/db/Recordset.h"
 #include "query/db/SqlDialect.h"
 
@@ -25,4 +26,14 @@ QString ReadOnlySourceReason(db::Connection& cn) {
         }
     }
     return {};
+}
+
+QString ReadOnlyViewReason(const db::Recordset& rs) {
+    const auto& data = rs.recordData();
+    if (!data || data->shape.view.isEmpty() || rs.uniqueRows())
+        return {};
+    return QStringLiteral(
+               "Read-only: the records come from the view '%1', which has no key to write "
+               "them back by.")
+        .arg(data->shape.view);
 }

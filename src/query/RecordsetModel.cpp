@@ -158,12 +158,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (role == IsNullRole)
         return !isBinaryColumn(col) && mRs->isNull(row, col);
     if (isBinaryColumn(col)) {
-        // A pending value's size without measuring a copy of it (a loaded
+        // A pending value's size, measured without a copy of it (a loaded
         // file may be large).
-        if (mRs->isPendingRow(row)) {
-            const QVariant v = mRs->value(row, col);
-            return BLOBDataFormat_Format(v.isNull(), v.toByteArray().size());
-        }
+        if (mRs->isPendingRow(row))
+            return BLOBDataFormat_Format(mRs->isNull(row, col), mRs->byteSize(row, col));
         return BLOBDataFormat_Format(mRs->isNull(row, col), binarySize(row, col));
     }
     return mRs->text(row, col);

@@ -10,7 +10,6 @@
 #include "editor/ui/frmMain.h"
 #include "schema/VocabularyFile.h"
 #include "shell/AfterFirstPaint.h"
-#include "shell/FirstPaintProbe.h"
 #include "shell/frmMDI.h"
 #include "tags/TagStore.h"
 #include "tags/ui/TagClipboard.h"
@@ -27,7 +26,7 @@ bool OpenStartupFiles(frmMDI& frame, const QStringList& sqlFiles) {
     return sql && sql->OpenFile(sqlFiles.first());
 }
 
-void Main(const QStringList& sqlFiles) {
+void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow) {
     // Settings, legacy settings, vocabulary and help files sit next to the
     // executable, or in the user's folders when the program is installed.
     const AppPaths paths = AppPaths::forProgram(QCoreApplication::applicationDirPath());
@@ -45,8 +44,8 @@ void Main(const QStringList& sqlFiles) {
 
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    if (FirstPaintProbe::requested())
-        qApp->installEventFilter(new FirstPaintProbe(frame, qApp));
+    if (beforeShow)
+        beforeShow(frame);
     // Shown before it loads, so that nothing frame load opens can come up
     // without the frame behind it.
     frame->show();
@@ -62,10 +61,10 @@ void NameProgram() {
     QGuiApplication::setApplicationDisplayName(AppTitle());
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow) {
     QApplication app(argc, argv);
     NameProgram();
     InstallProgramStyle();
-    Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()));
+    Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()), beforeShow);
     return app.exec();
 }

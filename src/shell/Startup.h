@@ -2,10 +2,18 @@
 
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+
+// Called with the frame just before it is first shown, so that a caller can
+// watch its first paint (the start-up benchmark's own executable does).
+using FrameWatcher = std::function<void(QWidget* frame)>;
+
 // Start-up: fixes the file locations (AppPaths), finds the Jet provider,
 // installs the program's prompter and shows the frame, its SQL window holding
 // the first of sqlFiles (the SQL files named on the command line).
-void Main(const QStringList& sqlFiles = {});
+void Main(const QStringList& sqlFiles = {}, const FrameWatcher& beforeShow = {});
 
 class frmMDI;
 // Opens the first of sqlFiles in the loaded frame's SQL window; false when
@@ -17,4 +25,4 @@ bool OpenStartupFiles(frmMDI& frame, const QStringList& sqlFiles);
 void NameProgram();
 
 // Creates the application, runs Main and the event loop until the frame closes.
-int RunProgram(int argc, char** argv);
+int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow = {});

@@ -43,6 +43,35 @@ TEST(BlobFilesTest, TheDefaultFileNameIsTheLastComponentOnly) {
     }
 }
 
+TEST(BlobFilesTest, LoadingReadsTheWholeFileByteForByte) {
+    // Larger than any buffer on the way, and not a multiple of a block.
+    QByteArray bytes(3 * 1024 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131) ^ (i >> 9));
+    const QString path = testFolder() + QStringLiteral("/in.bin");
+    writeTestFile(path, bytes);
+    const BlobLimit limit{bytes.size(), QStringLiteral("the limit")};
+    EXPECT_EQ(LoadBlobFile(path, limit), bytes);
+    // An empty file is an empty value.
+    writeTestFile(path, QByteArray());
+    EXPECT_TRUE(LoadBlobFile(path, limit).isEmpty());
+    // A missing file says so.
+    try {
+        LoadBlobFile(testFolder() + QStringLiteral("/absent.bin"), limit);
+        FAIL() << "a missing file was loaded";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Cannot open")))
+            << e.description().toStdString();
+    }
+}
+
+TEST(BlobFilesTest, SavingWritesAViewOfTheBytes) {
+    const QByteArray whole("0123456789");
+    const QString path = testFolder() + QStringLiteral("/part.bin");
+    SaveBlobFile(path, QByteArrayView(whole).sliced(2, 5));
+    EXPECT_EQ(readAll(path), QByteArray("23456"));
+}
+
 TEST(BlobFilesTest, SavingReplacesTheFileWholeAndAnEmptyValueLeavesItEmpty) {
     const QString path = testFolder() + QStringLiteral("/out.bin");
     writeTestFile(path, QByteArray(1000, 'x'));

@@ -453,6 +453,35 @@ TEST_F(QuerySessionTest, EditableRecordsWithoutAKeyAreNotUnique) {
     EXPECT_EQ(session->records()->lockType(), db::Recordset::adLockReadOnly);
 }
 
+TEST_F(QuerySessionTest, RecordsOfAViewWithoutAKeyStayReadOnlyAndTheStatusSaysWhy) {
+    run(QStringLiteral("CREATE VIEW names AS SELECT name FROM items"));
+    run(QStringLiteral("CREATE VIEW keyed AS SELECT id, name FROM items"));
+    session->setReadOnly(false);
+    const QString why = QStringLiteral(
+        "Read-only: the records come from the view 'names', which has no key to "
+        "write them back by.");
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM names")));
+    EXPECT_FALSE(session->editable());
+    EXPECT_TRUE(session->uniqueRows());  // read-only: no warning
+    EXPECT_TRUE(status().endsWith(QStringLiteral("3 record(s). ") + why)) << status().toStdString();
+    // Run without the dialog, the same.
+    QSignalSpy ended(session.get(), &QuerySession::runEnded);
+    session->StartStatement(QStringLiteral("SELECT name FROM names"),
+                            QStringLiteral("SELECT name FROM names"), 0);
+    ASSERT_TRUE(waitUntil([&ended] { return ended.count() == 1; }));
+    EXPECT_FALSE(session->editable());
+    EXPECT_TRUE(status().endsWith(why)) << status().toStdString();
+    // With the key in view, and read-only by the lock, nothing is said.
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM keyed")));
+    EXPECT_TRUE(session->editable());
+    EXPECT_TRUE(session->uniqueRows());
+    EXPECT_FALSE(status().contains(QStringLiteral("Read-only"))) << status().toStdString();
+    session->setReadOnly(true);
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM names")));
+    EXPECT_FALSE(session->editable());
+    EXPECT_FALSE(status().contains(QStringLiteral("Read-only"))) << status().toStdString();
+}
+
 TEST_F(QuerySessionTest, DroppingTheRecordsDetachesThem) {
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
     QSignalSpy detached(session.get(), &QuerySession::resultsDetached);

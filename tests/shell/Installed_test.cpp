@@ -68,20 +68,25 @@ TEST(Installed, TheLayoutHoldsProgramModuleHelpAndDesktopFiles) {
 
 // Started from the prefix, the program makes the user's folders, copies the
 // sample database there and names it in Dorvex.ini; its own folders stay as
-// installed.
+// installed. The start-up runs to its frame's first paint from bin/, next to
+// the installed program (the start-up executable, copied there, ends once the
+// frame has painted).
 TEST(Installed, TheProgramStartsAndKeepsItsFilesInTheUsersFolders) {
     const Installation in = install();
+    const QString startup = in.prefix + "/bin/dorvex_startup_frame";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DORVEX_BIN_DIR "/dorvex_startup_frame"), startup))
+        << "build the dorvex_startup_frame target first";
     const QStringList installed = filesUnder(in.prefix);
     QProcess program;
     QProcessEnvironment env = in.env;
     env.insert("PATH", qEnvironmentVariable("PATH"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    env.insert("DORVEX_BENCH_EXIT_ON_PAINT", "1");
     program.setProcessEnvironment(env);
-    program.start(in.prefix + "/bin/dorvex", {});
+    program.start(startup, {});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(program.readAllStandardOutput().startsWith("FIRST_PAINT_US "));
 
     EXPECT_EQ(filesUnder(in.prefix), installed);
     EXPECT_TRUE(QFileInfo(in.data() + "/DorvexSample.db").isFile());

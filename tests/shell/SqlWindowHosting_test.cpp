@@ -188,8 +188,14 @@ TEST_F(HostingTest, F6GoesToTheFirstDatabaseWindowWhenThereIsOne) {
 
     QWidget* first = addDatabaseWindow(QStringLiteral("Database 1"));
     addDatabaseWindow(QStringLiteral("Database 2"));
+    // Connecting showed and closed its progress dialog: the frame becomes the
+    // active window again only when the platform says so, and until then the
+    // editor cannot take the focus.
+    frame->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return frame->isActiveWindow(); }));
     frame->mdiArea()->setActiveSubWindow(sub);
     edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == edit; }));
     pressKey(edit, Qt::Key_F6, Qt::ShiftModifier);  // with a modifier: nothing
     EXPECT_EQ(QApplication::focusWidget(), edit);
     pressKey(edit, Qt::Key_F6);

@@ -19,18 +19,18 @@ struct FirstPaintRun {
     QString err;
 };
 
-// Runs the program on the offscreen platform with the start-up benchmark's
-// switch, which ends it once the frame has painted, plus the given variables.
+// Runs the program's start-up to the first paint of its frame (the start-up
+// executable, the program's own start-up code with a probe on the frame that
+// ends it once painted) on the offscreen platform, with the given variables.
 FirstPaintRun runToFirstPaint(const QProcessEnvironment& extra = {}) {
     FirstPaintRun run;
-    const QString exe = QStringLiteral(DORVEX_BIN_DIR "/dorvex");
+    const QString exe = QStringLiteral(DORVEX_BIN_DIR "/dorvex_startup_frame");
     if (!QFileInfo::exists(exe)) {
-        ADD_FAILURE() << "build the dorvex target first";
+        ADD_FAILURE() << "build the dorvex_startup_frame target first";
         return run;
     }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DORVEX_BENCH_EXIT_ON_PAINT"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(extra);
     program.setProcessEnvironment(env);
@@ -52,9 +52,10 @@ FirstPaintRun runToFirstPaint(const QProcessEnvironment& extra = {}) {
 
 }  // namespace
 
-// The start-up benchmark runs the program with a switch that ends it once the
-// frame has painted; the program must honour it whatever it opens at load.
-TEST(Startup, BenchmarkSwitchEndsTheProgramAfterTheFramePainted) {
+// The start-up calls its caller's watcher with the frame before showing it, so
+// a probe on the frame reports its first paint and ends the process, whatever
+// the frame opens at load.
+TEST(Startup, AWatcherOfTheFrameEndsTheStartupAfterTheFramePainted) {
     const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
@@ -93,13 +94,52 @@ TEST(Startup, TheProgramIsNamedDorvex) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Dorvex"));
 }
 
+namespace {
+
+const char* const kModules[] = {"libdorvex_postgres.so", "libdorvex_odbc.so",
+                                "libdorvex_keyring.so", "libdorvex_xlsx.so"};
+
+// The program's executable loaded with module preloaded and every symbol
+// bound at once, in the run-time linker's trace mode, which lists what it
+// cannot bind and never runs the program: what it printed.
+QString traceProgramWith(const QString& module) {
+    QProcess loader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LD_WARN"), QStringLiteral("yes"));
+    env.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("yes"));
+    env.insert(QStringLiteral("LD_PRELOAD"), module);
+    loader.setProcessEnvironment(env);
+    loader.setProcessChannelMode(QProcess::MergedChannels);
+    loader.start(QStringLiteral(DORVEX_BIN_DIR "/dorvex"), {});
+    if (!loader.waitForFinished(30000)) {
+        loader.kill();
+        loader.waitForFinished(5000);
+        return QStringLiteral("the run-time linker did not end");
+    }
+    return QString::fromLocal8Bit(loader.readAll());
+}
+
+}  // namespace
+
 // A module (the drivers, the keyring, the workbook writer) takes the
-// data-access layer and the program's own classes from the program that opens it.
-// Preloaded with every symbol bound at once, the program fails to start if it
-// lacks one that the module needs.
+// data-access layer and the program's own classes from the program that opens
+// it. The program's executable binds every symbol each module needs.
 TEST(Startup, ProgramProvidesEverythingEachModuleNeeds) {
-    for (const char* name : {"libdorvex_postgres.so", "libdorvex_odbc.so", "libdorvex_keyring.so",
-                             "libdorvex_xlsx.so"}) {
+    for (const char* name : kModules) {
+        const QString module = QStringLiteral(DORVEX_BIN_DIR "/") + QLatin1String(name);
+        ASSERT_TRUE(QFileInfo::exists(module)) << "build the driver modules first: " << name;
+        const QString trace = traceProgramWith(module);
+        ASSERT_TRUE(trace.contains(module)) << name << ": " << trace.toStdString();
+        EXPECT_FALSE(trace.contains(QLatin1String("undefined symbol")))
+            << name << ": " << trace.toStdString();
+    }
+}
+
+// Preloaded with every symbol bound at once, the start-up runs to the
+// frame's first paint with each module in the process.
+TEST(Startup, FramePaintsWithEachModulePreloaded) {
+    for (const char* name : kModules) {
         const QString module = QStringLiteral(DORVEX_BIN_DIR "/") + QLatin1String(name);
         ASSERT_TRUE(QFileInfo::exists(module)) << "build the driver modules first: " << name;
         QProcessEnvironment preloaded;

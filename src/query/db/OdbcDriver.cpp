@@ -699,6 +699,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
                 OdbcFetcher fetcher(*this, st);
                 ResultShape shape = fetcher.describe();
                 markKeys(shape);
+                markView(shape);
                 ColumnStore& store = sink.beginRows(shape);
                 fetcher.fetch(store, sink);
                 if (sink.cancelRequested())

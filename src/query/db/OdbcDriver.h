@@ -61,6 +61,9 @@ private:
 
     void readProperties();
     void markKeys(ResultShape& shape);
+    // Names the view the fields come from (SQLTables of type VIEW) when
+    // their rows have no key.
+    void markView(ResultShape& shape);
     void endTransaction(bool commit);
     QString infoText(unsigned short infoType);
     // MariaDB and MySQL: whether the session's sql_mode lets a backslash escape.

@@ -243,4 +243,37 @@ void OdbcSession::openSchema(SchemaKind kind, const QStringList& restrictions, R
         failOn(SQL_HANDLE_STMT, h, QStringLiteral("Reading the column list failed."));
 }
 
+void OdbcSession::markView(ResultShape& shape) {
+    if (shape.uniqueRows)
+        return;
+    // Each base table once; the name is a search pattern to the driver
+    // ("_" matches any character) and some ignore the type: both are checked
+    // on the rows that come back.
+    QStringList asked;
+    for (const FieldInfo& f : shape.fields) {
+        if (f.baseTable.isEmpty())
+            continue;
+        const QString id =
+            f.baseCatalog + QLatin1Char('\t') + f.baseSchema + QLatin1Char('\t') + f.baseTable;
+        if (asked.contains(id))
+            continue;
+        asked << id;
+        const QString catalog =
+            f.baseCatalog.isEmpty() && mHasCatalogs ? defaultDatabase() : f.baseCatalog;
+        const QString types = QStringLiteral("VIEW");
+        OdbcStatement st(*this);
+        const SQLRETURN rc = SQLTablesW(st.handle(), wideOrNull(catalog), lengthOrZero(catalog),
+                                        wideOrNull(f.baseSchema), lengthOrZero(f.baseSchema),
+                                        wide(f.baseTable), SQL_NTS, wide(types), SQL_NTS);
+        if (!st.check(rc, true))
+            continue;  // a driver without table lists: taken for a table
+        while (SQL_SUCCEEDED(SQLFetch(st.handle()))) {
+            if (st.text(3) == f.baseTable && normalType(st.text(4)) == types) {
+                shape.view = f.baseTable;
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace db

@@ -621,7 +621,8 @@ void PostgresClient::prefetchTables(const std::vector<unsigned int>& oids) {
 void PostgresClient::loadTables(const std::vector<unsigned int>& missing, pg_conn* conn) {
     const QByteArray list = oidList(missing);
     Rows rows;
-    if (!query("SELECT c.oid, n.nspname, c.relname FROM pg_catalog.pg_class c"
+    if (!query("SELECT c.oid, n.nspname, c.relname, c.relkind IN ('v', 'm')"
+               " FROM pg_catalog.pg_class c"
                " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
                " WHERE c.oid = ANY($1::oid[])",
                {list}, &rows, nullptr, conn))
@@ -630,6 +631,7 @@ void PostgresClient::loadTables(const std::vector<unsigned int>& missing, pg_con
         TableInfo t;
         t.schema = QString::fromUtf8(r[1].value_or(QByteArray()));
         t.name = QString::fromUtf8(r[2].value_or(QByteArray()));
+        t.view = r[3] == QByteArray("t");
         mTables.insert(r[0].value_or("0").toUInt(), t);
     }
     if (query("SELECT a.attrelid, a.attnum, a.attname, a.attnotnull,"

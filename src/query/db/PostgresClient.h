@@ -135,6 +135,7 @@ public:
         QSet<int> notNull;            // attribute numbers of NOT NULL columns
         QSet<int> autoIncrement;      // identity columns and serials (default nextval)
         QStringList keyColumns;       // primary key, else a unique key of non-null columns
+        bool view = false;            // a view or a materialized view: never written to
     };
     const TableInfo* tableInfo(unsigned int tableOid);
     // Reads the tables not known yet in one go. While a statement streams its

@@ -29,6 +29,7 @@ public:
         const PostgresClient::TableInfo* only = nullptr;
         bool oneTable = !cols.empty();
         QStringList present;
+        QString view;  // the first view a field comes from
         mKinds.clear();
         for (const PgColumn& c : cols) {
             PgTypeInfo t = c.type;
@@ -52,7 +53,10 @@ public:
                 f.baseColumn = table->columns.value(c.tableColumn);
                 f.nullable = !table->notNull.contains(c.tableColumn);
                 f.autoIncrement = table->autoIncrement.contains(c.tableColumn);
-                f.key = table->keyColumns.contains(f.baseColumn);
+                // A materialized view's unique index names no row to write.
+                f.key = !table->view && table->keyColumns.contains(f.baseColumn);
+                if (table->view && view.isEmpty())
+                    view = table->name;
                 present << f.baseColumn;
                 if (!only)
                     only = table;
@@ -63,10 +67,12 @@ public:
             }
             shape.fields.append(f);
         }
-        shape.uniqueRows = oneTable && only && !only->keyColumns.isEmpty();
+        shape.uniqueRows = oneTable && only && !only->view && !only->keyColumns.isEmpty();
         if (shape.uniqueRows)
             for (const QString& k : only->keyColumns)
                 shape.uniqueRows = shape.uniqueRows && present.contains(k);
+        if (!shape.uniqueRows)
+            shape.view = view;
         mStore = &mSink.beginRows(shape);
     }
 

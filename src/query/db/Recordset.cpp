@@ -396,6 +396,30 @@ QVariant Recordset::originalValue(Bookmark row, int col) const {
     return present(fieldInfo(col), mData->value(row, col));
 }
 
+std::optional<QByteArrayView> Recordset::bytes(Bookmark row, int col) const {
+    const QVariant* edited = nullptr;
+    if (isPendingRow(row) && mPendingSet[static_cast<size_t>(col)])
+        edited = &mPending[static_cast<size_t>(col)];
+    else
+        edited = mData->writtenValue(row, col);
+    if (edited) {
+        if (edited->typeId() != QMetaType::QByteArray || edited->isNull())
+            return std::nullopt;
+        return QByteArrayView(*static_cast<const QByteArray*>(edited->constData()));
+    }
+    const ColumnStore& s = mData->store;
+    if (s.isNull(row, col))
+        return std::nullopt;
+    switch (s.cellKind(row, col)) {
+        case ColumnStore::Kind::Text:
+        case ColumnStore::Kind::Decimal:
+        case ColumnStore::Kind::Bytes:
+            return s.bytesAt(row, col);
+        default:
+            return std::nullopt;
+    }
+}
+
 QString Recordset::text(Bookmark row, int col) const {
     if ((isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
         mData->writtenValue(row, col)) {
@@ -435,6 +459,8 @@ bool Recordset::isNull(Bookmark row, int col) const {
 qint64 Recordset::byteSize(Bookmark row, int col) const {
     if ((isPendingRow(row) && mPendingSet[static_cast<size_t>(col)]) ||
         mData->writtenValue(row, col)) {
+        if (const auto held = bytes(row, col))
+            return held->size();  // a loaded file is measured, not copied
         ColumnStore one(1);
         one.appendVariant(0, value(row, col));
         one.finishRow();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -145,6 +146,12 @@ public:
     bool isNull(Bookmark row, int col) const;
     qint64 byteSize(Bookmark row, int col) const;
     QVariant value(Bookmark row, int col) const;
+    // The bytes of a text (UTF-8) or binary value, pending and written edits
+    // included, without a copy: a view into the records, valid while they are
+    // unchanged (no edit, write-back, delete, added record or close). None
+    // for a null, a number, a date or time, and a pending or written text
+    // (held as a string, not as UTF-8): read those through value().
+    std::optional<QByteArrayView> bytes(Bookmark row, int col) const;
     // The value as fetched or as last written back, without pending edits.
     QVariant originalValue(Bookmark row, int col) const;
     // True when the record has a pending edit (or is a pending new record).

@@ -13,6 +13,10 @@ struct ResultShape {
     // True when the rows are known to be identified by a key: every field comes
     // from one base table and all of that table's key columns are among them.
     bool uniqueRows = false;
+    // The named view (or materialized view) of the catalog the fields come
+    // through, when the driver knows it and the records have no key to be
+    // written back by; empty for tables and for results without a base table.
+    QString view;
 };
 
 // Where a driver puts the rows a statement or a schema list returns. Every

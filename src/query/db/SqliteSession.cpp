@@ -113,6 +113,7 @@ void SqliteSession::open(const ConnectionParams& params, const QString&, const Q
     }
     sqlite3_extended_result_codes(mDb, 1);
     sqlite3_busy_timeout(mDb, 1000);
+    mReads.install(mDb);
     // Reading the schema proves the file is a database.
     Stmt s;
     int prc = sqlite3_prepare_v2(mDb, "SELECT count(*) FROM sqlite_schema", -1, &s.p, nullptr);
@@ -225,6 +226,8 @@ ResultShape SqliteSession::describe(sqlite3_stmt* stmt) {
             shape.uniqueRows = keys > 0 && all;
         }
     }
+    if (!shape.uniqueRows)
+        shape.view = mReads.viewOf(mDb, shape.fields);
     return shape;
 }
 
@@ -327,7 +330,9 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
             failWith(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
         Stmt s;
         const char* next = nullptr;
+        mReads.start();
         int rc = sqlite3_prepare_v2(mDb, tail, static_cast<int>(end - tail), &s.p, &next);
+        mReads.stop();
         if (rc != SQLITE_OK)
             failWith(rc);
         tail = next;
@@ -554,9 +559,11 @@ qint64 SqliteSession::executeWithParams(const QString& sql, const QVariantList& 
                 rc = sqlite3_bind_double(s.p, n, v.toDouble());
                 break;
             case ValueKind::Bytes: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(s.p, n, b.constData(),
-                                         static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+                // Bound where the value holds them (a loaded file is not
+                // copied): params outlive the statement, finalized on return.
+                const auto* b = static_cast<const QByteArray*>(v.constData());
+                rc = sqlite3_bind_blob64(s.p, n, b->constData(),
+                                         static_cast<sqlite3_uint64>(b->size()), SQLITE_STATIC);
                 break;
             }
             default: {

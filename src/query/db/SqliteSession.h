@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query/db/Driver.h"
+#include "query/db/SqliteViewReads.h"
 
 #include <QMutex>
 
@@ -53,6 +54,7 @@ private:
     QString mPath;
     bool mReadOnly = false;
     QString mDefaultDatabase = QStringLiteral("main");
+    SqliteViewReads mReads;  // of the statement being run
 };
 
 }  // namespace db

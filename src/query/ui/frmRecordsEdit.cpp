@@ -196,7 +196,11 @@ void frmRecords::TransferBlob(bool load) {
                                  bytes.isEmpty() ? QVariant() : QVariant(bytes));
             EditStarted();
         } else {
-            SaveBlobFile(path, rs->value(bookmark, col).toByteArray());
+            // Straight from the records: a large value is not copied first.
+            if (const auto held = rs->bytes(bookmark, col))
+                SaveBlobFile(path, *held);
+            else
+                SaveBlobFile(path, rs->value(bookmark, col).toByteArray());
         }
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);

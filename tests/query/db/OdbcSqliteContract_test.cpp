@@ -24,13 +24,16 @@ public:
     QString addSecondCatalog(db::Connection&) override { return {}; }
     // The SQLite3 ODBC driver builds the whole result in memory before the
     // first row arrives (its step-by-step mode cannot be interrupted), so the
-    // largest results are capped at two million rows: enough to cancel in the
-    // middle of the fetch, without a minute of waiting and gigabytes first.
+    // largest results are capped at half a million rows: enough to cancel in
+    // the middle of the fetch, without the wait for millions built first (two
+    // million took over 30 s on a busy machine).
     QString manyRowsQuery(int n) const override {
-        return SqliteFixture::manyRowsQuery(qMin(n, 2000000));
+        return SqliteFixture::manyRowsQuery(qMin(n, kMostRows));
     }
+    int rowsForCancelledFetch() const override { return kMostRows; }
 
 private:
+    static constexpr int kMostRows = 500000;
     QString mCatalog;
 };
 

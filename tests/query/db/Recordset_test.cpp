@@ -2,6 +2,7 @@
 #include "query/db/Recordset.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
+#include "query/db/ColumnStore.h"
 #include "query/db/Connection.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,47 @@ TEST_F(RecordsetTest, PendingValuesShowInTheGridAccessors) {
     rs->cancelUpdate();
     EXPECT_FALSE(rs->isPendingRow(row));
     EXPECT_EQ(rs->text(row, 2), QStringLiteral("3"));
+}
+
+TEST_F(RecordsetTest, TheBytesViewShowsStoredTextsAndBinaryValuesWithoutACopy) {
+    cn->execute(QStringLiteral("CREATE TABLE b (id INTEGER PRIMARY KEY, data BLOB, note TEXT)"));
+    cn->execute(QStringLiteral("INSERT INTO b VALUES (1, x'00ff10', 'Grüße'), (2, NULL, '')"));
+    auto rs = editable(QStringLiteral("SELECT id, data, note FROM b ORDER BY id"));
+    const auto first = rs->bookmark();
+    const auto data = rs->bytes(first, 1);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->toByteArray(), QByteArray("\x00\xff\x10", 3));
+    // It points into the records themselves.
+    EXPECT_EQ(data->constData(), rs->store()->bytesAt(first, 1).constData());
+    EXPECT_EQ(rs->bytes(first, 2)->toByteArray(), QStringLiteral("Grüße").toUtf8());
+    EXPECT_FALSE(rs->bytes(first, 0).has_value());  // a number
+    const auto second = rs->bookmarkAt(1);
+    EXPECT_FALSE(rs->bytes(second, 1).has_value());  // NULL
+    ASSERT_TRUE(rs->bytes(second, 2).has_value());
+    EXPECT_TRUE(rs->bytes(second, 2)->isEmpty());
+
+    // A pending binary value is seen where the value holds it; a pending text
+    // is held as a string and read through value().
+    const QByteArray loaded(5000, 'z');
+    rs->fields().item(1).setValue(loaded);
+    rs->fields().item(2).setValue(QStringLiteral("typed"));
+    ASSERT_TRUE(rs->bytes(first, 1).has_value());
+    EXPECT_EQ(rs->bytes(first, 1)->constData(), loaded.constData());
+    EXPECT_EQ(rs->byteSize(first, 1), 5000);
+    EXPECT_FALSE(rs->bytes(first, 2).has_value());
+    EXPECT_EQ(rs->byteSize(first, 2), 5);
+    rs->update();
+    // Written back, the value stays in view, and it is what the database holds.
+    ASSERT_TRUE(rs->bytes(first, 1).has_value());
+    EXPECT_EQ(rs->bytes(first, 1)->toByteArray(), loaded);
+    auto check = cn->execute(QStringLiteral("SELECT length(data), data FROM b WHERE id = 1"));
+    EXPECT_EQ(check->fields().item(0).value().toInt(), 5000);
+    EXPECT_EQ(check->fields().item(1).value().toByteArray(), loaded);
+    // A pending NULL has no bytes.
+    rs->fields().item(1).setValue(QVariant());
+    EXPECT_FALSE(rs->bytes(first, 1).has_value());
+    EXPECT_EQ(rs->byteSize(first, 1), 0);
+    rs->cancelUpdate();
 }
 
 TEST_F(RecordsetTest, MovingOffAnEditWritesIt) {

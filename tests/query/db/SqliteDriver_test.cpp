@@ -4,6 +4,7 @@
 #include "app/AppError.h"
 #include "query/db/Connection.h"
 #include "query/db/DataType.h"
+#include "query/db/RecordData.h"
 #include "query/db/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -316,4 +317,52 @@ TEST(SqliteDriver, SeveralStatementsAndReturningClauses) {
     cn->execute(QStringLiteral("UPDATE r SET v = 'y' WHERE id = 1; DELETE FROM r"), &both);
     EXPECT_EQ(both, 3);
     EXPECT_EQ(cn->execute(QString())->state(), db::Recordset::adStateClosed);
+}
+
+// The columns of a view name the tables behind it; what the statement read
+// tells that they came through the view, and which.
+TEST(SqliteDriver, RecordsThroughAViewWithoutAKeyNameTheView) {
+    const QString path = copyTestData(QStringLiteral("northwind/northwind.db"));
+    auto cn = openCn(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    cn->execute(
+        QStringLiteral("CREATE VIEW [Product Names] AS SELECT * FROM [Current Product "
+                       "List]; CREATE VIEW constant AS SELECT 1 AS one; CREATE TEMP VIEW "
+                       "cities AS SELECT DISTINCT City FROM Customers"));
+    struct Case {
+        const char* sql;
+        const char* view;
+    };
+    const Case cases[] = {
+        // A join, expressions, a view of a view, one without any table, a temporary one.
+        {"SELECT * FROM [Alphabetical list of products]", "Alphabetical list of products"},
+        {"SELECT * FROM [Order Subtotals]", "Order Subtotals"},
+        {"SELECT ProductName FROM [Product Names]", "Product Names"},
+        {"SELECT * FROM constant", "constant"},
+        {"SELECT * FROM cities", "cities"},
+        // Joined with a table, the view's fields still come through it.
+        {"SELECT p.ProductName, s.Subtotal FROM Products p JOIN [Order Subtotals] s ON "
+         "s.OrderID = p.ProductID",
+         "Order Subtotals"},
+        // The view holds its table's key: written back through that table.
+        {"SELECT * FROM [Current Product List]", ""},
+        {"SELECT ProductName, ProductID FROM [Product Names]", ""},
+        // Fields of a table, a view only in the condition: a table without its key.
+        {"SELECT ProductName FROM Products WHERE ProductID IN (SELECT ProductID FROM [Current "
+         "Product List])",
+         ""},
+        // Tables and expressions.
+        {"SELECT ProductName FROM Products", ""},
+        {"SELECT 1 AS one", ""},
+        {"SELECT count(*) FROM Products", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto rs = cn->execute(QString::fromUtf8(c.sql));
+        ASSERT_TRUE(rs->recordData());
+        EXPECT_EQ(rs->recordData()->shape.view, QString::fromUtf8(c.view));
+    }
+    // Statements run after it, or before it in the same text, do not change it.
+    auto second =
+        cn->execute(QStringLiteral("SELECT * FROM constant; SELECT ProductName FROM Products"));
+    EXPECT_EQ(second->recordData()->shape.view, QStringLiteral("constant"));
 }

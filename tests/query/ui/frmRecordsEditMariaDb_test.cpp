@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbTestServer.h"
+#include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -137,4 +138,30 @@ TEST_F(FrmRecordsEditMariaDbTest, AFileAboveMaxAllowedPacketIsRefusedBeforeItIsR
     w->cmdAccept->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT HEX(data) FROM items WHERE id = 1")),
               QStringLiteral("000102"));
+}
+
+TEST_F(FrmRecordsEditMariaDbTest, AViewStaysReadOnlyAndTheStatusSaysWhy) {
+    check.execute(QStringLiteral("CREATE VIEW item_names AS SELECT id, name FROM items"));
+    check.execute(
+        QStringLiteral("CREATE VIEW priced AS SELECT name, price * 2 AS twice FROM items"));
+    struct Case {
+        const char* sql;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM item_names ORDER BY id", "item_names"},
+        {"SELECT * FROM priced", "priced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        ExpectRecordsReadOnly(*w, ViewReadOnlyReason(c.view));
+    }
+    // A table, and a result of no table, are editable as before.
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    EXPECT_TRUE(model()->editable());
+    EXPECT_TRUE(w->lblWarning->isHidden());
+    ASSERT_TRUE(run(QStringLiteral("SELECT 1 AS one")));
+    EXPECT_TRUE(model()->editable());
+    EXPECT_FALSE(w->lblWarning->isHidden());
 }

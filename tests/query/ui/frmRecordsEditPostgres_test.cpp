@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "PgServer.h"
+#include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -188,4 +189,39 @@ TEST_F(FrmRecordsEditPostgresTest, AReadOnlySessionKeepsTheRecordsReadOnlyAndSay
     EXPECT_TRUE(w->status().text.contains(QStringLiteral("2 record(s). Read-only:")))
         << w->status().text.toStdString();
     EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+// A view and a materialized view (even one with a unique index) take no
+// write-back by key: their records stay read-only and the status says why.
+TEST_F(FrmRecordsEditPostgresTest, ViewsStayReadOnlyAndTheStatusSaysWhy) {
+    QString err;
+    ASSERT_TRUE(pg->runSql(
+        QStringLiteral("CREATE VIEW item_names AS SELECT id, name FROM items;"
+                       "CREATE MATERIALIZED VIEW item_copy AS SELECT id, name FROM items;"
+                       "CREATE UNIQUE INDEX ON item_copy(id);"
+                       "CREATE VIEW \"Sales Dept\".notes AS SELECT \"No\", note FROM "
+                       "\"Sales Dept\".\"Order\";"),
+        database, &err))
+        << err.toStdString();
+    struct Case {
+        const char* sql;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM item_names ORDER BY id", "item_names"},
+        {"SELECT id, name FROM item_copy ORDER BY id", "item_copy"},
+        {"SELECT * FROM \"Sales Dept\".notes", "notes"},
+        {"SELECT i.id, v.name FROM items i JOIN item_names v ON v.id = i.id", "item_names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        ExpectRecordsReadOnly(*w, ViewReadOnlyReason(c.view));
+    }
+    // The table itself stays editable, and nothing was written.
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    EXPECT_TRUE(model()->editable());
+    EXPECT_FALSE(w->status().text.contains(QStringLiteral("Read-only")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM items")),
+              QStringLiteral("apple,pear"));
 }

@@ -2,6 +2,7 @@
 // after each action a separate connection reads the database and compares.
 #include "query/ui/frmRecords.h"
 
+#include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -420,13 +421,58 @@ TEST_F(FrmRecordsEditTest, AnEditMatchingTwoRowsFailsAndChangesNothing) {
         w->cmdReject->click();
         scripted().clear();
     }
-    // A join and a view warn too.
-    for (const char* sql : {"SELECT c.CategoryName, p.ProductName FROM Categories c JOIN "
-                            "Products p ON p.CategoryID = c.CategoryID",
-                            "SELECT * FROM [Alphabetical list of products]"}) {
+    // A join warns too (a view without a key stays read-only instead: below).
+    ASSERT_TRUE(
+        run(QStringLiteral("SELECT c.CategoryName, p.ProductName FROM Categories c JOIN "
+                           "Products p ON p.CategoryID = c.CategoryID")));
+    EXPECT_FALSE(w->lblWarning->isHidden());
+}
+
+// Records from a view without a key are not offered for an Accept that could
+// not name their row: they stay read-only and the status line says why.
+TEST_F(FrmRecordsEditTest, AViewWithoutAKeyStaysReadOnlyAndTheStatusSaysWhy) {
+    struct Case {
+        const char* sql;
+        const char* view;
+    };
+    const Case views[] = {
+        {"SELECT * FROM [Alphabetical list of products]", "Alphabetical list of products"},
+        {"SELECT * FROM [Order Subtotals]", "Order Subtotals"},
+        {"SELECT ProductName FROM [Current Product List]", "Current Product List"},
+    };
+    for (const Case& c : views) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
+        ExpectRecordsReadOnly(*w, ViewReadOnlyReason(c.view));
+        // Typing opens no editor, and there is no row that adds a record.
+        goTo(0, 0);
+        typeOnly(QStringLiteral("x"));
+        EXPECT_EQ(cellEditorCount(), 0);
+        EXPECT_FALSE(editButtonsShown());
+        EXPECT_EQ(model()->rowCount(), int(w->records()->recordCount()));
+    }
+    // A view holding its table's key is written back to that table.
+    ASSERT_TRUE(run(QStringLiteral(
+        "SELECT ProductID, ProductName FROM [Current Product List] ORDER BY ProductID")));
+    EXPECT_TRUE(model()->editable());
+    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_FALSE(w->status().text.contains(QStringLiteral("Read-only")));
+    goTo(0, 1);
+    type(QStringLiteral("Chai tea"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(scripted().prompts().empty()) << scripted().last().text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ProductName FROM Products WHERE ProductID = 1")),
+              QVariant(QStringLiteral("Chai tea")));
+    // Results of no table at all, and a table read with a view only in its
+    // condition, stay editable with the warning.
+    for (const char* sql : {"SELECT 1 AS one",
+                            "SELECT ProductName FROM Products WHERE ProductID IN (SELECT "
+                            "ProductID FROM [Current Product List])"}) {
         SCOPED_TRACE(sql);
         ASSERT_TRUE(run(QString::fromLatin1(sql)));
+        EXPECT_TRUE(model()->editable());
         EXPECT_FALSE(w->lblWarning->isHidden());
+        EXPECT_FALSE(w->status().text.contains(QStringLiteral("Read-only")));
     }
 }
 

@@ -1,7 +1,7 @@
 // The start-up benchmark's baseline: the least a Qt program does to show a
-// main window. With DORVEX_BENCH_EXIT_ON_PAINT=1 it reports its first paint
-// and ends, exactly as the program does.
-#include "shell/FirstPaintProbe.h"
+// main window. It reports its first paint and ends, exactly as the frame's
+// start-up executable does.
+#include "FirstPaintProbe.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,8 +11,7 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Baseline"));
     window.resize(1000, 700);
-    if (FirstPaintProbe::requested())
-        app.installEventFilter(new FirstPaintProbe(&window, &app));
+    FirstPaintProbe::watch(&window);
     window.show();
     return app.exec();
 }

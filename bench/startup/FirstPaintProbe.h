@@ -1,7 +1,8 @@
 #pragma once
 
-// Header only: the start-up benchmark's minimal Qt program uses it too and
-// links nothing of the program's own.
+// Header only: the minimal Qt program the start-up is compared with uses it
+// too and links nothing of the program's own.
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -15,12 +16,15 @@
 // Watches for the first paint of a window; once that paint has been handled
 // it prints the wall-clock time in microseconds since the epoch as
 // "FIRST_PAINT_US <n>" and ends the process at once, whatever dialog may be
-// open by then. Only the start-up benchmark installs it.
+// open by then.
 class FirstPaintProbe : public QObject {
 public:
     FirstPaintProbe(QWidget* window, QObject* parent) : QObject(parent), mWindow(window) {}
 
-    static bool requested() { return qEnvironmentVariable("DORVEX_BENCH_EXIT_ON_PAINT") == "1"; }
+    // Watches window's first paint from the application's event filter.
+    static void watch(QWidget* window) {
+        qApp->installEventFilter(new FirstPaintProbe(window, qApp));
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!mSeen && event->type() == QEvent::Paint && watched->isWidgetType() && mWindow &&
