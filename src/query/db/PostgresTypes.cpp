@@ -331,36 +331,6 @@ std::optional<double> pgParseFloat(const char* s, int len) {
         return -HUGE_VAL;
     if (len == 3 && std::memcmp(s, "NaN", 3) == 0)
         return std::nan("");
-    // "[-]digits[.digits]" whose digits, read as one integer, fit in 53 bits,
-    // with at most 22 after the point: that integer and the power of ten are
-    // both exact doubles, and one division rounds correctly, as from_chars does.
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const bool negative = len > 0 && s[0] == '-';
-    int i = negative ? 1 : 0;
-    uint64_t mantissa = 0;
-    int digits = 0, fraction = -1;  // digits after the point; -1 before it
-    for (; i < len && digits <= 19; ++i) {
-        const unsigned digit = unsigned(s[i]) - '0';
-        if (digit <= 9) {
-            mantissa = mantissa * 10 + digit;
-            digits += mantissa != 0;  // leading zeros do not count
-            if (fraction >= 0)
-                ++fraction;
-        } else if (s[i] == '.' && fraction < 0) {
-            fraction = 0;
-        } else {
-            break;
-        }
-    }
-    const bool digitSeen = len > (negative ? 1 : 0) + (fraction >= 0 ? 1 : 0);
-    if (i == len && digitSeen && digits <= 19 && mantissa <= (uint64_t(1) << 53) &&
-        fraction <= 22) {
-        const double v =
-            fraction > 0 ? double(mantissa) / kPowersOfTen[fraction] : double(mantissa);
-        return negative ? -v : v;
-    }
     double v = 0;
     const auto r = std::from_chars(s, s + len, v);
     if (r.ec != std::errc() || r.ptr != s + len)

@@ -303,7 +303,7 @@ bool sameBits(std::optional<double> a, std::optional<double> b) {
 }
 }  // namespace
 
-// Integers and floats take a short way for the common texts; every text
+// Integers take a short way for the common texts; every number text
 // reads to the very bits the standard library gives it.
 TEST(PostgresTypes, NumbersReadAsTheLibraryReadsThem) {
     const char* ints[] = {"0",
