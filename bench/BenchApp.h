@@ -1,7 +1,8 @@
 #pragma once
 
+#include "BenchRegistry.h"
+
 #include <QApplication>
-#include <cstdio>
 #include <optional>
 
 // The arguments every case's application is made with; they outlive it.
@@ -22,14 +23,14 @@ inline void ensureCoreApp(std::optional<QCoreApplication>& app) {
 }
 
 // The QApplication a window case needs on the offscreen platform; false (and
-// a message) when another case made a core application already.
+// the case failed) when another case made a core application already.
 inline bool ensureWidgetApp(std::optional<QApplication>& app, const char* name) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!QCoreApplication::instance()) {
         app.emplace(benchAppArgc(), benchAppArgv());
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: needs a QApplication, another case made a core one\n", name);
+        failBench(name, "needs a QApplication, another case made a core one");
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 #include "BenchPostgres.h"
 
+#include "BenchRegistry.h"
+
 #include <libpq-fe.h>
 #include <QStringList>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -12,7 +13,7 @@ QString fromLibpqConninfo(const QString& conninfo, const char* name) {
     char* err = nullptr;
     PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &err);
     if (!opts) {
-        std::fprintf(stderr, "%s: DORVEX_BENCH_PG: %s\n", name, err ? err : "not understood");
+        failBenchf(name, "DORVEX_BENCH_PG: %s", err ? err : "not understood");
         PQfreemem(err);
         return {};
     }
@@ -49,7 +50,7 @@ QString benchPgConnectionString(std::unique_ptr<PgServer>& server, const char* n
     server = std::make_unique<PgServer>();
     QString err;
     if (!server->start(&err, qEnvironmentVariableIntValue("DORVEX_BENCH_PG_PORT"))) {
-        std::fprintf(stderr, "%s: no server: %s\n", name, qPrintable(err));
+        failBenchf(name, "no server: %s", qPrintable(err));
         return {};
     }
     return server->connectionString();
@@ -84,7 +85,7 @@ pg_conn* benchPgConnect(const BenchPgParams& p, const char* name) {
                             p.user.c_str(), p.password.c_str(), nullptr};
     PGconn* cn = PQconnectdbParams(keys, values, 0);
     if (PQstatus(cn) != CONNECTION_OK) {
-        std::fprintf(stderr, "%s: %s", name, PQerrorMessage(cn));
+        failBenchf(name, "%s", PQerrorMessage(cn));
         PQfinish(cn);
         return nullptr;
     }
@@ -100,7 +101,7 @@ bool benchPgExec(const BenchPgParams& p, const std::string& sql, const char* nam
     PGresult* r = PQexec(cn, sql.c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     if (!ok)
-        std::fprintf(stderr, "%s: %s", name, PQerrorMessage(cn));
+        failBenchf(name, "%s", PQerrorMessage(cn));
     PQclear(r);
     PQfinish(cn);
     return ok;
@@ -115,7 +116,7 @@ std::string benchPgValue(const BenchPgParams& p, const std::string& sql, const c
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
         value = PQgetvalue(r, 0, 0);
     else
-        std::fprintf(stderr, "%s: %s", name, PQerrorMessage(cn));
+        failBenchf(name, "%s", PQerrorMessage(cn));
     PQclear(r);
     PQfinish(cn);
     return value;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "BenchRegistry.h"
 #include "app/Prompter.h"
 
 // A prompter for benchmark cases: file dialogs choose the set path, message
-// boxes print their text (a case that shows one has failed) and answer OK.
+// boxes print their text and answer OK, and the case that showed one has
+// failed.
 class BenchPrompter : public Prompter {
 public:
     QString path;
 
     int messageBox(const QString& prompt, int, const QString&, const QString&, int) override {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(prompt));
+        failBenchf("bench", "message: %s", qPrintable(prompt));
         return MsgResult::Ok;
     }
     bool openFile(FileDialogSpec& dialog) override { return choose(dialog); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <vector>
 
@@ -35,6 +36,16 @@ inline void failBench(const char* name, const char* why) {
     benchOverLimit() = true;
     std::fprintf(stderr, "%s: %s\n", name, why);
     std::fflush(stderr);
+}
+
+// As failBench, the reason formatted as printf formats.
+[[gnu::format(printf, 2, 3)]] inline void failBenchf(const char* name, const char* format, ...) {
+    char why[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    failBench(name, why);
 }
 
 // Prints the line every case ends with.

@@ -45,7 +45,7 @@ bool makeTable(const QString& path) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     if (err)
-        std::fprintf(stderr, "blob_transfer: %s\n", err);
+        failBenchf("blob_transfer", "%s", err);
     sqlite3_free(err);
     sqlite3_close(db);
     return rc == SQLITE_OK;
@@ -65,7 +65,7 @@ DORVEX_BENCH(blob_transfer) {
     const QString file = dir.path() + QStringLiteral("/value.bin");
     const QString copy = dir.path() + QStringLiteral("/copy.bin");
     if (!makeTable(db)) {
-        std::fprintf(stderr, "blob_transfer: cannot make the table\n");
+        failBench("blob_transfer", "cannot make the table");
         return;
     }
     auto w = std::make_unique<frmRecords>();
@@ -73,13 +73,13 @@ DORVEX_BENCH(blob_transfer) {
     if (!w->Connect(QStringLiteral("Provider=SQLite;Data Source=") + db, QString(), QString(),
                     QStringLiteral("blob_transfer"), false)) {
         w.release();
-        std::fprintf(stderr, "blob_transfer: cannot connect\n");
+        failBench("blob_transfer", "cannot connect");
         return;
     }
     w->show();
     w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);  // editable, for Load
     if (!w->DoQueryTags(QStringLiteral("SELECT id, data FROM blobs"), false, -1)) {
-        std::fprintf(stderr, "blob_transfer: the query failed\n");
+        failBench("blob_transfer", "the query failed");
         return;
     }
     w->DataGrid->setCurrentIndex(w->model()->index(0, 1));
@@ -99,7 +99,7 @@ DORVEX_BENCH(blob_transfer) {
         saves.push_back(saved);
         loads.push_back(total - saved);
         if (QFileInfo(file).size() != kBytes || w->model()->pendingRow() != 0)
-            std::fprintf(stderr, "blob_transfer: the value did not go out and back\n");
+            failBench("blob_transfer", "the value did not go out and back");
         w->cmdReject_Click();
         return total;
     };
@@ -122,7 +122,7 @@ DORVEX_BENCH(blob_transfer) {
         if (out >= 0)
             ::close(out);
         if (copied != kBytes)
-            std::fprintf(stderr, "blob_transfer: the plain copy failed\n");
+            failBench("blob_transfer", "the plain copy failed");
         return msSince(timer);
     };
     // The file the copies read and both targets, so each replaces a file of

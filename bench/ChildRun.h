@@ -12,5 +12,12 @@ std::string runBenchChild(const std::vector<std::string>& args);
 // process's goes; returns its exit code (-1 when it could not run).
 int runBenchCase(const char* name);
 
+// Runs a program (found on PATH, no shell) with extra environment entries
+// ("NAME=value"), its output to /dev/null when quiet, and waits for it.
+// Returns its peak resident memory in KiB, and its wall time in *secs; -1
+// when it could not run or failed.
+long runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                bool quiet, double* secs = nullptr);
+
 // Resident memory of this process now, in KiB.
 long currentRssKib();

@@ -43,7 +43,7 @@ bool makeTable(const QString& path, bool changed) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     if (err)
-        std::fprintf(stderr, "compare: %s\n", err);
+        failBenchf("compare", "%s", err);
     sqlite3_free(err);
     sqlite3_close(db);
     return rc == SQLITE_OK;
@@ -69,8 +69,10 @@ DORVEX_BENCH(compare) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.db"));
     const QString b = dir.filePath(QStringLiteral("b.db"));
-    if (!makeTable(a, false) || !makeTable(b, true))
+    if (!makeTable(a, false) || !makeTable(b, true)) {
+        failBench("compare", "cannot make the tables");
         return;
+    }
     const auto open = [](const QString& path) {
         auto cn = std::make_unique<db::Connection>();
         cn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
@@ -98,14 +100,14 @@ DORVEX_BENCH(compare) {
         changed = byKey.changed;
         onlyHere = asSets.onlyHere;
         if (byKey.count != kRows || key.isEmpty()) {
-            std::fprintf(stderr, "compare: %lld rows, key %s\n", byKey.count,
-                         qPrintable(key.join(QLatin1Char(','))));
+            failBenchf("compare", "%lld rows, key %s", byKey.count,
+                       qPrintable(key.join(QLatin1Char(','))));
             return;
         }
     }
     if (changed != 100 || onlyHere != 100) {
-        std::fprintf(stderr, "compare: found %lld changed, %lld only here; expected 100\n", changed,
-                     onlyHere);
+        failBenchf("compare", "found %lld changed, %lld only here; expected 100", changed,
+                   onlyHere);
         return;
     }
     // The slower of the two ways is the one measured.

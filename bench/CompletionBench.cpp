@@ -94,7 +94,7 @@ Timing measure(int count) {
             QApplication::processEvents();
             best = std::min(best, timer.nsecsElapsed() / 1e6);
             if (!list->isVisible()) {
-                std::fprintf(stderr, "completion: the list is not shown\n");
+                failBench("completion", "the list is not shown");
                 break;
             }
             for (const QChar c : typed) {
@@ -126,7 +126,7 @@ DORVEX_BENCH(completion) {
     const Timing large = measure(kLargeNames);
     const Timing small = measure(kSmallNames);
     if (large.rows != kLargeNames || small.rows != kSmallNames)
-        std::fprintf(stderr, "completion: %d and %d rows offered\n", large.rows, small.rows);
+        failBenchf("completion", "%d and %d rows offered", large.rows, small.rows);
     std::printf(
         "# completion index_build_ms 200k=%.1f 1k=%.1f narrow_ms_per_key 200k=%.3f 1k=%.3f\n",
         large.buildMs, small.buildMs, large.narrowMs, small.narrowMs);

@@ -30,7 +30,7 @@ double readSeconds(const QString& cnStr) {
         const db::ConnectionParams params(cnStr);
         const QString stripped = StripCnStrPasswords(cnStr);
         if (pairs.size() != params.pairs().size() || stripped.isEmpty())
-            std::fprintf(stderr, "connection_string_read: readings differ\n");
+            failBench("connection_string_read", "readings differ");
     });
 }
 
@@ -47,7 +47,7 @@ DORVEX_BENCH(connection_string_read) {
             keys += piece.left(eq).trimmed().toUpper().size();
         }
         if (keys == 0)
-            std::fprintf(stderr, "connection_string_read: no keys\n");
+            failBench("connection_string_read", "no keys");
     });
     const double small = readSeconds(manyPairs(kPairs / 10));
     std::printf("# connection_string_read per_pair_ns 4k=%.1f 40k=%.1f plain_seconds=%.4f\n",

@@ -47,7 +47,7 @@ double sqliteShellMs(const QString& db, const QString& out) {
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-header"), db,
                                             QString::fromLatin1(kBigTableQuery)});
         if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-            std::fprintf(stderr, "convert: the sqlite3 shell failed\n");
+            failBench("convert", "the sqlite3 shell failed");
             return 0;
         }
         best = std::min(best, benchNowMs() - start);
@@ -62,7 +62,7 @@ Setup* setup() {
     s = std::make_unique<Setup>();
     s->db = s->dir.path() + QStringLiteral("/convert.db");
     if (!makeBigTable(s->db)) {
-        std::fprintf(stderr, "convert: cannot make the table\n");
+        failBench("convert", "cannot make the table");
         return nullptr;
     }
     s->cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + s->db);
@@ -78,7 +78,7 @@ Setup* setup() {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        std::fprintf(stderr, "convert: cannot write %s\n", qPrintable(path));
+        failBenchf("convert", "cannot write %s", qPrintable(path));
 }
 
 double convertMs(Setup& s, ConvertFormat f, qint64* bytes = nullptr) {

@@ -89,8 +89,8 @@ Measured runOn(const std::vector<std::unique_ptr<QuerySession>>& sessions, size_
     if (!m.ok)
         for (int i = 0; i < run.count(); ++i)
             if (!run.outcome(i).ok()) {
-                std::fprintf(stderr, "fanout: %s: %s\n", qPrintable(run.caption(i)),
-                             qPrintable(run.outcome(i).error));
+                failBenchf("fanout", "%s: %s", qPrintable(run.caption(i)),
+                           qPrintable(run.outcome(i).error));
                 break;
             }
     return m;
@@ -137,7 +137,7 @@ bool runOnWindows(const QString& cnStr, int count, double* wallSecs, double* sta
     for (int i = 0; i < count; ++i) {
         auto w = std::make_unique<frmRecords>();
         if (!w->Connect(cnStr, QString(), QString(), QStringLiteral("pg%1").arg(i + 1), false)) {
-            std::fprintf(stderr, "fanout: window %d did not connect\n", i + 1);
+            failBenchf("fanout", "window %d did not connect", i + 1);
             w.release();  // it has unloaded itself
             return false;
         }
@@ -206,7 +206,7 @@ DORVEX_BENCH(fanout) {
             sessions.push_back(std::move(s));
         }
     } catch (const AppError& e) {
-        std::fprintf(stderr, "fanout: connect: %s\n", qPrintable(e.description()));
+        failBenchf("fanout", "connect: %s", qPrintable(e.description()));
         return;
     }
     runOn(sessions, 1);  // warm up
@@ -216,8 +216,10 @@ DORVEX_BENCH(fanout) {
         best[k].wallSecs = 1e9;
         for (int round = 0; round < 3; ++round) {
             const Measured m = runOn(sessions, counts[k]);
-            if (!m.ok)
+            if (!m.ok) {
+                failBench("fanout", "a statement failed on the sessions");
                 return;
+            }
             if (m.wallSecs < best[k].wallSecs)
                 best[k] = m;
             best[k].maxStallMs = std::max(best[k].maxStallMs, m.maxStallMs);
@@ -226,8 +228,10 @@ DORVEX_BENCH(fanout) {
     const long sessionsKib = peakRssKib();
     sessions.clear();
     double windowsSecs = 0, windowsStallMs = 0, keyMs = 0;
-    if (!runOnWindows(cnStr, 50, &windowsSecs, &windowsStallMs, &keyMs))
+    if (!runOnWindows(cnStr, 50, &windowsSecs, &windowsStallMs, &keyMs)) {
+        failBench("fanout", "the statement failed on the windows");
         return;
+    }
     char extra[400];
     std::snprintf(extra, sizeof extra,
                   "wall1_s=%.3f wall10_s=%.3f wall50_s=%.3f sum50_s=%.3f max_stall_ms=%.1f "

@@ -134,7 +134,7 @@ bool postgresCase() {
     const double once = peakOfRuns({"fetch_memory", "--pg-child"}, 1);
     const double twice = peakOfRuns({"fetch_memory", "--pg-child"}, 2);
     if (own.empty() || once <= 0 || twice <= 0) {
-        std::fprintf(stderr, "fetch_memory: a PostgreSQL run failed\n");
+        failBench("fetch_memory", "a PostgreSQL run failed");
         return false;
     }
     report("fetch_memory_postgres", "fetch_memory_postgres_requery", once, twice,
@@ -156,7 +156,7 @@ DORVEX_BENCH(fetch_memory) {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/memory.db");
         if (!makeBigTable(path, kRows)) {
-            std::fprintf(stderr, "fetch_memory: cannot make the table\n");
+            failBench("fetch_memory", "cannot make the table");
             return;
         }
         const double own = ownBytes(path) / kRows;
@@ -164,7 +164,7 @@ DORVEX_BENCH(fetch_memory) {
         const double once = peakOfRuns(args, 1);
         const double twice = peakOfRuns(args, 2);
         if (once <= 0 || twice <= 0) {
-            std::fprintf(stderr, "fetch_memory: a run failed\n");
+            failBench("fetch_memory", "a run failed");
             return;
         }
         report("fetch_memory", "fetch_memory_requery", once, twice, own);

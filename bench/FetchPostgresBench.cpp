@@ -97,7 +97,7 @@ bool rawFetch(const PgParams& p, const std::string& query, long* rows, double* s
                     bytes += size_t(PQgetlength(r, 0, c)) + (PQgetvalue(r, 0, c)[0] != 0);
             ++n;
         } else if (st != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "fetch_postgres: %s", PQerrorMessage(cn));
+            failBenchf("fetch_postgres", "%s", PQerrorMessage(cn));
             ok = false;
         }
         PQclear(r);
@@ -212,8 +212,8 @@ SizeRun measureSize(const QString& cnStr, const PgParams& params, const std::str
             return secs;
         });
     if (failed || rawRows != rows || ourRows != rows) {
-        std::fprintf(stderr, "fetch_postgres: a fetch failed (%s), rows raw=%ld recordset=%ld\n",
-                     qPrintable(error), rawRows, ourRows);
+        failBenchf("fetch_postgres", "a fetch failed (%s), rows raw=%ld recordset=%ld",
+                   qPrintable(error), rawRows, ourRows);
         return run;
     }
     run.rawCpu = medianOf(rawCpu);
@@ -266,8 +266,8 @@ DORVEX_BENCH(fetch_postgres) {
                       "-d", params.dbname, "-c", std::string("SELECT * FROM ") + kTable},
                      {"PGPASSWORD=" + params.password}, true, &psqlSecs);
     if (ourKiB < 0 || psqlKiB <= 0) {
-        std::fprintf(stderr, "fetch_postgres: peak memory not measured (ours %ld, psql %ld)\n",
-                     ourKiB, psqlKiB);
+        failBenchf("fetch_postgres", "peak memory not measured (ours %ld, psql %ld)", ourKiB,
+                   psqlKiB);
         return;
     }
     const SizeRun one = measureSize(cnStr, params, kTable, kRows);

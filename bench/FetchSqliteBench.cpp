@@ -89,7 +89,7 @@ DORVEX_BENCH(fetch_sqlite) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/fetch.db");
     if (!makeTable(path)) {
-        std::fprintf(stderr, "fetch_sqlite: cannot make the table\n");
+        failBench("fetch_sqlite", "cannot make the table");
         return;
     }
     long long checksum = 0;
@@ -102,7 +102,7 @@ DORVEX_BENCH(fetch_sqlite) {
         [&] { return recordsetFetch(path, &rows); });
     const double raw = t.baseline, ours = t.measured;
     if (rows != kRows)
-        std::fprintf(stderr, "fetch_sqlite: fetched %lld rows\n", static_cast<long long>(rows));
+        failBenchf("fetch_sqlite", "fetched %lld rows", static_cast<long long>(rows));
     char extra[128];
     std::snprintf(extra, sizeof extra, "peak_mib=%ld raw_ms=%.0f recordset_ms=%.0f",
                   peakRssKib() / 1024, raw, ours);

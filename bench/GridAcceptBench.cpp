@@ -36,7 +36,7 @@ bool makeTable(const QString& path, int rows) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     if (err)
-        std::fprintf(stderr, "grid_accept: %s\n", err);
+        failBenchf("grid_accept", "%s", err);
     sqlite3_free(err);
     sqlite3_close(db);
     return rc == SQLITE_OK;
@@ -75,7 +75,7 @@ double acceptMs(frmRecords* w, int rows, int edit) {
     QApplication::processEvents();
     const double ms = timer.nsecsElapsed() / 1e6;
     if (model->pendingRow() >= 0)
-        std::fprintf(stderr, "grid_accept: the row was not written\n");
+        failBench("grid_accept", "the row was not written");
     return ms;
 }
 
@@ -97,12 +97,12 @@ DORVEX_BENCH(grid_accept) {
     for (int k = 0; k < 2; ++k) {
         const QString path = dir.path() + QStringLiteral("/accept%1.db").arg(k);
         if (!makeTable(path, counts[k])) {
-            std::fprintf(stderr, "grid_accept: cannot make the table\n");
+            failBench("grid_accept", "cannot make the table");
             return;
         }
         windows[k] = showEditable(path, counts[k]);
         if (!windows[k]) {
-            std::fprintf(stderr, "grid_accept: the window did not show editable records\n");
+            failBench("grid_accept", "the window did not show editable records");
             return;
         }
     }

@@ -46,7 +46,7 @@ bool makeTable(const QString& path) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     if (err)
-        std::fprintf(stderr, "grid_scroll: %s\n", err);
+        failBenchf("grid_scroll", "%s", err);
     sqlite3_free(err);
     sqlite3_close(db);
     return rc == SQLITE_OK;
@@ -73,7 +73,7 @@ std::unique_ptr<frmRecords> showRecords(const QString& path, const QString& sql)
 // to the bottom of its range; the best of a few rounds.
 double scrollMs(QTableView* grid) {
     if (!grid->isVisible() || grid->rowAt(0) < 0)
-        std::fprintf(stderr, "grid_scroll: the grid shows no rows\n");
+        failBench("grid_scroll", "the grid shows no rows");
     QScrollBar* bar = grid->verticalScrollBar();
     const int maximum = bar->maximum();
     auto round = [&] {
@@ -104,7 +104,7 @@ DORVEX_BENCH(grid_scroll) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/grid.db");
     if (!makeTable(path)) {
-        std::fprintf(stderr, "grid_scroll: cannot make the table\n");
+        failBench("grid_scroll", "cannot make the table");
         return;
     }
     const QString columns = QStringLiteral("SELECT id, name, city, price, at, note, data FROM big");
@@ -115,12 +115,12 @@ DORVEX_BENCH(grid_scroll) {
             k == 0 ? columns : columns + QStringLiteral(" WHERE id <= %1").arg(kSmallRows);
         std::unique_ptr<frmRecords> w = showRecords(path, sql);
         if (!w) {
-            std::fprintf(stderr, "grid_scroll: the window did not show the records\n");
+            failBench("grid_scroll", "the window did not show the records");
             return;
         }
         if (w->model()->rowCount() != counts[k])
-            std::fprintf(stderr, "grid_scroll: %d rows shown, %d expected\n",
-                         w->model()->rowCount(), counts[k]);
+            failBenchf("grid_scroll", "%d rows shown, %d expected", w->model()->rowCount(),
+                       counts[k]);
         ms[k] = scrollMs(w->DataGrid);
         w->close();
         w.reset();

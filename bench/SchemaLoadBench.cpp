@@ -81,7 +81,7 @@ double treeLoad(db::Connection& cn, SchemaModel& model, SchemaBrowser& view, qin
     QApplication::processEvents();
     const double ms = nowMs() - start;
     if (!outcome.complete())
-        std::fprintf(stderr, "schema_load: %s\n", qPrintable(outcome.message));
+        failBenchf("schema_load", "%s", qPrintable(outcome.message));
     *fields = vocabularies().fields().find(key)->size();
     return ms;
 }
@@ -95,7 +95,7 @@ DORVEX_BENCH(schema_load) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/schema.db");
     if (!makeTables(path)) {
-        std::fprintf(stderr, "schema_load: cannot make the tables\n");
+        failBench("schema_load", "cannot make the tables");
         return;
     }
     db::Connection cn;
@@ -115,7 +115,7 @@ DORVEX_BENCH(schema_load) {
         load = std::min(load, treeLoad(cn, model, view, &fields));
     }
     if (fields != qint64(kTables) * kColumns)
-        std::fprintf(stderr, "schema_load: %lld fields loaded\n", static_cast<long long>(fields));
+        failBenchf("schema_load", "%lld fields loaded", static_cast<long long>(fields));
 
     const QString xml = dir.path() + QStringLiteral("/schema.schema.xml");
     double save = 1e300, read = 1e300;

@@ -82,8 +82,8 @@ DORVEX_BENCH(tags_value_set) {
         plainLength = text.size();
     });
     if (plainLength != tagLength)
-        std::fprintf(stderr, "tags_value_set: texts differ in length (%lld, %lld)\n",
-                     static_cast<long long>(tagLength), static_cast<long long>(plainLength));
+        failBenchf("tags_value_set", "texts differ in length (%lld, %lld)",
+                   static_cast<long long>(tagLength), static_cast<long long>(plainLength));
 
     // Linear: the time per record stays the same for a tenth of the selection.
     const double small = substitutionSeconds(*rs, kSelected / 10);

@@ -54,8 +54,8 @@ double fetch(db::Connection& cn, const char* table, bool* unique) {
     rs.open(db::Recordset::adCmdText);
     const double ms = benchNowMs() - start;
     if (rs.recordCount() != kRows)
-        std::fprintf(stderr, "unique_text_key: %s gave %lld rows\n", table,
-                     static_cast<long long>(rs.recordCount()));
+        failBenchf("unique_text_key", "%s gave %lld rows", table,
+                   static_cast<long long>(rs.recordCount()));
     *unique = rs.uniqueRows();
     return ms;
 }
@@ -68,7 +68,7 @@ DORVEX_BENCH(unique_text_key) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/keys.db");
     if (!makeTables(path)) {
-        std::fprintf(stderr, "unique_text_key: cannot make the tables\n");
+        failBench("unique_text_key", "cannot make the tables");
         return;
     }
     db::Connection cn;
@@ -82,8 +82,8 @@ DORVEX_BENCH(unique_text_key) {
         kPairs, [&] { return fetch(cn, "plain", &plainUnique); },
         [&] { return fetch(cn, "keyed", &keyedUnique); });
     if (!keyedUnique || plainUnique)
-        std::fprintf(stderr, "unique_text_key: unique rows %d (keyed), %d (plain)\n", keyedUnique,
-                     plainUnique);
+        failBenchf("unique_text_key", "unique rows %d (keyed), %d (plain)", keyedUnique,
+                   plainUnique);
     char extra[128];
     std::snprintf(extra, sizeof extra, "keyed_ms=%.0f plain_ms=%.0f", t.measured, t.baseline);
     printBench("unique_text_key", t.ratio, 1.10, extra);

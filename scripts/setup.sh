@@ -12,7 +12,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc odbc-mdbtools odbc-mariadb tdsodbc
   mariadb-server mariadb-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libxcb1-dev libxcb-damage0-dev
   qtkeychain-qt6-dev gnome-keyring dbus libsecret-tools at-spi2-core
   appstream desktop-file-utils lintian dpkg-dev fakeroot
 )

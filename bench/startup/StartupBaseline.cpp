@@ -1,17 +1,23 @@
-// The start-up benchmark's baseline: the least a Qt program does to show a
-// main window. It reports its first paint and ends, exactly as the frame's
-// start-up executable does.
-#include "FirstPaintProbe.h"
-
+// The start-up benchmarks' baseline: the least a Qt program does to show a
+// main window. Built twice: with the probe it reports its first paint and
+// ends, exactly as the frame's start-up executable does; without it
+// (dorvex_baseline_window) it is a plain program that runs until it is ended,
+// watched from outside on a real X display as the program itself is.
 #include <QApplication>
 #include <QMainWindow>
+
+#ifdef DORVEX_REPORT_FIRST_PAINT
+#include "FirstPaintProbe.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Baseline"));
     window.resize(1000, 700);
+#ifdef DORVEX_REPORT_FIRST_PAINT
     FirstPaintProbe::watch(&window);
+#endif
     window.show();
     return app.exec();
 }

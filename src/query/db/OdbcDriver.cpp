@@ -2,7 +2,9 @@
 
 #include "query/db/ColumnStore.h"
 #include "query/db/OdbcConnectionString.h"
+#include "query/db/OdbcFetcher.h"
 #include "query/db/OdbcStatement.h"
+#include "query/db/OdbcText.h"
 #include "query/db/OdbcTypes.h"
 
 #include <sql.h>
@@ -35,19 +37,9 @@ bool unsupported(SQLSMALLINT handleType, SQLHANDLE handle) {
     const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
     return s == QLatin1String("IM001") || s == QLatin1String("HYC00");
 }
-constexpr qint64 kUnixEpochJulianDay = 2440588;
-
-// A length a driver returned, kept within the buffer it was given.
-qsizetype clampLength(qsizetype len, qsizetype max) {
-    return len < 0 ? 0 : len > max ? max : len;
-}
 
 SQLWCHAR* wide(const QString& s) {
     return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(s.utf16()));
-}
-
-QString fromWide(const SQLWCHAR* p, qsizetype chars) {
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(p), chars);
 }
 
 // A wide argument or a null pointer for "no restriction".
@@ -59,349 +51,7 @@ SQLSMALLINT lengthOrZero(const QString& s) {
     return s.isEmpty() ? 0 : SQLSMALLINT(SQL_NTS);
 }
 
-qint64 daysSinceEpoch(int y, int m, int d, bool* ok) {
-    const QDate date(y, m, d);
-    *ok = date.isValid();
-    return date.toJulianDay() - kUnixEpochJulianDay;
-}
-
 }  // namespace
-
-// Reads the rows of a result into a column store, column by column with
-// SQLGetData, converting each ODBC type into the store's kind once per value.
-class OdbcFetcher {
-public:
-    OdbcFetcher(OdbcSession& session, OdbcStatement& st) : mSession(session), mSt(st) {}
-
-    ResultShape describe() {
-        ResultShape shape;
-        SQLHSTMT h = mSt.handle();
-        SQLSMALLINT n = 0;
-        SQLNumResultCols(h, &n);
-        mKinds.clear();
-        mAsText.clear();
-        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(n); ++i) {
-            SQLWCHAR name[512];
-            SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
-            SQLULEN size = 0;
-            if (!SQL_SUCCEEDED(
-                    SQLDescribeColW(h, i, name, 512, &nameLen, &type, &size, &digits, &nullable)))
-                mSession.failOn(SQL_HANDLE_STMT, h, QStringLiteral("Cannot describe a column."));
-            SQLLEN isUnsigned = SQL_FALSE, autoUnique = SQL_FALSE;
-            SQLColAttributeW(h, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
-            SQLColAttributeW(h, i, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
-            FieldInfo f;
-            f.name = fromWide(name, qMin<qsizetype>(nameLen, 511));
-            OdbcTypeMapping m = odbcTypeMapping(type, isUnsigned == SQL_TRUE);
-            // Some drivers (SQLite's) report exact numerics as floating point
-            // or text; the data source's own type name tells the truth.
-            if (!isDecimalType(m.type) && m.fetch != OdbcFetch::Int) {
-                const QString typeName = attribute(i, SQL_DESC_TYPE_NAME).trimmed();
-                if (typeName.startsWith(QLatin1String("DECIMAL"), Qt::CaseInsensitive) ||
-                    typeName.startsWith(QLatin1String("NUMERIC"), Qt::CaseInsensitive))
-                    m = {adNumeric, OdbcFetch::Decimal};
-            }
-            f.type = m.type;
-            if (isTextType(f.type) || isBinaryType(f.type))
-                f.definedSize = qint64(size);
-            if (isDecimalType(f.type)) {
-                f.precision = int(size);
-                f.scale = digits;
-            }
-            f.nullable = nullable != SQL_NO_NULLS;
-            f.autoIncrement = autoUnique == SQL_TRUE;
-            f.baseTable = attribute(i, SQL_DESC_BASE_TABLE_NAME);
-            if (!f.baseTable.isEmpty()) {
-                f.baseColumn = attribute(i, SQL_DESC_BASE_COLUMN_NAME);
-                f.baseCatalog = attribute(i, SQL_DESC_CATALOG_NAME);
-                f.baseSchema = attribute(i, SQL_DESC_SCHEMA_NAME);
-                if (f.baseColumn.isEmpty())
-                    f.baseTable.clear();
-            }
-            shape.fields.append(f);
-            mKinds.push_back(m.fetch);
-            mAsText.push_back(false);
-        }
-        return shape;
-    }
-
-    // Appends rows until the end or until the sink says stop.
-    void fetch(ColumnStore& store, ResultSink& sink) {
-        SQLHSTMT h = mSt.handle();
-        const int n = int(mKinds.size());
-        for (;;) {
-            const SQLRETURN rc = SQLFetch(h);
-            if (rc == SQL_NO_DATA)
-                return;
-            if (!SQL_SUCCEEDED(rc)) {
-                if (sink.cancelRequested())
-                    return;
-                mSession.failOn(SQL_HANDLE_STMT, h, QStringLiteral("Fetching a row failed."));
-            }
-            if (rc == SQL_SUCCESS_WITH_INFO)
-                mSt.check(rc);
-            for (int c = 0; c < n; ++c)
-                get(store, c);
-            store.finishRow();
-            if (!sink.rowFetched()) {
-                SQLFreeStmt(h, SQL_CLOSE);
-                return;
-            }
-        }
-    }
-
-private:
-    QString attribute(SQLUSMALLINT col, SQLUSMALLINT field) {
-        SQLWCHAR buf[512];
-        SQLSMALLINT len = 0;
-        if (!SQL_SUCCEEDED(
-                SQLColAttributeW(mSt.handle(), col, field, buf, sizeof buf, &len, nullptr)))
-            return {};
-        return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
-    }
-
-    [[noreturn]] void failGet() {
-        mSession.failOn(SQL_HANDLE_STMT, mSt.handle(), QStringLiteral("Reading a value failed."));
-    }
-
-    // Reads a value that has a fixed size; false when it is null.
-    template <typename T>
-    bool fixed(SQLUSMALLINT col, SQLSMALLINT cType, T* v) {
-        SQLLEN ind = 0;
-        const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, v, sizeof(T), &ind);
-        if (!SQL_SUCCEEDED(rc))
-            throw NoConversion{};
-        return ind != SQL_NULL_DATA;
-    }
-
-    // The driver cannot give this column in its C type (MDBTools knows few):
-    // read it as text and parse that.
-    struct NoConversion {};
-
-    void getAsText(ColumnStore& store, int c) {
-        const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
-        if (!pieces(col, SQL_C_CHAR, 1, &mValue)) {
-            store.appendNull(c);
-            return;
-        }
-        const QByteArray t = mValue.trimmed();
-        bool ok = false;
-        switch (mKinds[c]) {
-            case OdbcFetch::Int: {
-                const qint64 v = t.toLongLong(&ok);
-                if (ok) {
-                    store.appendInt64(c, v);
-                    return;
-                }
-                break;
-            }
-            case OdbcFetch::Double: {
-                const double v = t.toDouble(&ok);
-                if (ok) {
-                    store.appendDouble(c, v);
-                    return;
-                }
-                break;
-            }
-            case OdbcFetch::Bool:
-                if (t == "1" || t == "0" || t.compare("true", Qt::CaseInsensitive) == 0 ||
-                    t.compare("false", Qt::CaseInsensitive) == 0) {
-                    store.appendBool(c, t == "1" || t.compare("true", Qt::CaseInsensitive) == 0);
-                    return;
-                }
-                break;
-            case OdbcFetch::Decimal:
-                store.appendDecimal(c, t.constData(), t.size());
-                return;
-            case OdbcFetch::Date:
-            case OdbcFetch::DateTime: {
-                const QString text = QString::fromLatin1(t);
-                QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-                if (!dt.isValid())
-                    dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (!dt.isValid()) {
-                    const QDate d = QDate::fromString(text, Qt::ISODate);
-                    if (d.isValid())
-                        dt = QDateTime(d, QTime(0, 0));
-                }
-                if (dt.isValid()) {
-                    const qint64 days = dt.date().toJulianDay() - kUnixEpochJulianDay;
-                    if (mKinds[c] == OdbcFetch::Date)
-                        store.appendDate(c, days);
-                    else
-                        store.appendDateTime(c,
-                                             days * 86400000LL + dt.time().msecsSinceStartOfDay());
-                    return;
-                }
-                break;
-            }
-            case OdbcFetch::Time: {
-                const QTime tm = QTime::fromString(QString::fromLatin1(t), Qt::ISODate);
-                if (tm.isValid()) {
-                    store.appendTime(c, tm.msecsSinceStartOfDay());
-                    return;
-                }
-                break;
-            }
-            case OdbcFetch::Bytes:
-                store.appendBytes(c, mValue.constData(), mValue.size());
-                return;
-            case OdbcFetch::Text:
-                break;
-        }
-        // Whatever the text says, the user sees it as the driver wrote it.
-        store.appendText(c, mValue.constData(), mValue.size());
-    }
-
-    // Reads a text or binary value in pieces into mBuffer; false when null.
-    // unit: bytes of the terminator the driver writes (0 for binary).
-    bool pieces(SQLUSMALLINT col, SQLSMALLINT cType, int unit, QByteArray* out) {
-        out->clear();
-        if (mBuffer.empty())
-            mBuffer.resize(64 * 1024);
-        const SQLLEN cap = SQLLEN(mBuffer.size());
-        bool first = true;
-        for (;;) {
-            SQLLEN ind = 0;
-            const SQLRETURN rc = SQLGetData(mSt.handle(), col, cType, mBuffer.data(), cap, &ind);
-            if (rc == SQL_NO_DATA)
-                return !first;
-            if (!SQL_SUCCEEDED(rc))
-                failGet();
-            if (ind == SQL_NULL_DATA)
-                return false;
-            first = false;
-            const bool truncated =
-                rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > cap - unit);
-            const SQLLEN len = truncated ? cap - unit : ind;
-            out->append(mBuffer.data(), len);
-            if (!truncated)
-                return true;
-        }
-    }
-
-    void get(ColumnStore& store, int c) {
-        if (mAsText[c]) {
-            getAsText(store, c);
-            return;
-        }
-        try {
-            getTyped(store, c);
-        } catch (const NoConversion&) {
-            mAsText[c] = true;
-            getAsText(store, c);
-        }
-    }
-
-    void getTyped(ColumnStore& store, int c) {
-        const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
-        switch (mKinds[c]) {
-            case OdbcFetch::Int: {
-                SQLBIGINT v = 0;
-                if (fixed(col, SQL_C_SBIGINT, &v))
-                    store.appendInt64(c, v);
-                else
-                    store.appendNull(c);
-                return;
-            }
-            case OdbcFetch::Bool: {
-                unsigned char v = 0;
-                if (fixed(col, SQL_C_BIT, &v))
-                    store.appendBool(c, v != 0);
-                else
-                    store.appendNull(c);
-                return;
-            }
-            case OdbcFetch::Double: {
-                double v = 0;
-                if (fixed(col, SQL_C_DOUBLE, &v))
-                    store.appendDouble(c, v);
-                else
-                    store.appendNull(c);
-                return;
-            }
-            case OdbcFetch::Date: {
-                SQL_DATE_STRUCT v{};
-                bool ok = false;
-                const qint64 days = fixed(col, SQL_C_TYPE_DATE, &v)
-                                        ? daysSinceEpoch(v.year, v.month, v.day, &ok)
-                                        : 0;
-                if (ok)
-                    store.appendDate(c, days);
-                else
-                    store.appendNull(c);
-                return;
-            }
-            case OdbcFetch::Time: {
-                SQL_TIME_STRUCT v{};
-                if (fixed(col, SQL_C_TYPE_TIME, &v))
-                    store.appendTime(c, ((v.hour * 60 + v.minute) * 60 + v.second) * 1000LL);
-                else
-                    store.appendNull(c);
-                return;
-            }
-            case OdbcFetch::DateTime: {
-                SQL_TIMESTAMP_STRUCT v{};
-                bool ok = false;
-                const qint64 days = fixed(col, SQL_C_TYPE_TIMESTAMP, &v)
-                                        ? daysSinceEpoch(v.year, v.month, v.day, &ok)
-                                        : 0;
-                if (ok)
-                    store.appendDateTime(
-                        c, days * 86400000LL + ((v.hour * 60 + v.minute) * 60 + v.second) * 1000LL +
-                               v.fraction / 1000000);
-                else
-                    store.appendNull(c);
-                return;
-            }
-            case OdbcFetch::Decimal: {
-                if (pieces(col, SQL_C_CHAR, 1, &mValue)) {
-                    const QByteArray t = mValue.trimmed();
-                    store.appendDecimal(c, t.constData(), t.size());
-                } else {
-                    store.appendNull(c);
-                }
-                return;
-            }
-            case OdbcFetch::Bytes:
-                if (pieces(col, SQL_C_BINARY, 0, &mValue))
-                    store.appendBytes(c, mValue.constData(), mValue.size());
-                else
-                    store.appendNull(c);
-                return;
-            case OdbcFetch::Text:
-                if (mSession.mTextAsBytes) {
-                    // The driver's conversion to wide text stops at a NUL;
-                    // its bytes (the connection's UTF-8) are whole.
-                    if (pieces(col, SQL_C_BINARY, 0, &mValue))
-                        store.appendText(c, mValue.constData(), mValue.size());
-                    else
-                        store.appendNull(c);
-                } else if (!mSession.mWideData) {
-                    if (pieces(col, SQL_C_CHAR, 1, &mValue))
-                        store.appendText(c, mValue.constData(), mValue.size());
-                    else
-                        store.appendNull(c);
-                } else if (pieces(col, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), &mValue)) {
-                    const QByteArray u =
-                        QStringView(reinterpret_cast<const char16_t*>(mValue.constData()),
-                                    mValue.size() / 2)
-                            .toUtf8();
-                    store.appendText(c, u.constData(), u.size());
-                } else {
-                    store.appendNull(c);
-                }
-                return;
-        }
-    }
-
-    OdbcSession& mSession;
-    OdbcStatement& mSt;
-    std::vector<OdbcFetch> mKinds;
-    std::vector<bool> mAsText;  // columns read as text after a failed conversion
-    std::vector<char> mBuffer;
-    QByteArray mValue;
-};
 
 OdbcSession::~OdbcSession() {
     close();
@@ -600,6 +250,27 @@ bool OdbcSession::backslashEscapes() {
     return !st.text(1).contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
 }
 
+void OdbcSession::readGetDataAbilities(const QString& driverName) {
+    SQLUINTEGER mask = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(mDbc, SQL_GETDATA_EXTENSIONS, &mask, sizeof mask, nullptr))) {
+        mGetData = {};
+        return;
+    }
+    SQLUSMALLINT setPos = SQL_FALSE;
+    if (!SQL_SUCCEEDED(SQLGetFunctions(mDbc, SQL_API_SQLSETPOS, &setPos)))
+        setPos = SQL_FALSE;
+    // MariaDB's driver (Connector/ODBC 3.1) answers SQLSetPos(SQL_POSITION)
+    // on a row of a block with success, then reads another row, and its next
+    // SQLFetch skips or repeats rows: its blocks are read without it.
+    const bool positions =
+        setPos == SQL_TRUE && !driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
+    mGetData = OdbcGetDataAbilities::fromMask(mask, positions);
+    // The same driver, converting a long text to UTF-16 into a bound buffer
+    // shorter than the text, reads past the end of its own copy of the value
+    // (seen under AddressSanitizer on a latin1 connection).
+    mGetData.widePrefix = !driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
+}
+
 void OdbcSession::readProperties() {
     // The names that tell a narrow driver are read through the wide calls.
     mWideData = true;
@@ -611,6 +282,7 @@ void OdbcSession::readProperties() {
     mWideData = !mDbmsName.contains(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) &&
                 (!driverName.contains(QLatin1String("mdbodbc"), Qt::CaseInsensitive) ||
                  driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive));
+    readGetDataAbilities(driverName);
     const QString quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
     mDialect = SqlDialect::fromOdbc(mDbmsName, quote);
     mTextAsBytes = mDialect.engine() == Engine::MariaDB && utf8Connection();
@@ -702,6 +374,7 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
                 markView(shape);
                 ColumnStore& store = sink.beginRows(shape);
                 fetcher.fetch(store, sink);
+                mLastReadPlan = fetcher.plan();
                 if (sink.cancelRequested())
                     break;
             }

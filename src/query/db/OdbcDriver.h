@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query/db/Driver.h"
+#include "query/db/OdbcReadPlan.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -12,12 +13,11 @@ struct FieldInfo;
 
 // The ODBC driver: unixODBC's driver manager reached through SQLDriverConnect,
 // with a DSN or DSN-less (see OdbcConnectionString for the provider mapping).
-// Statements run with SQLExecDirect; rows are read column by column with
-// SQLGetData into the column store. cancel() uses SQLCancel, which ODBC allows
-// from another thread while the statement runs. Every diagnostic record goes
-// into the connection's error list with its SQLSTATE and native error.
-// Handles are the driver manager's (void pointers there); sql.h stays in the
-// .cpp files.
+// Statements run with SQLExecDirect; rows are read into the column store
+// from bound column buffers where the driver allows it (OdbcFetcher). cancel() uses SQLCancel,
+// which ODBC allows from another thread while the statement runs. Every diagnostic record goes into
+// the connection's error list with its SQLSTATE and native error. Handles are the driver manager's
+// (void pointers there); sql.h stays in the .cpp files.
 class OdbcSession : public DriverSession {
 public:
     OdbcSession() = default;
@@ -43,6 +43,10 @@ public:
     void rollback() override;
     QVariant lastInsertId() override;
 
+    // How the rows of the last statement's result were read (bound columns,
+    // block size), for diagnostics and tests.
+    const OdbcReadPlan& lastReadPlan() const { return mLastReadPlan; }
+
     // The drivers the driver manager lists (odbcinst.ini), in its order.
     static QStringList installedDrivers();
     // The data sources it lists, user (odbc.ini, $ODBCINI) and system, in its order.
@@ -60,6 +64,7 @@ private:
     QList<DbError> diagnostics(short handleType, void* handle);
 
     void readProperties();
+    void readGetDataAbilities(const QString& driverName);
     void markKeys(ResultShape& shape);
     // Names the view the fields come from (SQLTables of type VIEW) when
     // their rows have no key.
@@ -82,8 +87,10 @@ private:
     bool mWideData = true;      // texts as UTF-16 (else UTF-8 through the narrow calls)
     bool mTextAsBytes = false;  // texts read as their UTF-8 bytes (MariaDB: NULs kept)
     bool mInTransaction = false;
-    bool mHasCatalogs = true;  // the driver names catalogs (SQL_CATALOG_NAME)
-    int mWarnings = 0;         // warnings kept in the current operation (capped)
+    bool mHasCatalogs = true;       // the driver names catalogs (SQL_CATALOG_NAME)
+    int mWarnings = 0;              // warnings kept in the current operation (capped)
+    OdbcGetDataAbilities mGetData;  // what SQLGetData allows beside bound columns
+    OdbcReadPlan mLastReadPlan;
 };
 
 }  // namespace db
