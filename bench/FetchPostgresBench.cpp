@@ -1,7 +1,13 @@
-// fetch_postgres: 1M rows x 8 columns fetched from PostgreSQL into a recordset,
-// against a raw libpq single-row loop over the same rows (time) and against
-// psql -At -c (peak memory). The server is a private one on loopback unless
-// DORVEX_BENCH_PG gives a connection string.
+// fetch_postgres: 1M and 5M rows x 8 columns fetched from PostgreSQL into a
+// recordset, against a raw libpq single-row loop over the same rows (time,
+// medians of alternating pairs, the recordset's cold first fetch among them)
+// and against psql -At -c (peak memory, at 1M). The ratio must not grow from
+// 1M to 5M rows: fetch_postgres_growth is the 5M ratio over the 1M one, and
+// its limit allows the noise of the pairs (twice the larger median absolute
+// deviation of the two sizes' pair ratios, relative to the 1M ratio, at least
+// 5%). The CPU time of the process is printed beside each wall time. The
+// server is a private one on loopback unless DORVEX_BENCH_PG gives one
+// (BenchPostgres.h).
 #include "BenchApp.h"
 #include "BenchPostgres.h"
 #include "BenchRegistry.h"
@@ -35,8 +41,10 @@ extern char** environ;
 namespace {
 
 const char* const kTable = "dorvex_bench_rows";
-const char* const kQuery = "SELECT * FROM dorvex_bench_rows";
+const char* const kTable5M = "dorvex_bench_rows_5m";
 const int kRows = 1000000;
+const int kRows5M = 5000000;
+const int kPairs = 5;
 // The child that fetches into a recordset reads its connection string here,
 // so no password shows on a command line.
 const char* const kChildEnv = "DORVEX_BENCH_PG_CHILD";
@@ -45,89 +53,35 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-// libpq parameters from one of the program's connection strings.
-struct PgParams {
-    std::string host = "127.0.0.1", port = "5432", dbname = "postgres", user, password;
+using PgParams = BenchPgParams;
 
-    std::vector<const char*> keys() const {
-        return {"host", "port", "dbname", "user", "password", nullptr};
-    }
-    std::vector<const char*> values() const {
-        return {host.c_str(), port.c_str(),     dbname.c_str(),
-                user.c_str(), password.c_str(), nullptr};
-    }
-};
-
-PgParams paramsFrom(const QString& cnStr) {
-    PgParams p;
-    for (const QString& piece : cnStr.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = piece.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = piece.left(eq).trimmed().toUpper();
-        const std::string value = piece.mid(eq + 1).trimmed().toStdString();
-        if (key == QLatin1String("HOST") || key == QLatin1String("SERVER") ||
-            key == QLatin1String("DATA SOURCE"))
-            p.host = value;
-        else if (key == QLatin1String("PORT"))
-            p.port = value;
-        else if (key == QLatin1String("DATABASE") || key == QLatin1String("INITIAL CATALOG"))
-            p.dbname = value;
-        else if (key == QLatin1String("USER ID") || key == QLatin1String("UID"))
-            p.user = value;
-        else if (key == QLatin1String("PASSWORD") || key == QLatin1String("PWD"))
-            p.password = value;
-    }
-    return p;
-}
-
-PGconn* connectRaw(const PgParams& p) {
-    const auto k = p.keys();
-    const auto v = p.values();
-    PGconn* cn = PQconnectdbParams(k.data(), v.data(), 0);
-    if (PQstatus(cn) != CONNECTION_OK) {
-        failBenchf("fetch_postgres", "%s", PQerrorMessage(cn));
-        PQfinish(cn);
-        return nullptr;
-    }
-    PQsetNoticeProcessor(
-        cn, [](void*, const char*) {}, nullptr);
-    return cn;
-}
-
-bool exec(PGconn* cn, const char* sql) {
-    PGresult* r = PQexec(cn, sql);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok)
-        failBenchf("fetch_postgres", "%s", PQerrorMessage(cn));
-    PQclear(r);
-    return ok;
-}
-
-bool makeRows(const PgParams& p) {
-    PGconn* cn = connectRaw(p);
-    if (!cn)
-        return false;
+bool makeRows(const PgParams& p, const std::string& table, int rows) {
     const std::string sql =
-        std::string("DROP TABLE IF EXISTS ") + kTable + "; CREATE UNLOGGED TABLE " + kTable +
+        "DROP TABLE IF EXISTS " + table + "; CREATE UNLOGGED TABLE " + table +
         " AS SELECT i AS id, i * 7919::bigint AS big, 'name ' || i AS name,"
         " md5(i::text) AS hash, i / 3.0::float8 AS ratio, (i % 1000) / 8.0::float4 AS amount,"
         " DATE '2000-01-01' + (i % 9000) AS day,"
         " CASE WHEN i % 3 = 0 THEN NULL ELSE 'note ' || (i % 97) END AS note"
         " FROM generate_series(1, " +
-        std::to_string(kRows) + ") AS g(i); ANALYZE " + kTable + ";";
-    const bool ok = exec(cn, sql.c_str());
-    PQfinish(cn);
-    return ok;
+        std::to_string(rows) + ") AS g(i); ANALYZE " + table + ";";
+    return benchPgExec(p, sql, "fetch_postgres");
+}
+
+// CPU time of the whole process (every thread), in seconds.
+double cpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
 // The baseline: single-row mode, every value looked at once, nothing kept.
-bool rawFetch(const PgParams& p, long* rows, double* secs) {
-    PGconn* cn = connectRaw(p);
+bool rawFetch(const PgParams& p, const std::string& query, long* rows, double* secs) {
+    PGconn* cn = benchPgConnect(p, "fetch_postgres");
     if (!cn)
         return false;
     const auto t0 = std::chrono::steady_clock::now();
-    if (!PQsendQuery(cn, kQuery) || !PQsetSingleRowMode(cn)) {
+    if (!PQsendQuery(cn, query.c_str()) || !PQsetSingleRowMode(cn)) {
         PQfinish(cn);
         return false;
     }
@@ -195,14 +149,15 @@ long childPeakKiB(std::vector<std::string> args, const std::vector<std::string>&
 }
 
 // Our side: the program's connection and a static, read-only recordset.
-bool fetchIntoRecordset(const QString& cnStr, long* rows, double* secs, QString* error) {
+bool fetchIntoRecordset(const QString& cnStr, const std::string& query, long* rows, double* secs,
+                        QString* error) {
     try {
         db::Connection cn;
         cn.setConnectionString(cnStr);
         cn.open();
         const auto t0 = std::chrono::steady_clock::now();
         db::Recordset rs;
-        rs.setSource(QString::fromLatin1(kQuery));
+        rs.setSource(QString::fromStdString(query));
         rs.setActiveConnection(&cn);
         rs.setCursorType(db::Recordset::adOpenStatic);
         rs.setLockType(db::Recordset::adLockReadOnly);
@@ -222,6 +177,51 @@ std::string selfPath() {
     return n > 0 ? std::string(buf.data(), size_t(n)) : std::string();
 }
 
+// One size's pairs: wall times and the process's CPU time of each side.
+struct SizeRun {
+    PairedTimes wall;
+    double rawCpu = 0, ourCpu = 0;  // medians, seconds
+    bool ok = false;
+};
+
+SizeRun measureSize(const QString& cnStr, const PgParams& params, const std::string& table,
+                    long rows) {
+    const std::string query = "SELECT * FROM " + table;
+    SizeRun run;
+    // Warm the server's cache once, then medians of alternating pairs, so
+    // that the load of a shared machine falls on both sides; the recordset's
+    // first, cold fetch of the process is one of them at the first size.
+    long rawRows = 0, ourRows = 0;
+    double secs = 0;
+    rawFetch(params, query, &rawRows, &secs);
+    QString error;
+    bool failed = false;
+    std::vector<double> rawCpu, ourCpu;
+    run.wall = pairedMedians(
+        kPairs,
+        [&] {
+            const double cpu0 = cpuSeconds();
+            failed = !rawFetch(params, query, &rawRows, &secs) || failed;
+            rawCpu.push_back(cpuSeconds() - cpu0);
+            return secs;
+        },
+        [&] {
+            const double cpu0 = cpuSeconds();
+            failed = !fetchIntoRecordset(cnStr, query, &ourRows, &secs, &error) || failed;
+            ourCpu.push_back(cpuSeconds() - cpu0);
+            return secs;
+        });
+    if (failed || rawRows != rows || ourRows != rows) {
+        failBenchf("fetch_postgres", "a fetch failed (%s), rows raw=%ld recordset=%ld",
+                   qPrintable(error), rawRows, ourRows);
+        return run;
+    }
+    run.rawCpu = medianOf(rawCpu);
+    run.ourCpu = medianOf(ourCpu);
+    run.ok = true;
+    return run;
+}
+
 }  // namespace
 
 DORVEX_BENCH(fetch_postgres) {
@@ -233,7 +233,9 @@ DORVEX_BENCH(fetch_postgres) {
         long rows = 0;
         double secs = 0;
         QString error;
-        const bool ok = fetchIntoRecordset(qEnvironmentVariable(kChildEnv), &rows, &secs, &error);
+        const bool ok =
+            fetchIntoRecordset(qEnvironmentVariable(kChildEnv),
+                               std::string("SELECT * FROM ") + kTable, &rows, &secs, &error);
         if (!ok)
             std::fprintf(stderr, "fetch_postgres child: %s\n", qPrintable(error));
         std::fflush(stderr);
@@ -247,56 +249,51 @@ DORVEX_BENCH(fetch_postgres) {
     const QString cnStr = benchPgConnectionString(server, "fetch_postgres");
     if (cnStr.isEmpty())
         return;
-    const PgParams params = paramsFrom(cnStr);
-    if (!makeRows(params)) {
-        failBench("fetch_postgres", "cannot make the table");
+    const PgParams params = benchPgParams(cnStr);
+    if (!makeRows(params, kTable, kRows) || !makeRows(params, kTable5M, kRows5M))
         return;
-    }
 
-    // Warm the server's cache once, then medians of alternating pairs, so
-    // that the load of a shared machine falls on both sides; the recordset's
-    // first, cold fetch of the process is one of them.
-    long rawRows = 0, ourRows = 0;
-    double secs = 0;
-    rawFetch(params, &rawRows, &secs);
-    QString error;
-    bool failed = false;
-    const PairedTimes t = pairedMedians(
-        5,
-        [&] {
-            failed = !rawFetch(params, &rawRows, &secs) || failed;
-            return secs;
-        },
-        [&] {
-            failed = !fetchIntoRecordset(cnStr, &ourRows, &secs, &error) || failed;
-            return secs;
-        });
-    if (failed || rawRows != kRows || ourRows != kRows) {
-        failBenchf("fetch_postgres", "a fetch failed (%s), rows raw=%ld recordset=%ld",
-                   qPrintable(error), rawRows, ourRows);
-        return;
-    }
-    const double rawSecs = t.baseline, ourSecs = t.measured;
-
+    // Peak memory first: a child's figure counts the memory of this process
+    // as it was when the child started (the spawn shares it until exec).
     const long ourKiB = childPeakKiB({selfPath(), "fetch_postgres", "--recordset-child"},
                                      {std::string(kChildEnv) + "=" + cnStr.toStdString()}, false);
     double psqlSecs = 0;
     const std::string psql =
         (server ? PgServer::binDir() + QStringLiteral("/psql") : QStringLiteral("psql"))
             .toStdString();
-    const long psqlKiB = childPeakKiB({psql, "-X", "-At", "-h", params.host, "-p", params.port,
-                                       "-U", params.user, "-d", params.dbname, "-c", kQuery},
-                                      {"PGPASSWORD=" + params.password}, true, &psqlSecs);
+    const long psqlKiB =
+        childPeakKiB({psql, "-X", "-At", "-h", params.host, "-p", params.port, "-U", params.user,
+                      "-d", params.dbname, "-c", std::string("SELECT * FROM ") + kTable},
+                     {"PGPASSWORD=" + params.password}, true, &psqlSecs);
     if (ourKiB < 0 || psqlKiB <= 0) {
         failBenchf("fetch_postgres", "peak memory not measured (ours %ld, psql %ld)", ourKiB,
                    psqlKiB);
         return;
     }
-    char extra[320];
+    const SizeRun one = measureSize(cnStr, params, kTable, kRows);
+    const SizeRun five = measureSize(cnStr, params, kTable5M, kRows5M);
+    if (!one.ok || !five.ok)
+        return;
+
+    char extra[400];
     std::snprintf(extra, sizeof extra,
-                  "peak_mib=%ld psql_peak_mib=%ld mem_ratio=%.3f fetch_s=%.3f raw_s=%.3f "
-                  "psql_s=%.3f psql_ratio=%.3f",
-                  ourKiB / 1024, psqlKiB / 1024, double(ourKiB) / double(psqlKiB), ourSecs, rawSecs,
-                  psqlSecs, ourSecs / psqlSecs);
-    printBench("fetch_postgres", t.ratio, 1.30, extra);
+                  "rows=1M fetch_s=%.3f raw_s=%.3f cpu_s=%.3f raw_cpu_s=%.3f cpu_ratio=%.3f "
+                  "spread=%.3f peak_mib=%ld psql_peak_mib=%ld mem_ratio=%.3f psql_s=%.3f "
+                  "psql_ratio=%.3f",
+                  one.wall.measured, one.wall.baseline, one.ourCpu, one.rawCpu,
+                  one.ourCpu / one.rawCpu, one.wall.spread, ourKiB / 1024, psqlKiB / 1024,
+                  double(ourKiB) / double(psqlKiB), psqlSecs, one.wall.measured / psqlSecs);
+    printBench("fetch_postgres", one.wall.ratio, 1.15, extra);
+    std::snprintf(extra, sizeof extra,
+                  "rows=5M fetch_s=%.3f raw_s=%.3f cpu_s=%.3f raw_cpu_s=%.3f cpu_ratio=%.3f "
+                  "spread=%.3f",
+                  five.wall.measured, five.wall.baseline, five.ourCpu, five.rawCpu,
+                  five.ourCpu / five.rawCpu, five.wall.spread);
+    printBench("fetch_postgres_5m", five.wall.ratio, 1.15, extra);
+    // Growth beyond the noise of the pairs fails.
+    const double allowance =
+        std::max(0.05, 2 * std::max(one.wall.spread, five.wall.spread) / one.wall.ratio);
+    std::snprintf(extra, sizeof extra, "ratio_1m=%.3f ratio_5m=%.3f allowance=%.3f", one.wall.ratio,
+                  five.wall.ratio, allowance);
+    printBench("fetch_postgres_growth", five.wall.ratio / one.wall.ratio, 1 + allowance, extra);
 }

@@ -106,5 +106,5 @@ DORVEX_BENCH(fetch_sqlite) {
     char extra[128];
     std::snprintf(extra, sizeof extra, "peak_mib=%ld raw_ms=%.0f recordset_ms=%.0f",
                   peakRssKib() / 1024, raw, ours);
-    printBench("fetch_sqlite", t.ratio, 1.30, extra);
+    printBench("fetch_sqlite", t.ratio, 1.15, extra);
 }

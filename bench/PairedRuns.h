@@ -11,6 +11,7 @@ struct PairedTimes {
     double baseline = 0;  // median of the baseline's times
     double measured = 0;  // median of the measured times
     double ratio = 0;     // median of the pairs' measured / baseline
+    double spread = 0;    // median absolute deviation of the pairs' ratios from ratio
 };
 
 inline double medianOf(std::vector<double> v) {
@@ -38,7 +39,11 @@ inline PairedTimes pairedMedians(int pairs, const std::function<double()>& basel
         ours.push_back(m);
         ratios.push_back(b > 0 ? m / b : 0);
     }
-    return {medianOf(base), medianOf(ours), medianOf(ratios)};
+    const double ratio = medianOf(ratios);
+    std::vector<double> deviations;
+    for (double r : ratios)
+        deviations.push_back(r > ratio ? r - ratio : ratio - r);
+    return {medianOf(base), medianOf(ours), ratio, medianOf(deviations)};
 }
 
 // The best of runs timed runs, in seconds, after one to warm the caches up.

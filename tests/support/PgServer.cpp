@@ -100,7 +100,7 @@ bool PgServer::runTool(const QString& program, const QStringList& args, bool asS
     return runServerTool(p, exe, cmd, program, timeoutMs, error, output);
 }
 
-bool PgServer::start(QString* error) {
+bool PgServer::start(QString* error, int fixedPort) {
     if (mRunning)
         return true;
     QString dummy;
@@ -175,8 +175,8 @@ bool PgServer::start(QString* error) {
                        .toUtf8());
     }
 
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const int port = freeLoopbackPort();
+    for (int attempt = 0; attempt < (fixedPort ? 1 : 8); ++attempt) {
+        const int port = fixedPort ? fixedPort : freeLoopbackPort();
         if (port == 0)
             continue;
         if (startOnPort(port, &err)) {

@@ -16,9 +16,10 @@ public:
     PgServer(const PgServer&) = delete;
     PgServer& operator=(const PgServer&) = delete;
 
-    // Creates the cluster and starts the server; false with a reason in
-    // *error when the server programs are missing or the server fails.
-    bool start(QString* error = nullptr);
+    // Creates the cluster and starts the server, on the given port or (0) on
+    // a free one; false with a reason in *error when the server programs are
+    // missing or the server fails.
+    bool start(QString* error = nullptr, int port = 0);
     // Fast shutdown, then removes the folder. Safe to call twice.
     void stop();
     bool isRunning() const { return mRunning; }

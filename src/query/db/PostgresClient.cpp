@@ -426,15 +426,13 @@ bool PostgresClient::execute(const QByteArray& sql, PgRowSink* sink, PgExecResul
                     sink->columns(cols);
             }
             if (sinking && taking && !mCancel) {
+                // A null has length 0: only an empty value needs the third call.
                 const int n = int(values.size());
                 for (int c = 0; c < n; ++c) {
-                    if (PQgetisnull(r, 0, c)) {
-                        values[size_t(c)] = nullptr;
-                        lengths[size_t(c)] = 0;
-                    } else {
-                        values[size_t(c)] = PQgetvalue(r, 0, c);
-                        lengths[size_t(c)] = PQgetlength(r, 0, c);
-                    }
+                    const int len = PQgetlength(r, 0, c);
+                    lengths[size_t(c)] = len;
+                    values[size_t(c)] =
+                        len == 0 && PQgetisnull(r, 0, c) ? nullptr : PQgetvalue(r, 0, c);
                 }
                 taking = sink->row(values.data(), lengths.data());
             }

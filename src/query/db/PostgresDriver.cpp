@@ -11,9 +11,6 @@ namespace db {
 
 namespace {
 
-constexpr qint64 kMsPerDay = 86400000;
-const qint64 kEpochJulianDay = QDate(1970, 1, 1).toJulianDay();
-
 // Puts the text rows libpq hands over into the recordset's column store.
 class StoreRowSink : public PgRowSink {
 public:
@@ -120,33 +117,48 @@ private:
                     return st.appendDouble(c, *d);
                 break;
             case PgValueKind::Decimal:
+                if (plainDecimal(v, len))
+                    return st.appendDecimal(c, v, len);
                 if (decimalText(v, len))
                     return st.appendDecimal(c, mBuf.constData(), mBuf.size());
                 break;
             case PgValueKind::Date:
-                if (auto d = pgParseDate(v, len))
-                    return st.appendDate(c, d->toJulianDay() - kEpochJulianDay);
+                if (auto days = pgParseDateDays(v, len))
+                    return st.appendDate(c, *days);
                 break;
             case PgValueKind::Time:
-                if (auto t = pgParseTime(v, len))
-                    return st.appendTime(c, t->msecsSinceStartOfDay());
+                if (auto ms = pgParseTimeMsecs(v, len))
+                    return st.appendTime(c, *ms);
                 break;
             case PgValueKind::Timestamp:
             case PgValueKind::TimestampTz:
                 // Wall time as the session's time zone shows it.
-                if (auto ts = pgParseTimestamp(v, len, kind == PgValueKind::TimestampTz))
-                    return st.appendDateTime(
-                        c, (ts->date().toJulianDay() - kEpochJulianDay) * kMsPerDay +
-                               ts->time().msecsSinceStartOfDay());
+                if (auto ms = pgParseTimestampMsecs(v, len, kind == PgValueKind::TimestampTz))
+                    return st.appendDateTime(c, *ms);
                 break;
             case PgValueKind::Bytes:
-                if (auto b = pgParseBytea(v, len))
-                    return st.appendBytes(c, b->constData(), b->size());
+                if (pgDecodeBytea(v, len, &mBuf))
+                    return st.appendBytes(c, mBuf.constData(), mBuf.size());
                 break;
             case PgValueKind::Text:
                 break;
         }
         st.appendText(c, v, len);
+    }
+
+    // numeric's own form, "-12.50": kept as it came.
+    static bool plainDecimal(const char* v, int len) {
+        int i = len > 0 && v[0] == '-' ? 1 : 0;
+        bool digits = false, point = false;
+        for (; i < len; ++i) {
+            if (v[i] >= '0' && v[i] <= '9')
+                digits = true;
+            else if (v[i] == '.' && !point)
+                point = true;
+            else
+                return false;
+        }
+        return digits;
     }
 
     // numeric comes as "-12.50" (or NaN/Infinity, kept as text); money as the

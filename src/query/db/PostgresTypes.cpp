@@ -79,12 +79,35 @@ bool digitsAt(const char* s, int len, int pos, int count, int* out) {
     return true;
 }
 
-// Parses "YYYY-MM-DD" (the year may have more digits) at the start of s;
-// *used gets the characters taken. The caller strips a " BC" suffix and says
-// so in bc: the date is built in its own era, where other years are leap years
-// (PostgreSQL's year 1 BC is Qt's year -1, neither has a year 0, and both
-// count 1 BC, 5 BC... as leap years).
-std::optional<QDate> parseDatePart(const char* s, int len, int* used, bool bc) {
+constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kEpochJulianDay = 2440588;  // 1970-01-01
+
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar, the
+// year counted astronomically (1 BC is year 0, 2 BC year -1).
+constexpr int64_t daysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+constexpr bool isLeapYear(int64_t astronomicalYear) {
+    const int64_t y = astronomicalYear;
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+constexpr int daysInMonth(int64_t astronomicalYear, int month) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(astronomicalYear) ? 29 : days[month - 1];
+}
+
+// Parses "YYYY-MM-DD" (the year may have more digits) at the start of s into
+// days since 1970-01-01; *used gets the characters taken. The caller strips a
+// " BC" suffix and says so in bc. PostgreSQL has no year 0: its year 1 BC
+// comes right before AD 1 and, like 5 BC, 9 BC..., is a leap year.
+std::optional<int64_t> parseDatePart(const char* s, int len, int* used, bool bc) {
     int pos = 0, year = 0;
     while (pos < len && s[pos] >= '0' && s[pos] <= '9') {
         year = year * 10 + (s[pos] - '0');
@@ -99,18 +122,21 @@ std::optional<QDate> parseDatePart(const char* s, int len, int* used, bool bc) {
         !digitsAt(s, len, pos + 4, 2, &day))
         return std::nullopt;
     *used = pos + 6;
-    QDate d(bc ? -year : year, month, day);
-    if (!d.isValid())
+    if (year == 0 || month < 1 || month > 12)
         return std::nullopt;
-    return d;
+    const int64_t astronomical = bc ? 1 - int64_t(year) : int64_t(year);
+    if (day < 1 || day > daysInMonth(astronomical, month))
+        return std::nullopt;
+    return daysFromCivil(astronomical, month, day);
 }
 
 bool endsWithBc(const char* s, int len) {
     return len >= 3 && std::memcmp(s + len - 3, " BC", 3) == 0;
 }
 
-// "HH:MM:SS[.ffffff]" at the start of s; *used gets the characters taken.
-std::optional<QTime> parseTimePart(const char* s, int len, int* used) {
+// "HH:MM:SS[.ffffff]" at the start of s into milliseconds since midnight
+// (digits past the milliseconds are cut); *used gets the characters taken.
+std::optional<int64_t> parseTimePart(const char* s, int len, int* used) {
     int h = 0, m = 0, sec = 0;
     if (!digitsAt(s, len, 0, 2, &h) || len < 8 || s[2] != ':' || !digitsAt(s, len, 3, 2, &m) ||
         s[5] != ':' || !digitsAt(s, len, 6, 2, &sec))
@@ -131,11 +157,10 @@ std::optional<QTime> parseTimePart(const char* s, int len, int* used) {
     }
     *used = pos;
     if (h == 24 && m == 0 && sec == 0 && ms == 0)
-        return QTime(23, 59, 59, 999);  // "24:00:00" is allowed in PostgreSQL, not in QTime
-    QTime t(h, m, sec, ms);
-    if (!t.isValid())
+        return kMsPerDay - 1;  // "24:00:00" is a time of day in PostgreSQL: the last millisecond
+    if (h > 23 || m > 59 || sec > 59)
         return std::nullopt;
-    return t;
+    return ((int64_t(h) * 60 + m) * 60 + sec) * 1000 + ms;
 }
 
 // "+HH[:MM[:SS]]" or "-HH..." to seconds east of UTC.
@@ -278,6 +303,19 @@ std::optional<bool> pgParseBool(const char* s, int len) {
 }
 
 std::optional<int64_t> pgParseInt(const char* s, int len) {
+    // Up to 18 digits cannot overflow: the common case needs no checks.
+    const bool negative = len > 0 && s[0] == '-';
+    const int first = negative ? 1 : 0;
+    if (len - first > 0 && len - first <= 18) {
+        int64_t v = 0;
+        for (int i = first; i < len; ++i) {
+            const unsigned digit = unsigned(s[i]) - '0';
+            if (digit > 9)
+                return std::nullopt;
+            v = v * 10 + digit;
+        }
+        return negative ? -v : v;
+    }
     int64_t v = 0;
     const auto r = std::from_chars(s, s + len, v);
     if (r.ec != std::errc() || r.ptr != s + len)
@@ -300,7 +338,7 @@ std::optional<double> pgParseFloat(const char* s, int len) {
     return v;
 }
 
-std::optional<QDate> pgParseDate(const char* s, int len) {
+std::optional<int64_t> pgParseDateDays(const char* s, int len) {
     const bool bc = endsWithBc(s, len);
     if (bc)
         len -= 3;
@@ -308,10 +346,10 @@ std::optional<QDate> pgParseDate(const char* s, int len) {
     auto d = parseDatePart(s, len, &used, bc);
     if (!d || used != len)
         return std::nullopt;
-    return *d;
+    return d;
 }
 
-std::optional<QTime> pgParseTime(const char* s, int len) {
+std::optional<int64_t> pgParseTimeMsecs(const char* s, int len) {
     int used = 0;
     auto t = parseTimePart(s, len, &used);
     if (!t || used != len)
@@ -319,7 +357,8 @@ std::optional<QTime> pgParseTime(const char* s, int len) {
     return t;
 }
 
-std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone) {
+std::optional<int64_t> pgParseTimestampMsecs(const char* s, int len, bool withZone,
+                                             int* offsetSeconds) {
     const bool bc = endsWithBc(s, len);
     if (bc)
         len -= 3;
@@ -332,48 +371,81 @@ std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone)
     if (!t)
         return std::nullopt;
     const int zpos = tpos + used;
-    const QDate date = *d;
     if (!withZone) {
         if (zpos != len)
             return std::nullopt;
-        return QDateTime(date, *t);
+    } else {
+        auto off = parseZone(s + zpos, len - zpos);
+        if (!off)
+            return std::nullopt;
+        if (offsetSeconds)
+            *offsetSeconds = *off;
     }
-    auto off = parseZone(s + zpos, len - zpos);
-    if (!off)
-        return std::nullopt;
-    return QDateTime(date, *t, QTimeZone(*off));
+    return *d * kMsPerDay + *t;
 }
 
-std::optional<QByteArray> pgParseBytea(const char* s, int len) {
+std::optional<QDate> pgParseDate(const char* s, int len) {
+    if (auto days = pgParseDateDays(s, len))
+        return QDate::fromJulianDay(*days + kEpochJulianDay);
+    return std::nullopt;
+}
+
+std::optional<QTime> pgParseTime(const char* s, int len) {
+    if (auto ms = pgParseTimeMsecs(s, len))
+        return QTime::fromMSecsSinceStartOfDay(int(*ms));
+    return std::nullopt;
+}
+
+std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone) {
+    int offset = 0;
+    auto ms = pgParseTimestampMsecs(s, len, withZone, &offset);
+    if (!ms)
+        return std::nullopt;
+    const int64_t day = (*ms >= 0 ? *ms : *ms - (kMsPerDay - 1)) / kMsPerDay;
+    const QDate date = QDate::fromJulianDay(day + kEpochJulianDay);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(*ms - day * kMsPerDay));
+    if (!withZone)
+        return QDateTime(date, time);
+    return QDateTime(date, time, QTimeZone(offset));
+}
+
+bool pgDecodeBytea(const char* s, int len, QByteArray* out) {
     if (len >= 2 && s[0] == '\\' && s[1] == 'x') {
         if ((len - 2) % 2 != 0)
-            return std::nullopt;
-        QByteArray out((len - 2) / 2, Qt::Uninitialized);
-        char* o = out.data();
+            return false;
+        out->resize((len - 2) / 2);
+        char* o = out->data();
         for (int i = 2; i < len; i += 2) {
             const int hi = hexValue(s[i]), lo = hexValue(s[i + 1]);
             if (hi < 0 || lo < 0)
-                return std::nullopt;
+                return false;
             *o++ = char(hi << 4 | lo);
         }
-        return out;
+        return true;
     }
     // Escape form: "\\" is a backslash, "\ooo" an octal byte.
-    QByteArray out;
-    out.reserve(len);
+    out->resize(0);
+    out->reserve(len);
     for (int i = 0; i < len; ++i) {
         if (s[i] != '\\') {
-            out.append(s[i]);
+            out->append(s[i]);
         } else if (i + 1 < len && s[i + 1] == '\\') {
-            out.append('\\');
+            out->append('\\');
             ++i;
         } else if (i + 3 < len && s[i + 1] >= '0' && s[i + 1] <= '3') {
-            out.append(char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0')));
+            out->append(char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0')));
             i += 3;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
+    return true;
+}
+
+std::optional<QByteArray> pgParseBytea(const char* s, int len) {
+    QByteArray out;
+    if (!pgDecodeBytea(s, len, &out))
+        return std::nullopt;
     return out;
 }
 

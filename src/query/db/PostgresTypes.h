@@ -46,12 +46,25 @@ const std::vector<unsigned int>& pgKnownTypeOids();
 std::optional<bool> pgParseBool(const char* s, int len);
 std::optional<int64_t> pgParseInt(const char* s, int len);
 std::optional<double> pgParseFloat(const char* s, int len);
+
+// Dates and times read straight into the column store's values, with no date
+// object per cell: "YYYY-MM-DD[ BC]" to days since 1970-01-01,
+// "HH:MM:SS[.ffffff]" to milliseconds since midnight (the digits past the
+// milliseconds cut), "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]][ BC]" to
+// milliseconds since 1970-01-01T00:00 of the wall time as written; the zone
+// (required withZone, refused without) goes to *offsetSeconds.
+std::optional<int64_t> pgParseDateDays(const char* s, int len);
+std::optional<int64_t> pgParseTimeMsecs(const char* s, int len);
+std::optional<int64_t> pgParseTimestampMsecs(const char* s, int len, bool withZone,
+                                             int* offsetSeconds = nullptr);
+// The same as Qt values; a timestamp's zone becomes its offset from UTC.
 std::optional<QDate> pgParseDate(const char* s, int len);
 std::optional<QTime> pgParseTime(const char* s, int len);
-// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]]"; a zone moves the value to UTC.
 std::optional<QDateTime> pgParseTimestamp(const char* s, int len, bool withZone);
 // "\x" followed by hex digit pairs (also the older escape form).
 std::optional<QByteArray> pgParseBytea(const char* s, int len);
+// The same into *out, whose memory is used again from one value to the next.
+bool pgDecodeBytea(const char* s, int len, QByteArray* out);
 
 // Text forms for parameters, locale-independent.
 QByteArray pgFormatDate(const QDate& d);
