@@ -391,9 +391,13 @@ TEST(PostgresTypes, NumbersReadAsTheLibraryReadsThem) {
             continue;
         char buf[64];
         const auto shortest = std::to_chars(buf, buf + sizeof buf, d);
-        const int fixed = std::snprintf(buf + 32, 32, "%.6f", d);
+        // The fixed form of a large double has hundreds of digits.
+        char fixedBuf[400];
+        const int fixed = std::snprintf(fixedBuf, sizeof fixedBuf, "%.6f", d);
+        ASSERT_GT(fixed, 0);
+        ASSERT_LT(size_t(fixed), sizeof fixedBuf);
         for (const std::string& text :
-             {std::string(buf, shortest.ptr), std::string(buf + 32, size_t(fixed))}) {
+             {std::string(buf, shortest.ptr), std::string(fixedBuf, size_t(fixed))}) {
             if (!sameBits(pgParseFloat(text.data(), int(text.size())),
                           libraryReads<double>(text))) {
                 ++wrong;
