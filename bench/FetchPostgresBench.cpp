@@ -10,21 +10,17 @@
 // (BenchPostgres.h).
 #include "BenchApp.h"
 #include "BenchPostgres.h"
+#include "BenchRecordset.h"
 #include "BenchRegistry.h"
+#include "ChildRun.h"
 #include "PairedRuns.h"
-#include "app/AppError.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -110,67 +104,6 @@ bool rawFetch(const PgParams& p, const std::string& query, long* rows, double* s
     return ok;
 }
 
-// Runs argv as a child and returns its peak resident memory in KiB (-1 on failure).
-long childPeakKiB(std::vector<std::string> args, const std::vector<std::string>& extraEnv,
-                  bool quiet, double* secs = nullptr) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e)
-        envStore.emplace_back(*e);
-    for (const std::string& e : extraEnv)
-        envStore.push_back(e);
-    std::vector<char*> envp;
-    for (std::string& e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    rusage ru{};
-    if (wait4(pid, &status, 0, &ru) != pid)
-        return -1;
-    if (secs)
-        *secs = seconds(t0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return ru.ru_maxrss;
-}
-
-// Our side: the program's connection and a static, read-only recordset.
-bool fetchIntoRecordset(const QString& cnStr, const std::string& query, long* rows, double* secs,
-                        QString* error) {
-    try {
-        db::Connection cn;
-        cn.setConnectionString(cnStr);
-        cn.open();
-        const auto t0 = std::chrono::steady_clock::now();
-        db::Recordset rs;
-        rs.setSource(QString::fromStdString(query));
-        rs.setActiveConnection(&cn);
-        rs.setCursorType(db::Recordset::adOpenStatic);
-        rs.setLockType(db::Recordset::adLockReadOnly);
-        rs.open(db::Recordset::adCmdText);
-        *secs = seconds(t0);
-        *rows = long(rs.recordCount());
-        return true;
-    } catch (const AppError& e) {
-        *error = e.description();
-        return false;
-    }
-}
-
 std::string selfPath() {
     std::vector<char> buf(4096);
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -207,7 +140,9 @@ SizeRun measureSize(const QString& cnStr, const PgParams& params, const std::str
         },
         [&] {
             const double cpu0 = cpuSeconds();
-            failed = !fetchIntoRecordset(cnStr, query, &ourRows, &secs, &error) || failed;
+            failed = !fetchIntoStaticRecordset(cnStr, QString::fromStdString(query), &ourRows,
+                                               &secs, &error) ||
+                     failed;
             ourCpu.push_back(cpuSeconds() - cpu0);
             return secs;
         });
@@ -233,9 +168,9 @@ DORVEX_BENCH(fetch_postgres) {
         long rows = 0;
         double secs = 0;
         QString error;
-        const bool ok =
-            fetchIntoRecordset(qEnvironmentVariable(kChildEnv),
-                               std::string("SELECT * FROM ") + kTable, &rows, &secs, &error);
+        const bool ok = fetchIntoStaticRecordset(
+            qEnvironmentVariable(kChildEnv),
+            QStringLiteral("SELECT * FROM ") + QLatin1String(kTable), &rows, &secs, &error);
         if (!ok)
             std::fprintf(stderr, "fetch_postgres child: %s\n", qPrintable(error));
         std::fflush(stderr);
@@ -255,16 +190,16 @@ DORVEX_BENCH(fetch_postgres) {
 
     // Peak memory first: a child's figure counts the memory of this process
     // as it was when the child started (the spawn shares it until exec).
-    const long ourKiB = childPeakKiB({selfPath(), "fetch_postgres", "--recordset-child"},
-                                     {std::string(kChildEnv) + "=" + cnStr.toStdString()}, false);
+    const long ourKiB = runProgram({selfPath(), "fetch_postgres", "--recordset-child"},
+                                   {std::string(kChildEnv) + "=" + cnStr.toStdString()}, false);
     double psqlSecs = 0;
     const std::string psql =
         (server ? PgServer::binDir() + QStringLiteral("/psql") : QStringLiteral("psql"))
             .toStdString();
     const long psqlKiB =
-        childPeakKiB({psql, "-X", "-At", "-h", params.host, "-p", params.port, "-U", params.user,
-                      "-d", params.dbname, "-c", std::string("SELECT * FROM ") + kTable},
-                     {"PGPASSWORD=" + params.password}, true, &psqlSecs);
+        runProgram({psql, "-X", "-At", "-h", params.host, "-p", params.port, "-U", params.user,
+                    "-d", params.dbname, "-c", std::string("SELECT * FROM ") + kTable},
+                   {"PGPASSWORD=" + params.password}, true, &psqlSecs);
     if (ourKiB < 0 || psqlKiB <= 0) {
         failBenchf("fetch_postgres", "peak memory not measured (ours %ld, psql %ld)", ourKiB,
                    psqlKiB);

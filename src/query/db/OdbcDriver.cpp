@@ -259,16 +259,15 @@ void OdbcSession::readGetDataAbilities(const QString& driverName) {
     SQLUSMALLINT setPos = SQL_FALSE;
     if (!SQL_SUCCEEDED(SQLGetFunctions(mDbc, SQL_API_SQLSETPOS, &setPos)))
         setPos = SQL_FALSE;
+    const bool mariaDb = driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
     // MariaDB's driver (Connector/ODBC 3.1) answers SQLSetPos(SQL_POSITION)
     // on a row of a block with success, then reads another row, and its next
     // SQLFetch skips or repeats rows: its blocks are read without it.
-    const bool positions =
-        setPos == SQL_TRUE && !driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
-    mGetData = OdbcGetDataAbilities::fromMask(mask, positions);
+    mGetData = OdbcGetDataAbilities::fromMask(mask, setPos == SQL_TRUE && !mariaDb);
     // The same driver, converting a long text to UTF-16 into a bound buffer
     // shorter than the text, reads past the end of its own copy of the value
     // (seen under AddressSanitizer on a latin1 connection).
-    mGetData.widePrefix = !driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive);
+    mGetData.widePrefix = !mariaDb;
 }
 
 void OdbcSession::readProperties() {
