@@ -6,6 +6,9 @@
 #include <QPainterPath>
 #include <QPalette>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Draws one picture on a 16 by 16 grid.
@@ -116,9 +119,13 @@ void draw(QPainter& p, Picture picture, const QColor& ink, const QColor& accent)
     }
 }
 
+// Draws on demand and keeps what it drew: a window's icon is asked for at
+// the same sizes more than once while the window is created. The palette's
+// key is part of the key, so a palette change draws afresh.
 class GridIconEngine : public QIconEngine {
 public:
-    explicit GridIconEngine(GridDrawing draw) : mDraw(std::move(draw)) {}
+    explicit GridIconEngine(GridDrawing draw, QList<QSize> sizes = {})
+        : mDraw(std::move(draw)), mSizes(std::move(sizes)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
@@ -132,17 +139,39 @@ public:
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const Key key{size.width(), size.height(), mode, QGuiApplication::palette().cacheKey()};
+        for (const auto& [k, drawn] : mDrawn)
+            if (k == key)
+                return drawn;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         paint(&painter, QRect(QPoint(), size), mode, state);
+        painter.end();
+        // A handful of sizes and modes are ever asked for; a stale palette's
+        // pictures go when a new one comes.
+        if (!mDrawn.empty() && mDrawn.front().first.palette != key.palette)
+            mDrawn.clear();
+        mDrawn.emplace_back(key, pixmap);
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new GridIconEngine(mDraw); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return mSizes; }
+
+    QIconEngine* clone() const override { return new GridIconEngine(mDraw, mSizes); }
 
 private:
+    struct Key {
+        int width;
+        int height;
+        QIcon::Mode mode;
+        qint64 palette;
+        bool operator==(const Key&) const = default;
+    };
+
     GridDrawing mDraw;
+    QList<QSize> mSizes;
+    std::vector<std::pair<Key, QPixmap>> mDrawn;
 };
 
 }  // namespace
@@ -151,8 +180,10 @@ QIcon GridPaintedIcon(GridDrawing draw) {
     return QIcon(new GridIconEngine(std::move(draw)));
 }
 
-QIcon PaintedIcon(Picture picture) {
-    return GridPaintedIcon([picture](QPainter& painter, QIcon::Mode mode) {
+namespace {
+
+GridDrawing pictureDrawing(Picture picture) {
+    return [picture](QPainter& painter, QIcon::Mode mode) {
         const QPalette palette = QGuiApplication::palette();
         const bool disabled = mode == QIcon::Disabled;
         const QColor ink =
@@ -167,5 +198,16 @@ QIcon PaintedIcon(Picture picture) {
         else
             accent.setAlphaF(0.25);
         draw(painter, picture, ink, accent);
-    });
+    };
+}
+
+}  // namespace
+
+QIcon PaintedIcon(Picture picture) {
+    return GridPaintedIcon(pictureDrawing(picture));
+}
+
+QIcon ProgramWindowIcon() {
+    return QIcon(
+        new GridIconEngine(pictureDrawing(Picture::Program), {QSize(16, 16), QSize(32, 32)}));
 }

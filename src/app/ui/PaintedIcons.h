@@ -35,6 +35,13 @@ enum class Picture {
 
 QIcon PaintedIcon(Picture picture);
 
+// The program's icon for its top-level windows. A drawn icon names no sizes,
+// and the X platform then draws it for the window manager at 16, 32, 64 and
+// 128 pixels whenever a window is created; this one names the two sizes
+// window managers show in title bars and task lists (the desktop file's icon
+// serves the larger places).
+QIcon ProgramWindowIcon();
+
 // An icon drawn by draw on a 16 by 16 grid, scaled to the square of the size
 // asked for and centred in it, antialiased; draw is told the mode the icon is
 // shown in to pick its colours.

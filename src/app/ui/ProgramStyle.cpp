@@ -66,5 +66,5 @@ void UseScreenTwips() {
 void InstallProgramStyle() {
     UseScreenTwips();
     QApplication::setStyle(new ProgramStyle);
-    QApplication::setWindowIcon(PaintedIcon(Picture::Program));
+    QApplication::setWindowIcon(ProgramWindowIcon());
 }

@@ -4,7 +4,9 @@
 #include "app/ui/ProgramStyle.h"
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 
 namespace {
@@ -72,6 +74,30 @@ TEST(PaintedIcons, DisabledPicturesAreGreyed) {
     };
     EXPECT_GT(greenest(normal), 60);
     EXPECT_LT(greenest(disabled), 20);
+}
+
+TEST(PaintedIcons, AnIconDrawsEachSizeOnceUntilThePaletteChanges) {
+    const QIcon icon = PaintedIcon(Picture::Plus);
+    const QPixmap first = icon.pixmap(32);
+    EXPECT_EQ(icon.pixmap(32).cacheKey(), first.cacheKey());
+    EXPECT_NE(icon.pixmap(16).cacheKey(), first.cacheKey());
+    EXPECT_NE(icon.pixmap(32, QIcon::Disabled).cacheKey(), first.cacheKey());
+    // The ink is the palette's: a new palette draws afresh, in its colours.
+    const QPalette before = QGuiApplication::palette();
+    QPalette red = before;
+    red.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+    QGuiApplication::setPalette(red);
+    const QImage inRed = icon.pixmap(32).toImage();
+    QGuiApplication::setPalette(before);
+    EXPECT_NE(inRed, first.toImage());
+    EXPECT_EQ(icon.pixmap(32).toImage(), first.toImage());
+}
+
+TEST(PaintedIcons, TheWindowIconNamesTheSizesWindowManagersShow) {
+    const QIcon icon = ProgramWindowIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    // The same drum as the program's picture.
+    EXPECT_EQ(icon.pixmap(32).toImage(), PaintedIcon(Picture::Program).pixmap(32).toImage());
 }
 
 TEST(ProgramStyle, DrawsTheWindowChromeAndLeavesTheRestToTheDesktopStyle) {
