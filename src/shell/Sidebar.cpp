@@ -86,7 +86,8 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     cboTagValue->setObjectName(QStringLiteral("cboTagValue"));
     cboTagValue->setToolTip(QStringLiteral("Selected tag value"));
     cboTagValue->setAccessibleName(QStringLiteral("Selected tag value"));
-    // Hidden until a tag is clicked; the list starts empty.
+    // Hidden until a tag is clicked; the list starts empty. The tags sidebar
+    // makes it editable when it first shows it.
     cboTagValue->hide();
 
     trvBrowser = new SchemaBrowser(this);
@@ -104,9 +105,6 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     cmdRemoveTag->setGeometry(TwipsToPixels(300), 0, TwipsToPixels(255), TwipsToPixels(255));
     resize(TwipsToPixels(2880), TwipsToPixels(6960));
     applyLayout();
-    // Made editable once it has its place: a combo that has no size yet
-    // measures its contents for one when it becomes editable, at start-up.
-    cboTagValue->setEditable(true);
 }
 
 void Sidebar::mouseMoveEvent(QMouseEvent* event) {

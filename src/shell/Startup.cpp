@@ -67,6 +67,13 @@ void NameProgram() {
 int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow) {
     FontConfigAhead fonts;
     QApplication app(argc, argv);
+    fonts.applicationCreated();
+    // The font thread works on Qt's font database, which goes with the
+    // application: it ends first, however this function is left.
+    const struct FinishFonts {
+        FontConfigAhead& fonts;
+        ~FinishFonts() { fonts.finish(); }
+    } finishFonts{fonts};
     NameProgram();
     InstallProgramStyle();
     Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()), beforeShow,

@@ -111,6 +111,9 @@ TEST_F(TagsSidebarTest, AddStartsRenamingANewTagShownInTheCombo) {
     EXPECT_EQ(item(0)->text(0), QStringLiteral("NewTag"));
     EXPECT_EQ(item(0)->text(1), QString());
     EXPECT_TRUE(combo->isVisible());
+    // Shown, it is editable: the frame made it without its editor.
+    EXPECT_TRUE(combo->isEditable());
+    ASSERT_NE(combo->lineEdit(), nullptr);
     EXPECT_TRUE(combo->currentText().isEmpty());
     typeName(QStringLiteral("Region"));
     EXPECT_EQ(item(0)->text(0), QStringLiteral("Region"));

@@ -221,8 +221,9 @@ TEST_F(FrameTest, SidebarHoldsItsControls) {
     EXPECT_EQ(box->cmdAddTag->toolTip(), QStringLiteral("Add tag (Ins)"));
     EXPECT_EQ(box->cmdRemoveTag->toolTip(), QStringLiteral("Remove tag (Del)"));
     EXPECT_EQ(box->cboTagValue->toolTip(), QStringLiteral("Selected tag value"));
-    EXPECT_TRUE(box->cboTagValue->isEditable());
-    EXPECT_TRUE(box->cboTagValue->isHidden());  // until a tag is clicked
+    // Hidden until a tag is clicked, and editable from then on (the tags
+    // sidebar's tests type into it).
+    EXPECT_TRUE(box->cboTagValue->isHidden());
     EXPECT_EQ(box->lsvTags->columnCount(), 2);
     EXPECT_EQ(box->lsvTags->headerItem()->text(0), QStringLiteral("Tag"));
     EXPECT_EQ(box->lsvTags->headerItem()->text(1), QStringLiteral("Value"));

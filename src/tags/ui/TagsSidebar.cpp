@@ -64,9 +64,7 @@ TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, QObject* par
     QComboBox* combo = mControls.valueCombo;
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->installEventFilter(this);
-    mComboLine = combo->lineEdit();
-    if (mComboLine)
-        mComboLine->installEventFilter(this);
+    watchComboLine();
     connect(combo, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!mRefreshing)
             mPanel.setComboText(text);
@@ -112,6 +110,11 @@ void TagsSidebar::refresh() {
         list->setCurrentItem(selected);
 
     QComboBox* combo = mControls.valueCombo;
+    if (mPanel.comboVisible() && !combo->isEditable()) {
+        combo->setEditable(true);
+        watchComboLine();
+        mShownFills = -1;  // the text goes into the editor it has now
+    }
     if (mPanel.comboFills() != mShownFills) {
         mShownFills = mPanel.comboFills();
         combo->clear();
@@ -125,6 +128,12 @@ void TagsSidebar::refresh() {
         combo->setVisible(mPanel.comboVisible());
     }
     mRefreshing = false;
+}
+
+void TagsSidebar::watchComboLine() {
+    mComboLine = mControls.valueCombo->lineEdit();
+    if (mComboLine)
+        mComboLine->installEventFilter(this);
 }
 
 void TagsSidebar::listItemClicked(QTreeWidgetItem* item) {

@@ -15,6 +15,11 @@ class QTreeWidgetItem;
 // The tags part of the frame's sidebar: wires the list `lsvTags`, the value
 // combo `cboTagValue`, the add and remove buttons and the "Tags" context menu
 // to a TagsPanel over the program's tag store, and shows its state.
+//
+// The combo may come without its editor: it is made editable the first time
+// it is shown. Making a combo editable builds its line edit and its list's
+// popup, and the frame's start-up need not wait for that while the combo is
+// hidden.
 class TagsSidebar : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +55,8 @@ protected:
 private:
     void listItemClicked(QTreeWidgetItem* item);
     void comboEnter();
+    // Watches the combo's line edit, when it has one, for Enter.
+    void watchComboLine();
     void insertTag(int form);
     // Brings the widgets in line with the panel.
     void refresh();
