@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QWidget>
 
 TEST(FontConfigAheadTest, AfterWaitTheConfigurationIsReadAndFontsResolve) {
@@ -31,4 +32,16 @@ TEST(FontConfigAheadTest, WaitingTwiceOrNotAtAllIsSafe) {
         FontConfigAhead fonts;
     }
     EXPECT_NE(FcConfigGetCurrent(), nullptr);
+}
+
+TEST(FontConfigAheadTest, OnceTheApplicationExistsTextCanBeMeasuredWhileTheThreadFillsTheDatabase) {
+    FontConfigAhead fonts;
+    fonts.wait();
+    fonts.applicationCreated();
+    // The frame's first widgets measure text while the thread may still be
+    // listing the installed faces.
+    QWidget w;
+    EXPECT_GT(QFontMetrics(w.font()).horizontalAdvance(QStringLiteral("Tags")), 0);
+    fonts.finish();
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
 }
