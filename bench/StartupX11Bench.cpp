@@ -206,16 +206,24 @@ private:
 
 DORVEX_BENCH(startup_x11) {
     const QString bin = binFolder();
-    const std::string baseline =
+    // DORVEX_BENCH_STARTUP_AGAINST names the bin folder of another build of
+    // the program to compare this one with, in place of the plain window.
+    const QString against = qEnvironmentVariable("DORVEX_BENCH_STARTUP_AGAINST");
+    std::string baseline =
         QFile::encodeName(bin + QStringLiteral("/dorvex_baseline_window")).toStdString();
     if (!QFileInfo(bin + QStringLiteral("/dorvex")).isExecutable() ||
-        !QFileInfo(QFile::decodeName(baseline.c_str())).isExecutable()) {
+        !QFileInfo(QFile::decodeName(baseline.c_str())).isExecutable() ||
+        (!against.isEmpty() && !QFileInfo(against + QStringLiteral("/dorvex")).isExecutable())) {
         failBench(kName, "bin/dorvex or bin/dorvex_baseline_window is missing");
         return;
     }
     QTemporaryDir temp;
     const QString programFolder = temp.path() + QStringLiteral("/bin");
+    const QString againstFolder = temp.path() + QStringLiteral("/against");
+    if (!against.isEmpty())
+        baseline = QFile::encodeName(againstFolder + QStringLiteral("/dorvex")).toStdString();
     if (!temp.isValid() || !copyProgramFolder(bin, programFolder) ||
+        (!against.isEmpty() && !copyProgramFolder(against, againstFolder)) ||
         !QDir().mkpath(temp.path() + QStringLiteral("/home")) ||
         !QDir().mkpath(temp.path() + QStringLiteral("/runtime")) ||
         !QFile::setPermissions(temp.path() + QStringLiteral("/runtime"),
@@ -257,6 +265,7 @@ DORVEX_BENCH(startup_x11) {
         return;
     }
     char extra[96];
-    std::snprintf(extra, sizeof extra, "dorvex_ms=%.1f baseline_ms=%.1f", t.measured, t.baseline);
+    std::snprintf(extra, sizeof extra, "dorvex_ms=%.1f %s_ms=%.1f", t.measured,
+                  against.isEmpty() ? "baseline" : "against", t.baseline);
     printBench(kName, t.ratio, 1.6, extra);
 }
