@@ -10,7 +10,7 @@ jobs=${DORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target dorvex dorvex_postgres dorvex_odbc dorvex_keyring dorvex_xlsx dorvex_help dorvex_icons \
+cmake --build "$build" -j "$jobs" --target dorvex dorvex_sqlite dorvex_postgres dorvex_odbc dorvex_keyring dorvex_xlsx dorvex_help dorvex_icons \
   dorvex_docs dorvex_sample
 out="$build/package"
 mkdir -p "$out"

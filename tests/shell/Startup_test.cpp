@@ -70,10 +70,10 @@ TEST(Startup, AWatcherOfTheFrameEndsTheStartupAfterTheFramePainted) {
     EXPECT_GT(painted, before);
 }
 
-// The frame paints without libpq, the ODBC driver manager, the keyring and
-// workbook libraries (each in a module opened on its first use) and without
-// the image-format plugins, so none of them may creep back into the start-up.
-// SQLite, the embedded default engine, is linked in.
+// The frame paints without SQLite, libpq, the ODBC driver manager, the
+// keyring and workbook libraries (each in a module opened on its first use)
+// and without the image-format plugins, so none of them may creep back into
+// the start-up.
 TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     QProcessEnvironment traced;
     // The run-time linker names every library it opens.
@@ -82,7 +82,8 @@ TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
     for (const char* library :
-         {"libpq.so", "libodbc", "libltdl", "libqt6keychain", "libdorvex_", "/imageformats/"})
+         {"libsqlite3", "libpq.so", "libodbc", "libltdl", "libqt6keychain", "libdorvex_",
+          "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
 
@@ -96,7 +97,7 @@ TEST(Startup, TheProgramIsNamedDorvex) {
 
 namespace {
 
-const char* const kModules[] = {"libdorvex_postgres.so", "libdorvex_odbc.so",
+const char* const kModules[] = {"libdorvex_sqlite.so", "libdorvex_postgres.so", "libdorvex_odbc.so",
                                 "libdorvex_keyring.so", "libdorvex_xlsx.so"};
 
 // The program's executable loaded with module preloaded and every symbol

@@ -9,11 +9,11 @@ namespace db {
 class DriverSession;
 
 // One factory per driver; the provider registry (Providers.cpp) calls them.
-// SQLite, the embedded default, is linked in; PostgreSQL and ODBC are modules
-// of their own, built with their client libraries (PostgresDriver.cpp and
-// OdbcDriver.cpp export the modules' factories): their factories, in
-// DriverModule.cpp, open the module on the driver's first use and raise the
-// driver's error when the module or its client library is missing.
+// Each driver is a module of its own, built with its client library
+// (SqliteSession.cpp, PostgresDriver.cpp, OdbcDriver.cpp export the modules'
+// factories); these factories, in DriverModule.cpp, open the module on the
+// driver's first use and raise the driver's error when the module or its
+// client library is missing.
 std::unique_ptr<DriverSession> CreateSqliteSession();
 std::unique_ptr<DriverSession> CreatePostgresSession();
 // The ODBC session also serves the older provider names (SQLOLEDB,

@@ -3,7 +3,6 @@
 #include "query/db/DbError.h"
 #include "query/db/Driver.h"
 #include "query/db/DriverFactories.h"
-#include "query/db/SqliteSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +97,8 @@ std::unique_ptr<DriverSession> createSession(const QString& fileName, const char
 }  // namespace
 
 std::unique_ptr<DriverSession> CreateSqliteSession() {
-    return std::make_unique<SqliteSession>();
+    return createSession(QStringLiteral(DORVEX_SQLITE_MODULE), "DorvexCreateSqliteSession",
+                         QStringLiteral("SQLite"));
 }
 
 std::unique_ptr<DriverSession> CreatePostgresSession() {

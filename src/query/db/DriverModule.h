@@ -8,8 +8,7 @@ namespace db {
 
 class DriverSession;
 
-// The PostgreSQL and ODBC drivers are loadable modules (SQLite, the embedded
-// default, is linked in), each exporting one C function of this type,
+// Every driver is a loadable module that exports one C function of this type,
 // which makes an unopened session (the caller owns it).
 using ModuleSessionFactory = DriverSession* (*)();
 

@@ -626,3 +626,9 @@ QVariant SqliteSession::lastInsertId() {
 }
 
 }  // namespace db
+
+// The module's entry point (DriverModule.h): the program opens this module on
+// its first SQLite connection and calls it for every session.
+extern "C" Q_DECL_EXPORT db::DriverSession* DorvexCreateSqliteSession() {
+    return new db::SqliteSession();
+}

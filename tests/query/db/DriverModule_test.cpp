@@ -25,6 +25,7 @@ struct ModuleCase {
     QString fileName;
     const char* factory;
 } const kModules[] = {
+    {QStringLiteral("libdorvex_sqlite.so"), "DorvexCreateSqliteSession"},
     {kPostgresModule, kPostgresFactory},
     {QStringLiteral("libdorvex_odbc.so"), "DorvexCreateOdbcSession"},
 };
