@@ -80,7 +80,6 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     lsvTags->setItemsExpandable(false);
     lsvTags->setUniformRowHeights(true);
     lsvTags->header()->setStretchLastSection(false);
-    lsvTags->header()->resizeSection(0, TwipsToPixels(960));
 
     cboTagValue = new QComboBox(fraTags);
     cboTagValue->setObjectName(QStringLiteral("cboTagValue"));
@@ -133,11 +132,21 @@ void Sidebar::resizeEvent(QResizeEvent* event) {
     applyLayout();
 }
 
+void Sidebar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mColumnsSized)
+        return;
+    mColumnsSized = true;
+    lsvTags->header()->resizeSection(0, TwipsToPixels(960));
+    applyLayout();
+}
+
 void Sidebar::applyLayout() {
     cmdCloseBox->setGeometry(pxRect(mLayout.closeBox));
     fraTags->setGeometry(pxRect(mLayout.tags));
     lsvTags->setGeometry(pxRect(mLayout.tagsList));
     cboTagValue->setGeometry(pxRect(mLayout.tagValue));
     trvBrowser->setGeometry(pxRect(mLayout.browser));
-    lsvTags->header()->resizeSection(1, std::max(0, TwipsToPixels(mLayout.valueColumnWidth)));
+    if (mColumnsSized)
+        lsvTags->header()->resizeSection(1, std::max(0, TwipsToPixels(mLayout.valueColumnWidth)));
 }

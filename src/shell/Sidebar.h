@@ -39,10 +39,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyLayout();
 
     SidebarLayout mLayout;
     SidebarSplitter mSplitter;
+    // The tags list's columns are first sized when the sidebar is shown:
+    // sizing a header section measures the header's font, and the frame is
+    // built while the program's font configuration is still being read.
+    bool mColumnsSized = false;
 };

@@ -43,10 +43,13 @@ void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow, FontConfi
     CreateTagStore();
     InstallTagClipboardReader();
 
-    if (fonts)
-        fonts->wait();
+    // The frame's widgets are made while the font configuration may still be
+    // being read (they measure no text until shown); the frame is shown, and
+    // its text measured, once it is read.
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (fonts)
+        fonts->wait();
     if (beforeShow)
         beforeShow(frame);
     // Shown before it loads, so that nothing frame load opens can come up
