@@ -15,7 +15,7 @@ class FontConfigAhead;
 // Start-up: fixes the file locations (AppPaths), finds the Jet provider,
 // installs the program's prompter and shows the frame, its SQL window holding
 // the first of sqlFiles (the SQL files named on the command line). When fonts
-// is given, the frame is made once it has read the font configuration.
+// is given, the frame is shown once it has read the font configuration.
 void Main(const QStringList& sqlFiles = {}, const FrameWatcher& beforeShow = {},
           FontConfigAhead* fonts = nullptr);
 
