@@ -48,6 +48,13 @@ inline void failBench(const char* name, const char* why) {
     failBench(name, why);
 }
 
+// Prints the line of a figure kept for comparison, which has no limit of its
+// own.
+inline void printBenchFigure(const char* name, double ratio, const char* extra = "") {
+    std::printf("BENCH %s ratio=%.3f limit=none%s%s\n", name, ratio, *extra ? " " : "", extra);
+    std::fflush(stdout);
+}
+
 // Prints the line every case ends with.
 inline void printBench(const char* name, double ratio, double limit, const char* extra = "") {
     if (!(ratio <= limit))

@@ -1,14 +1,30 @@
-// Start to the painted main frame: the program's start-up (its own code, built
-// into dorvex_startup_frame, which ends once the frame has painted) against a
-// minimal Qt program showing an empty main window, both started as child
-// processes on the offscreen platform, pair by pair in alternating order, and
-// compared by the median of the pairs' ratios. The first, cold start of each
-// is one of the pairs.
+// Start to the painted main frame on a real X display, measured from outside:
+// a private Xvfb runs, and pair by pair in alternating order the program
+// itself (bin/dorvex, unchanged) and a plain Qt program showing an empty main
+// window are started on it with the xcb platform. Each is timed from just
+// before its start until its first top-level window is mapped and drawn into,
+// as the X server reports it (see X11PaintWatch), and then ended. The first,
+// cold start of each is one of the pairs; the ratio is the median of the
+// pairs' ratios.
+//
+// The program runs from a copy of its folder (hard links where the file
+// system allows) with a home and XDG folders of its own in a temporary
+// folder, so it finds no settings of anyone's and writes none where a user
+// would look; a first start in such a folder asks nothing before its frame
+// is painted (the Connect dialog comes after the paint).
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
+#include "X11PaintWatch.h"
+#include "XvfbServer.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +32,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -26,105 +43,229 @@ extern char** environ;
 
 namespace {
 
-long long nowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+constexpr const char* kName = "startup";
 
-std::string binFolder() {
+QString binFolder() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0)
-        return ".";
-    std::string s(path, static_cast<size_t>(n));
-    return s.substr(0, s.find_last_of('/'));
+        return QStringLiteral(".");
+    return QFileInfo(QString::fromLocal8Bit(path, static_cast<int>(n))).absolutePath();
 }
 
-// Starts exe and returns the milliseconds from just before the start to the
-// first paint it reports, or nothing when it reports none within 30 seconds.
-std::optional<double> startToPaintMs(const std::string& exe) {
+// A hard link of from at to, or a copy where linking is not possible.
+bool linkOrCopy(const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return QFile::copy(from, to) && QFile::setPermissions(to, QFile(from).permissions());
+}
+
+// The program's folder as a user has it: the executable, its driver
+// modules and its help, without the settings the build folder may hold.
+bool copyProgramFolder(const QString& bin, const QString& target) {
+    if (!QDir().mkpath(target))
+        return false;
+    QStringList files{QStringLiteral("dorvex")};
+    files += QDir(bin).entryList({QStringLiteral("libdorvex_*.so")}, QDir::Files);
+    for (const QString& f : files) {
+        if (!linkOrCopy(bin + u'/' + f, target + u'/' + f))
+            return false;
+    }
+    const QString help = bin + QStringLiteral("/Dorvex.help");
+    QDirIterator it(help, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to =
+            target + QStringLiteral("/Dorvex.help/") + QDir(help).relativeFilePath(from);
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !linkOrCopy(from, to))
+            return false;
+    }
+    return true;
+}
+
+// The environment the programs start with: this one, with the display, the
+// platform, the home and the XDG folders replaced.
+std::vector<std::string> childEnvironment(const std::string& display, const QString& root) {
+    const std::vector<std::string> replaced{
+        "DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY=", "QT_QPA_PLATFORM=", "HOME=", "XDG_"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+        bool keep = true;
+        for (const std::string& r : replaced)
+            keep = keep && std::strncmp(*e, r.c_str(), r.size()) != 0;
+        if (keep)
             env.emplace_back(*e);
     }
-    env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    int out[2];
-    if (pipe(out) != 0)
-        return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = exe;
-    char* argv[] = {program.data(), nullptr};
-
-    const long long started = nowUs();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return std::nullopt;
-    }
-
-    std::string text;
-    const long long deadline = started + 30'000'000;
-    char buf[256];
-    while (text.find('\n') == std::string::npos && nowUs() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    const std::string key = "FIRST_PAINT_US ";
-    const size_t at = text.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    const long long painted = std::atoll(text.c_str() + at + key.size());
-    return (painted - started) / 1000.0;
+    const std::string r = QFile::encodeName(root).toStdString();
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("HOME=" + r + "/home");
+    env.push_back("XDG_CONFIG_HOME=" + r + "/home/.config");
+    env.push_back("XDG_DATA_HOME=" + r + "/home/.local/share");
+    env.push_back("XDG_CACHE_HOME=" + r + "/home/.cache");
+    env.push_back("XDG_STATE_HOME=" + r + "/home/.local/state");
+    env.push_back("XDG_RUNTIME_DIR=" + r + "/runtime");
+    return env;
 }
+
+// Every process in process group group.
+std::vector<pid_t> groupMembers(pid_t group) {
+    std::vector<pid_t> members;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return members;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        if (getpgid(pid) == group)
+            members.push_back(pid);
+    }
+    closedir(proc);
+    return members;
+}
+
+class Runner {
+public:
+    Runner(X11PaintWatch& watch, std::vector<std::string> env)
+        : mWatch(watch), mEnv(std::move(env)) {}
+
+    // Starts exe in a process group of its own and returns the milliseconds
+    // from just before the start to its first painted window, or nothing
+    // (with mWhy set) when none is seen within 30 seconds. The program and
+    // whatever it started are ended before this returns.
+    std::optional<double> startToPaintMs(const std::string& exe) {
+        mWatch.drain();
+        std::vector<char*> envp;
+        for (std::string& s : mEnv)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string program = exe;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+
+        const auto started = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, exe.c_str(), &actions, &attr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        if (rc != 0) {
+            mWhy = exe + " cannot be started";
+            return std::nullopt;
+        }
+        uint32_t window = 0;
+        bool mapped = false;
+        const bool painted = mWatch.waitPainted(pid, 30'000, &window, &mapped);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        end(pid);
+        if (mapped)
+            mWatch.waitDestroyed(window, 5000);
+        if (!painted) {
+            mWhy = exe + (mapped ? ": its window was mapped but never drawn"
+                                 : ": no window of it was mapped within 30 s");
+            return std::nullopt;
+        }
+        return ms;
+    }
+
+    const std::string& why() const { return mWhy; }
+
+private:
+    // Ends pid's process group and waits for pid; anything left in the
+    // group is a fault of the measurement and is ended too.
+    void end(pid_t pid) {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        for (int tries = 0; tries < 100; ++tries) {
+            const std::vector<pid_t> left = groupMembers(pid);
+            if (left.empty())
+                return;
+            for (pid_t p : left)
+                kill(p, SIGKILL);
+            usleep(10'000);
+        }
+        if (mWhy.empty())
+            mWhy = "a process started by the program could not be ended";
+    }
+
+    X11PaintWatch& mWatch;
+    std::vector<std::string> mEnv;
+    std::string mWhy;
+};
 
 }  // namespace
 
 DORVEX_BENCH(startup) {
-    const std::string bin = binFolder();
-    const std::string frame = bin + "/dorvex_startup_frame";
-    const std::string baseline = bin + "/dorvex_startup_baseline";
+    const QString bin = binFolder();
+    // DORVEX_BENCH_STARTUP_AGAINST names the bin folder of another build of
+    // the program to compare this one with, in place of the plain window.
+    const QString against = qEnvironmentVariable("DORVEX_BENCH_STARTUP_AGAINST");
+    std::string baseline =
+        QFile::encodeName(bin + QStringLiteral("/dorvex_baseline_window")).toStdString();
+    if (!QFileInfo(bin + QStringLiteral("/dorvex")).isExecutable() ||
+        !QFileInfo(QFile::decodeName(baseline.c_str())).isExecutable() ||
+        (!against.isEmpty() && !QFileInfo(against + QStringLiteral("/dorvex")).isExecutable())) {
+        failBench(kName, "bin/dorvex or bin/dorvex_baseline_window is missing");
+        return;
+    }
+    QTemporaryDir temp;
+    const QString programFolder = temp.path() + QStringLiteral("/bin");
+    const QString againstFolder = temp.path() + QStringLiteral("/against");
+    if (!against.isEmpty())
+        baseline = QFile::encodeName(againstFolder + QStringLiteral("/dorvex")).toStdString();
+    if (!temp.isValid() || !copyProgramFolder(bin, programFolder) ||
+        (!against.isEmpty() && !copyProgramFolder(against, againstFolder)) ||
+        !QDir().mkpath(temp.path() + QStringLiteral("/home")) ||
+        !QDir().mkpath(temp.path() + QStringLiteral("/runtime")) ||
+        !QFile::setPermissions(temp.path() + QStringLiteral("/runtime"),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        failBench(kName, "cannot lay out the program's folder in a temporary folder");
+        return;
+    }
+    const std::string program =
+        QFile::encodeName(programFolder + QStringLiteral("/dorvex")).toStdString();
+
+    XvfbServer server;
+    std::string why;
+    if (!server.start(1920, 1080, &why)) {
+        failBench(kName, why.c_str());
+        return;
+    }
+    X11PaintWatch watch;
+    if (!watch.open(server.display(), &why)) {
+        failBench(kName, why.c_str());
+        return;
+    }
+
+    Runner runner(watch, childEnvironment(server.display(), temp.path()));
     // Start-up times on a busy machine scatter by a few milliseconds either
     // way; 21 alternating pairs keep the median steady.
     constexpr int kPairs = 21;
-    std::string missing;
-    const auto timed = [&missing](const std::string& exe) {
-        const std::optional<double> ms = startToPaintMs(exe);
-        if (!ms && missing.empty())
-            missing = exe;
+    bool failed = false;
+    const auto timed = [&](const std::string& exe) {
+        if (failed)
+            return 0.0;
+        const std::optional<double> ms = runner.startToPaintMs(exe);
+        failed = !ms;
         return ms.value_or(0);
     };
     const PairedTimes t = pairedMedians(
-        kPairs, [&] { return timed(baseline); }, [&] { return timed(frame); });
-    if (!missing.empty()) {
-        failBench("startup", (missing + " reported no first paint").c_str());
+        kPairs, [&] { return timed(baseline); }, [&] { return timed(program); });
+    if (failed || !runner.why().empty()) {
+        failBench(kName, runner.why().c_str());
         return;
     }
     char extra[96];
-    std::snprintf(extra, sizeof extra, "dorvex_ms=%.1f baseline_ms=%.1f", t.measured, t.baseline);
-    printBench("startup", t.ratio, 2.0, extra);
+    std::snprintf(extra, sizeof extra, "dorvex_ms=%.1f %s_ms=%.1f", t.measured,
+                  against.isEmpty() ? "baseline" : "against", t.baseline);
+    printBench(kName, t.ratio, 1.6, extra);
 }
