@@ -1,8 +1,9 @@
 // dorvex_bench [case]: runs one benchmark case, or all of them without an
 // argument, each in a process of its own (so the peak memory a case prints
 // is its own). Each case prints "BENCH <case> ratio=<measured/baseline>
-// limit=<target>". The exit code is 1 when a ratio is over its limit (or a
-// case failed to run), else 0.
+// limit=<target>", or "limit=none" for a figure kept only for comparison.
+// The exit code is 1 when a ratio is over its limit (or a case failed to
+// run), else 0.
 #include "BenchRegistry.h"
 #include "ChildRun.h"
 
