@@ -185,10 +185,13 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         emit elapsedShown(mOutcome.elapsedMs);
     };
     bool arrived = false;  // the window was given the records as they arrived
-    // The records shown before are freed once the new ones have their first
-    // screen (or the statement has ended): freeing them at the same time
-    // would hold up the new statement's first rows.
+    // The records shown before are freed once the new ones have had their
+    // first screen painted, at the second report of the fetch's progress (or
+    // when the statement has ended): freeing hundreds of megabytes takes the
+    // process's memory map for tens of milliseconds, and the new statement's
+    // first rows and first paint would wait for it.
     std::shared_ptr<db::RecordData> previous;
+    int progressReports = 0;
     try {
         previous = detachRecords();
         mCn->clearErrors();
@@ -205,8 +208,10 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
                 emit recordsArriving(arriving);
             });
         const QMetaObject::Connection firstRows =
-            connect(arriving, &db::Recordset::fetchProgress, this,
-                    [&previous] { db::releaseRecords(std::move(previous)); });
+            connect(arriving, &db::Recordset::fetchProgress, this, [&previous, &progressReports] {
+                if (++progressReports == 2)
+                    db::releaseRecords(std::move(previous));
+            });
         qint64 affected = -2;
         const bool completed = mRunner().DoQuery(rs.get(), affected, mAsyncCapable);
         disconnect(started);
