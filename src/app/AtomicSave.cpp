@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -17,11 +18,17 @@ namespace {
 }
 
 // Writes every byte; false with errno set when the system refuses one.
+// A large file is written a piece at a time, and the disk is set to work on
+// each piece as soon as it is written, so that the flush that ends the save
+// waits for the last piece rather than for the whole file.
 bool writeAll(int fd, QByteArrayView bytes) {
+    constexpr qsizetype kPiece = qsizetype(8) << 20;
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
+    off_t written = 0;
+    off_t flushing = 0;  // where the next piece to hand to the disk starts
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min(left, kPiece)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -29,6 +36,12 @@ bool writeAll(int fd, QByteArrayView bytes) {
         }
         data += n;
         left -= n;
+        written += n;
+        if (written - flushing >= kPiece) {
+            // Only a start: no error of it matters, the final flush reports.
+            ::sync_file_range(fd, flushing, written - flushing, SYNC_FILE_RANGE_WRITE);
+            flushing = written;
+        }
     }
     return true;
 }

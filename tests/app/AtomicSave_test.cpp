@@ -129,6 +129,19 @@ TEST(AtomicSave, AnEmptyTextMakesAnEmptyFile) {
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
+// A large file is written in pieces of 8 MB; one of two and a bit pieces
+// arrives byte for byte.
+TEST(AtomicSave, AFileOfSeveralPiecesArrivesWhole) {
+    const QString path = pathOf(QStringLiteral("value.bin"));
+    writeTestFile(path, "the old value");
+    QByteArray bytes(2 * (8 << 20) + 12345, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 3);
+    SaveFileAtomically(path, bytes);
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("value.bin")));
+}
+
 // The disk fills up in the middle of the save: the old file stays whole, the
 // message says why, and the half-written bytes are gone.
 TEST(AtomicSave, AWriteThatRunsOutOfRoomLeavesTheOldFileWhole) {
