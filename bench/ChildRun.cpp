@@ -11,18 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern char** environ;
 
 namespace {
-
-bool selfPath(char* path, size_t size) {
-    const ssize_t n = readlink("/proc/self/exe", path, size - 1);
-    if (n <= 0)
-        return false;
-    path[n] = 0;
-    return true;
-}
 
 int waitFor(pid_t pid) {
     int status = 0;
@@ -33,23 +26,35 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
+std::string benchExecutablePath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+std::string benchBinFolder() {
+    const std::string path = benchExecutablePath();
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 int runBenchCase(const char* name) {
-    char self[4096];
-    if (!selfPath(self, sizeof self))
+    std::string self = benchExecutablePath();
+    if (self.empty())
         return -1;
-    char* argv[] = {self, const_cast<char*>(name), nullptr};
+    char* argv[] = {self.data(), const_cast<char*>(name), nullptr};
     pid_t pid = 0;
     std::fflush(stdout);
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0)
         return -1;
     return waitFor(pid);
 }
 
 std::string runBenchChild(const std::vector<std::string>& args) {
-    char self[4096];
-    if (!selfPath(self, sizeof self))
+    std::string self = benchExecutablePath();
+    if (self.empty())
         return {};
-    std::vector<char*> argv{self};
+    std::vector<char*> argv{self.data()};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -61,7 +66,7 @@ std::string runBenchChild(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;

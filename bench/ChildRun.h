@@ -19,5 +19,11 @@ int runBenchCase(const char* name);
 long runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                 bool quiet, double* secs = nullptr);
 
+// This benchmark executable's path (empty when the system cannot say), and
+// its folder, the build's bin folder with the programs the cases time ("."
+// when unknown).
+std::string benchExecutablePath();
+std::string benchBinFolder();
+
 // Resident memory of this process now, in KiB.
 long currentRssKib();

@@ -104,12 +104,6 @@ bool rawFetch(const PgParams& p, const std::string& query, long* rows, double* s
     return ok;
 }
 
-std::string selfPath() {
-    std::vector<char> buf(4096);
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    return n > 0 ? std::string(buf.data(), size_t(n)) : std::string();
-}
-
 // One size's pairs: wall times and the process's CPU time of each side.
 struct SizeRun {
     PairedTimes wall;
@@ -190,7 +184,7 @@ DORVEX_BENCH(fetch_postgres) {
 
     // Peak memory first: a child's figure counts the memory of this process
     // as it was when the child started (the spawn shares it until exec).
-    const long ourKiB = runProgram({selfPath(), "fetch_postgres", "--recordset-child"},
+    const long ourKiB = runProgram({benchExecutablePath(), "fetch_postgres", "--recordset-child"},
                                    {std::string(kChildEnv) + "=" + cnStr.toStdString()}, false);
     double psqlSecs = 0;
     const std::string psql =

@@ -13,6 +13,7 @@
 // would look; a first start in such a folder asks nothing before its frame
 // is painted (the Connect dialog comes after the paint).
 #include "BenchRegistry.h"
+#include "ChildRun.h"
 #include "PairedRuns.h"
 #include "X11PaintWatch.h"
 #include "XvfbServer.h"
@@ -31,7 +32,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,14 +44,6 @@ extern char** environ;
 namespace {
 
 constexpr const char* kName = "startup";
-
-QString binFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return QStringLiteral(".");
-    return QFileInfo(QString::fromLocal8Bit(path, static_cast<int>(n))).absolutePath();
-}
 
 // A hard link of from at to, or a copy where linking is not possible.
 bool linkOrCopy(const QString& from, const QString& to) {
@@ -205,7 +197,7 @@ private:
 }  // namespace
 
 DORVEX_BENCH(startup) {
-    const QString bin = binFolder();
+    const QString bin = QFile::decodeName(benchBinFolder().c_str());
     // DORVEX_BENCH_STARTUP_AGAINST names the bin folder of another build of
     // the program to compare this one with, in place of the plain window.
     const QString against = qEnvironmentVariable("DORVEX_BENCH_STARTUP_AGAINST");

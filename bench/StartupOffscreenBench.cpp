@@ -11,6 +11,7 @@
 // minimal program paints in about 16 ms and the ratio mostly measures what
 // the program's frame draws.
 #include "BenchRegistry.h"
+#include "ChildRun.h"
 #include "PairedRuns.h"
 
 #include <fcntl.h>
@@ -21,7 +22,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -36,15 +36,6 @@ long long nowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string binFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    std::string s(path, static_cast<size_t>(n));
-    return s.substr(0, s.find_last_of('/'));
 }
 
 // Starts exe and returns the milliseconds from just before the start to the
@@ -111,7 +102,7 @@ std::optional<double> startToPaintMs(const std::string& exe) {
 }  // namespace
 
 DORVEX_BENCH(startup_offscreen) {
-    const std::string bin = binFolder();
+    const std::string bin = benchBinFolder();
     const std::string frame = bin + "/dorvex_startup_frame";
     const std::string baseline = bin + "/dorvex_startup_baseline";
     // Start-up times on a busy machine scatter by a few milliseconds either

@@ -207,7 +207,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
                 arrived = true;
                 emit recordsArriving(arriving);
             });
-        const QMetaObject::Connection firstRows =
+        const QMetaObject::Connection progressed =
             connect(arriving, &db::Recordset::fetchProgress, this, [&previous, &progressReports] {
                 if (++progressReports == 2)
                     db::releaseRecords(std::move(previous));
@@ -215,7 +215,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         qint64 affected = -2;
         const bool completed = mRunner().DoQuery(rs.get(), affected, mAsyncCapable);
         disconnect(started);
-        disconnect(firstRows);
+        disconnect(progressed);
         db::releaseRecords(std::move(previous));
         mOutcome.completed = completed;
         mOutcome.interrupted = !completed;
