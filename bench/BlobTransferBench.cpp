@@ -6,7 +6,9 @@
 // replaces the file, which is what makes it atomic and durable; a copy
 // flushed the same way, and that flush alone, are printed beside it to show
 // what the flush costs. (QFile::copy is no plain copy: it flushes its
-// temporary file with fdatasync before it links it in place.)
+// temporary file with fdatasync before it links it in place.) The copy's
+// writes reach the disk between pairs, untimed, so that they do not land in
+// the flush of a save that follows.
 #include "BenchApp.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
@@ -123,7 +125,17 @@ DORVEX_BENCH(blob_transfer) {
             ::close(out);
         if (copied != kBytes)
             failBench("blob_transfer", "the plain copy failed");
-        return msSince(timer);
+        const double ms = msSince(timer);
+        // Closing a file that was cut short and written again makes ext4
+        // start writing it to the disk; the next save's flush would wait
+        // for that too. The copy's writes are finished here, untimed, so
+        // that neither side of a pair pays for the other's.
+        const int written = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        if (written >= 0) {
+            ::fsync(written);
+            ::close(written);
+        }
+        return ms;
     };
     // The file the copies read and both targets, so each replaces a file of
     // the same size; and warm caches.
