@@ -7,9 +7,14 @@
 #include <unistd.h>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -17,37 +22,105 @@ namespace {
     RaiseAppError(FileErrorText(errorNumber));
 }
 
-// Writes every byte; false with errno set when the system refuses one.
-// A large file is written a piece at a time, and the disk is set to work on
-// each piece as soon as it is written, so that the flush that ends the save
-// waits for the last piece rather than for the whole file.
+// A large file is written a piece at a time.
+constexpr qsizetype kPiece = qsizetype(8) << 20;
+
+// Flushes a file to the disk on a thread of its own while it is being
+// written: the disk takes the first pieces while the later ones are still
+// copied, and the flush that ends the save waits for the last ones only.
+// Each flush covers whatever has been written when it starts.
+class FlushWhileWriting {
+public:
+    explicit FlushWhileWriting(int fd) : mFd(fd), mThread([this] { run(); }) {}
+    ~FlushWhileWriting() { stop(); }
+
+    void written() {
+        {
+            std::lock_guard lock(mMutex);
+            ++mPieces;
+        }
+        mWake.notify_one();
+    }
+
+    // Waits for the flush under way. The first error number a flush met, or
+    // 0: the system reports a write error to one flush only, which may have
+    // been this thread's.
+    int stop() {
+        {
+            std::lock_guard lock(mMutex);
+            mStop = true;
+        }
+        mWake.notify_one();
+        if (mThread.joinable())
+            mThread.join();
+        return mError;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mMutex);
+        int flushed = 0;
+        while (true) {
+            mWake.wait(lock, [&] { return mStop || mPieces > flushed; });
+            if (mStop || mError != 0)
+                return;
+            flushed = mPieces;
+            lock.unlock();
+            // A device that cannot be flushed (EINVAL) holds no file to keep.
+            const int error = ::fdatasync(mFd) == 0 || errno == EINVAL ? 0 : errno;
+            lock.lock();
+            mError = error;
+        }
+    }
+
+    const int mFd;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    int mPieces = 0;
+    bool mStop = false;
+    int mError = 0;
+    std::thread mThread;  // last: it starts once the members above exist
+};
+
+// Writes every byte; false with errno set when the system refuses one. A
+// file of several pieces is flushed while it is written.
 bool writeAll(int fd, QByteArrayView bytes) {
-    constexpr qsizetype kPiece = qsizetype(8) << 20;
+    std::optional<FlushWhileWriting> flusher;
+    if (bytes.size() > kPiece)
+        flusher.emplace(fd);
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     off_t written = 0;
-    off_t flushing = 0;  // where the next piece to hand to the disk starts
     while (left > 0) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min(left, kPiece)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            const int error = errno;
+            if (flusher)
+                flusher->stop();
+            errno = error;
             return false;
+        }
+        if (flusher) {
+            // Only a start of the piece's way to the disk: no error of it
+            // matters, the flushes report.
+            ::sync_file_range(fd, written, n, SYNC_FILE_RANGE_WRITE);
+            flusher->written();
         }
         data += n;
         left -= n;
         written += n;
-        if (written - flushing >= kPiece) {
-            // Only a start: no error of it matters, the final flush reports.
-            ::sync_file_range(fd, flushing, written - flushing, SYNC_FILE_RANGE_WRITE);
-            flushing = written;
-        }
+    }
+    if (const int error = flusher ? flusher->stop() : 0) {
+        errno = error;
+        return false;
     }
     return true;
 }
 
-// Closes fd, keeping the first error number seen: a full disk may first show
-// when the data is flushed.
+// Flushes and closes fd, keeping the first error number seen: a full disk
+// may first show when the data is flushed.
 bool finish(int fd, bool ok, int& errorNumber) {
     if (ok && ::fsync(fd) != 0 && errno != EINVAL)
         ok = false;
@@ -59,6 +132,32 @@ bool finish(int fd, bool ok, int& errorNumber) {
     }
     return ok;
 }
+
+// Keeps a large file that a save replaces open over the rename, so that the
+// system frees its blocks when it is closed, on a pool thread, rather than in
+// the rename: for a file of a hundred megabytes that takes tens of
+// milliseconds, more on a disk that is told of every block freed.
+class ReplacedFile {
+public:
+    ReplacedFile(const QByteArray& path, off_t size)
+        : mFd(size >= kPiece ? ::open(path.constData(), O_PATH | O_CLOEXEC) : -1) {}
+    ~ReplacedFile() {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    // Called once the file is replaced.
+    void release() {
+        if (mFd >= 0)
+            QThreadPool::globalInstance()->start([fd = mFd] { ::close(fd); });
+        mFd = -1;
+    }
+
+private:
+    int mFd;
+};
 
 // A device or a pipe is no file to replace: the bytes go into it as they are.
 void writeInto(const QByteArray& target, QByteArrayView bytes) {
@@ -155,6 +254,7 @@ void SaveFileAtomically(const QString& path, QByteArrayView bytes, NewFileAccess
     ok = ok && writeAll(fd, bytes);
     int errorNumber = 0;
     ok = finish(fd, ok, errorNumber);
+    ReplacedFile replaced(target, exists ? st.st_size : 0);
     if (ok && ::rename(tmpPath.constData(), target.constData()) != 0) {
         ok = false;
         errorNumber = errno;
@@ -164,4 +264,5 @@ void SaveFileAtomically(const QString& path, QByteArrayView bytes, NewFileAccess
         raiseError(errorNumber);
     }
     syncFolder(folder);
+    replaced.release();
 }

@@ -6,9 +6,12 @@
 #include "query/db/Recordset.h"
 #include "query/db/SqlDialect.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstdint>
 
 namespace {
 
@@ -18,6 +21,21 @@ constexpr qint64 kNoEngineLimit = 0x7fffffffffffLL;  // what memory allows
 
 QString bytesText(qint64 n) {
     return QLocale::c().toString(n) + QStringLiteral(" bytes");
+}
+
+// Asks for a large array's memory in huge pages before it is filled: the
+// system then takes a fault per 2 MB instead of one per 4 KB page, which for
+// a file of a hundred megabytes costs more than reading it.
+void preferHugePages(QByteArray& bytes) {
+    constexpr qsizetype kWorthIt = qsizetype(8) << 20;
+    if (bytes.size() < kWorthIt)
+        return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + static_cast<std::uintptr_t>(bytes.size())) & ~(page - 1);
+    // Only advice: where the system has none to give, small pages serve.
+    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -80,6 +98,7 @@ QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit) {
         RaiseAppError(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
     };
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    preferHugePages(bytes);
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(bytes.data() + done, size - done);

@@ -129,11 +129,12 @@ TEST(AtomicSave, AnEmptyTextMakesAnEmptyFile) {
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
-// A large file is written in pieces of 8 MB; one of two and a bit pieces
-// arrives byte for byte.
+// A large file is written in pieces of 8 MB while a thread flushes it; one
+// of two and a bit pieces arrives byte for byte, over a large file whose
+// space is given back after the save.
 TEST(AtomicSave, AFileOfSeveralPiecesArrivesWhole) {
     const QString path = pathOf(QStringLiteral("value.bin"));
-    writeTestFile(path, "the old value");
+    writeTestFile(path, QByteArray(9 << 20, 'o'));
     QByteArray bytes(2 * (8 << 20) + 12345, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 7919) >> 3);
@@ -142,21 +143,33 @@ TEST(AtomicSave, AFileOfSeveralPiecesArrivesWhole) {
     EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("value.bin")));
 }
 
-// The disk fills up in the middle of the save: the old file stays whole, the
+// The disk fills up in the middle of the save, of a small file and of one of
+// several pieces flushed while it is written: the old file stays whole, the
 // message says why, and the half-written bytes are gone.
 TEST(AtomicSave, AWriteThatRunsOutOfRoomLeavesTheOldFileWhole) {
+    struct Case {
+        qsizetype size;
+        rlim_t room;
+    };
+    const Case cases[] = {
+        {256 * 1024, 16 * 1024},
+        {3 * (8 << 20), 12 << 20},
+    };
     const QString path = pathOf(QStringLiteral("big.sql"));
-    writeTestFile(path, "the old text");
-    const QByteArray big(256 * 1024, 'x');
-    QString message;
-    {
-        FileSizeLimit limit(16 * 1024);
-        ASSERT_TRUE(limit.active());
-        message = raisedMessage([&] { SaveFileAtomically(path, big); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        writeTestFile(path, "the old text");
+        const QByteArray big(c.size, 'x');
+        QString message;
+        {
+            FileSizeLimit limit(c.room);
+            ASSERT_TRUE(limit.active());
+            message = raisedMessage([&] { SaveFileAtomically(path, big); });
+        }
+        EXPECT_EQ(message, qt_error_string(EFBIG));
+        EXPECT_EQ(readBytes(path), QByteArray("the old text"));
+        EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("big.sql")));
     }
-    EXPECT_EQ(message, qt_error_string(EFBIG));
-    EXPECT_EQ(readBytes(path), QByteArray("the old text"));
-    EXPECT_EQ(folderEntries(), QStringList(QStringLiteral("big.sql")));
 }
 
 TEST(AtomicSave, AFullDiskIsSaidInWords) {

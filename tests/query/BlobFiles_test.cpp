@@ -44,8 +44,9 @@ TEST(BlobFilesTest, TheDefaultFileNameIsTheLastComponentOnly) {
 }
 
 TEST(BlobFilesTest, LoadingReadsTheWholeFileByteForByte) {
-    // Larger than any buffer on the way, and not a multiple of a block.
-    QByteArray bytes(3 * 1024 * 1024 + 7, Qt::Uninitialized);
+    // Larger than any buffer on the way and than the size from which the
+    // memory is asked for in huge pages, and not a multiple of a block.
+    QByteArray bytes(9 * 1024 * 1024 + 7, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 131) ^ (i >> 9));
     const QString path = testFolder() + QStringLiteral("/in.bin");
