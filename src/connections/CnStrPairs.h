@@ -18,6 +18,10 @@ public:
         mIndex.insert(key, mPairs.size());
         mPairs.append({key, value});
     }
+    void reserve(qsizetype count) {
+        mPairs.reserve(count);
+        mIndex.reserve(count);
+    }
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
     // The value under key, or an empty text when absent.
     QString value(const QString& key) const {

@@ -2,13 +2,17 @@
 
 #include "query/db/ConnectionParams.h"
 
-// The data layer's reading, so that the dialogs and the drivers never disagree
-// about a key.
+// The data layer's pieces, read by its rule (keys without the white space
+// around them, compared upper-cased; empty keys skipped; the first of a key
+// wins), so that the dialogs and the drivers never disagree about a key.
 CnStrPairs ParseCnStr(const QString& cnStr) {
+    const QList<db::ConnectionParams::Piece> pieces = db::ConnectionParams::split(cnStr);
     CnStrPairs pairs;
-    const db::ConnectionParams params(cnStr);
-    for (const auto& [key, value] : params.pairs())
-        pairs.add(db::ConnectionParams::normalKey(key), value);
+    pairs.reserve(pieces.size());
+    for (const db::ConnectionParams::Piece& piece : pieces) {
+        if (!piece.key.isEmpty())
+            pairs.add(piece.key.toString().toUpper(), piece.value.toString());
+    }
     return pairs;
 }
 
@@ -36,20 +40,33 @@ bool IsCnStrPasswordKey(const QString& key) {
 // Both read the pieces exactly as the drivers do (braced values included), so
 // a secret the driver would take is never left behind, in whole or in part.
 QString StripCnStrPasswords(const QString& cnStr) {
-    QStringList kept;
-    for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr))
-        if (!IsCnStrPasswordKey(piece.key))
-            kept.append(piece.text);
-    return kept.join(QLatin1Char(';'));
+    QString kept;
+    kept.reserve(cnStr.size());
+    bool first = true;
+    for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr)) {
+        if (db::ConnectionParams::isSecretKey(piece.key))
+            continue;
+        if (!first)
+            kept += QLatin1Char(';');
+        kept += piece.text;
+        first = false;
+    }
+    return kept;
 }
 
 QString MaskCnStrPasswords(const QString& cnStr, const QString& mask) {
-    QStringList out;
+    QString out;
+    bool first = true;
     for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr)) {
-        if (piece.hasValue && IsCnStrPasswordKey(piece.key))
-            out.append(piece.text.left(piece.text.size() - piece.value.size()) + mask);
-        else
-            out.append(piece.text);
+        if (!first)
+            out += QLatin1Char(';');
+        first = false;
+        if (piece.hasValue && db::ConnectionParams::isSecretKey(piece.key)) {
+            out += piece.text.first(piece.text.size() - piece.value.size());
+            out += mask;
+        } else {
+            out += piece.text;
+        }
     }
-    return out.join(QLatin1Char(';'));
+    return out;
 }

@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace db {
 
@@ -9,7 +11,7 @@ namespace {
 
 // The index just past the closing brace of a braced value whose "{" is at
 // open, or -1 when the brace is never closed.
-qsizetype closingBrace(const QString& text, qsizetype open) {
+qsizetype closingBrace(QStringView text, qsizetype open) {
     const qsizetype n = text.size();
     for (qsizetype i = open + 1; i < n; ++i) {
         if (text[i] != QLatin1Char('}'))
@@ -23,7 +25,7 @@ qsizetype closingBrace(const QString& text, qsizetype open) {
     return -1;
 }
 
-qsizetype skipBlanks(const QString& text, qsizetype from, qsizetype end) {
+qsizetype skipBlanks(QStringView text, qsizetype from, qsizetype end) {
     while (from < end && text[from].isSpace())
         ++from;
     return from;
@@ -33,10 +35,11 @@ qsizetype skipBlanks(const QString& text, qsizetype from, qsizetype end) {
 
 QList<ConnectionParams::Piece> ConnectionParams::split(const QString& connectionString) {
     QList<Piece> pieces;
-    const QString& s = connectionString;
+    const QStringView s = connectionString;
     const qsizetype n = s.size();
     if (n == 0)
         return pieces;
+    pieces.reserve(s.count(QLatin1Char(';')) + 1);  // a ";" in braces makes it a little more
     qsizetype begin = 0;
     while (true) {
         qsizetype end = begin;
@@ -56,13 +59,13 @@ QList<ConnectionParams::Piece> ConnectionParams::split(const QString& connection
             end = s.indexOf(QLatin1Char(';'), from);
             if (end < 0)
                 end = n;
-            piece.key = s.mid(begin, eq - begin).trimmed();
-            piece.value = s.mid(eq + 1, end - eq - 1);
+            piece.key = s.sliced(begin, eq - begin).trimmed();
+            piece.value = s.sliced(eq + 1, end - eq - 1);
         } else {
-            piece.key = s.mid(begin, end - begin).trimmed();
+            piece.key = s.sliced(begin, end - begin).trimmed();
         }
-        piece.text = s.mid(begin, end - begin);
-        pieces.append(std::move(piece));
+        piece.text = s.sliced(begin, end - begin);
+        pieces.append(piece);
         if (end >= n)
             break;
         begin = end + 1;
@@ -71,14 +74,17 @@ QList<ConnectionParams::Piece> ConnectionParams::split(const QString& connection
 }
 
 ConnectionParams::ConnectionParams(const QString& connectionString) {
-    for (Piece& piece : split(connectionString)) {
+    const QList<Piece> pieces = split(connectionString);
+    mPairs.reserve(pieces.size());
+    mIndex.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
         if (piece.key.isEmpty())
             continue;
-        const QString normal = piece.key.toUpper();
+        QString normal = piece.key.toString().toUpper();
         if (mIndex.contains(normal))
             continue;
-        mIndex.insert(normal, mPairs.size());
-        mPairs.append({std::move(piece.key), std::move(piece.value)});
+        mIndex.insert(std::move(normal), mPairs.size());
+        mPairs.append({piece.key.toString(), piece.value.toString()});
     }
 }
 
@@ -86,29 +92,34 @@ QString ConnectionParams::normalKey(const QString& key) {
     return key.trimmed().toUpper();
 }
 
-bool ConnectionParams::isSecretKey(const QString& key) {
-    static const QSet<QString> kSecret = {
-        QStringLiteral("PASSWORD"),
-        QStringLiteral("PWD"),
+bool ConnectionParams::isSecretKey(QStringView key) {
+    static constexpr QLatin1String kSecret[] = {
+        QLatin1String("PASSWORD"),
+        QLatin1String("PWD"),
         // libpq: the pass phrase of the client's TLS key
-        QStringLiteral("SSLPASSWORD"),
+        QLatin1String("SSLPASSWORD"),
         // MySQL's ODBC driver: the factors of a multi-factor login
-        QStringLiteral("PWD1"),
-        QStringLiteral("PWD2"),
-        QStringLiteral("PWD3"),
-        QStringLiteral("PASSWORD1"),
-        QStringLiteral("PASSWORD2"),
-        QStringLiteral("PASSWORD3"),
+        QLatin1String("PWD1"),
+        QLatin1String("PWD2"),
+        QLatin1String("PWD3"),
+        QLatin1String("PASSWORD1"),
+        QLatin1String("PASSWORD2"),
+        QLatin1String("PASSWORD3"),
         // MariaDB's ODBC driver: the pass phrase of the client's TLS key
-        QStringLiteral("TLSKEYPWD"),
-        QStringLiteral("SSLKEYPWD"),
+        QLatin1String("TLSKEYPWD"),
+        QLatin1String("SSLKEYPWD"),
         // Microsoft's SQL Server driver: the key store's secret
-        QStringLiteral("KEYSTORESECRET"),
+        QLatin1String("KEYSTORESECRET"),
         // Jet and ACE: the database's own password
-        QStringLiteral("JET OLEDB:DATABASE PASSWORD"),
-        QStringLiteral("JET OLEDB:NEW DATABASE PASSWORD"),
+        QLatin1String("JET OLEDB:DATABASE PASSWORD"),
+        QLatin1String("JET OLEDB:NEW DATABASE PASSWORD"),
     };
-    return kSecret.contains(normalKey(key));
+    // Compared in place: every piece of every string written to a file is
+    // asked about, and upper-casing a copy of each key costs more than this.
+    const QStringView k = key.trimmed();
+    return std::any_of(std::begin(kSecret), std::end(kSecret), [k](QLatin1String secret) {
+        return k.size() == secret.size() && k.compare(secret, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool ConnectionParams::isBraced(const QString& value) {

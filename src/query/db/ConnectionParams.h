@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 
 namespace db {
 
@@ -21,11 +22,12 @@ namespace db {
 // occurrence of a key wins.
 class ConnectionParams {
 public:
-    // One piece of a string, duplicates and empty keys included.
+    // One piece of a string, duplicates and empty keys included, as views
+    // into the string: reading a string makes no copy of its pieces.
     struct Piece {
-        QString text;   // the whole piece as written, without its ";"
-        QString key;    // white space around it removed, case as written
-        QString value;  // as written; empty when the piece has no "="
+        QStringView text;   // the whole piece as written, without its ";"
+        QStringView key;    // white space around it removed, case as written
+        QStringView value;  // as written; empty when the piece has no "="
         bool hasValue = false;
     };
 
@@ -33,8 +35,10 @@ public:
     explicit ConnectionParams(const QString& connectionString);
 
     // Every piece of the string in order; joining their texts with ";" gives
-    // the string back. Linear in the string's length.
+    // the string back. Linear in the string's length. The pieces view the
+    // string, which must outlive them (hence no temporary string).
     static QList<Piece> split(const QString& connectionString);
+    static QList<Piece> split(QString&&) = delete;
 
     // The form a piece's key is kept and compared in: the white space around
     // it removed, upper-cased.
@@ -42,7 +46,7 @@ public:
 
     // True for the keys whose value is a secret: Password and PWD, libpq's
     // sslpassword, and the ODBC drivers' and Jet's own password keys.
-    static bool isSecretKey(const QString& key);
+    static bool isSecretKey(QStringView key);
 
     // True when value is a braced value (after blanks, "{" up to its closing
     // "}", then nothing but blanks).
