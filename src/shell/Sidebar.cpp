@@ -80,6 +80,10 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     lsvTags->setItemsExpandable(false);
     lsvTags->setUniformRowHeights(true);
     lsvTags->header()->setStretchLastSection(false);
+    // Narrow columns until the first show sizes them: Qt's default of 100
+    // pixels each would bring up a horizontal scroll bar for the first
+    // paint only.
+    lsvTags->header()->setDefaultSectionSize(TwipsToPixels(960));
 
     cboTagValue = new QComboBox(fraTags);
     cboTagValue->setObjectName(QStringLiteral("cboTagValue"));
