@@ -80,10 +80,9 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     lsvTags->setItemsExpandable(false);
     lsvTags->setUniformRowHeights(true);
     lsvTags->header()->setStretchLastSection(false);
-    // Narrow columns until the first show sizes them: Qt's default of 100
-    // pixels each would bring up a horizontal scroll bar for the first
-    // paint only.
-    lsvTags->header()->setDefaultSectionSize(TwipsToPixels(960));
+    // No horizontal scroll bar until the first show sizes the columns: Qt's
+    // default of 100 pixels each would bring one up for the first paint.
+    lsvTags->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     cboTagValue = new QComboBox(fraTags);
     cboTagValue->setObjectName(QStringLiteral("cboTagValue"));
@@ -143,6 +142,11 @@ void Sidebar::showEvent(QShowEvent* event) {
     mColumnsSized = true;
     lsvTags->header()->resizeSection(0, TwipsToPixels(960));
     applyLayout();
+    // The scroll bars follow the sized columns before the first paint: the
+    // list lays out its items now, and the policy set again places its
+    // scroll bars at once (a change of range alone does so on the next turn).
+    lsvTags->doItemsLayout();
+    lsvTags->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Sidebar::applyLayout() {

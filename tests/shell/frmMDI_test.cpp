@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -288,6 +289,15 @@ TEST_F(FrameTest, ResizingTheSidebarLaysOutItsControls) {
     box->resize(200, 180);  // 2700 twips: 2220 usable
     EXPECT_EQ(box->fraTags->geometry(), tagsBefore);
     EXPECT_EQ(box->trvBrowser->geometry(), treeBefore);
+}
+
+// The tags list's columns are sized when the frame is first shown, and its
+// scroll bars follow at once: the first paint shows no horizontal scroll bar
+// for columns wider than the list had before they were sized.
+TEST_F(FrameTest, TheTagsListIsFirstPaintedWithoutAScrollBar) {
+    frame->resize(1000, 700);
+    frame->show();
+    EXPECT_FALSE(frame->box->lsvTags->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(FrameTest, SplitterShowsTheSizingPointerAndDragsTheWidth) {
