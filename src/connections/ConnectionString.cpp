@@ -11,7 +11,7 @@ CnStrPairs ParseCnStr(const QString& cnStr) {
     pairs.reserve(pieces.size());
     for (const db::ConnectionParams::Piece& piece : pieces) {
         if (!piece.key.isEmpty())
-            pairs.add(piece.key.toString().toUpper(), piece.value.toString());
+            pairs.add(db::ConnectionParams::normalKey(piece.key), piece.value.toString());
     }
     return pairs;
 }
@@ -33,7 +33,7 @@ void AppendCnStrPair(QString& cnStr, const QString& key, const QString& value) {
     cnStr += key + QLatin1Char('=') + value;
 }
 
-bool IsCnStrPasswordKey(const QString& key) {
+bool IsCnStrPasswordKey(QStringView key) {
     return db::ConnectionParams::isSecretKey(key);
 }
 
@@ -44,7 +44,7 @@ QString StripCnStrPasswords(const QString& cnStr) {
     kept.reserve(cnStr.size());
     bool first = true;
     for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr)) {
-        if (db::ConnectionParams::isSecretKey(piece.key))
+        if (IsCnStrPasswordKey(piece.key))
             continue;
         if (!first)
             kept += QLatin1Char(';');
@@ -61,7 +61,7 @@ QString MaskCnStrPasswords(const QString& cnStr, const QString& mask) {
         if (!first)
             out += QLatin1Char(';');
         first = false;
-        if (piece.hasValue && db::ConnectionParams::isSecretKey(piece.key)) {
+        if (piece.hasValue && IsCnStrPasswordKey(piece.key)) {
             out += piece.text.first(piece.text.size() - piece.value.size());
             out += mask;
         } else {

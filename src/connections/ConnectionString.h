@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Connection strings: key=value pairs separated by ";", keys compared without
 // letter case. A ";" ends a pair unless it is inside a braced value
@@ -22,7 +23,7 @@ void AppendCnStrPair(QString& cnStr, const QString& key, const QString& value);
 
 // True when the key of one piece of a connection string names a secret
 // (Password, PWD, sslpassword, the ODBC drivers' own password keys).
-bool IsCnStrPasswordKey(const QString& key);
+bool IsCnStrPasswordKey(QStringView key);
 
 // The connection string without its secret pieces (IsCnStrPasswordKey), the
 // other pieces joined with ";" in their order, as written. Used for every string written

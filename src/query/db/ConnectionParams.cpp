@@ -80,7 +80,7 @@ ConnectionParams::ConnectionParams(const QString& connectionString) {
     for (const Piece& piece : pieces) {
         if (piece.key.isEmpty())
             continue;
-        QString normal = piece.key.toString().toUpper();
+        QString normal = normalKey(piece.key);
         if (mIndex.contains(normal))
             continue;
         mIndex.insert(std::move(normal), mPairs.size());
@@ -88,8 +88,8 @@ ConnectionParams::ConnectionParams(const QString& connectionString) {
     }
 }
 
-QString ConnectionParams::normalKey(const QString& key) {
-    return key.trimmed().toUpper();
+QString ConnectionParams::normalKey(QStringView key) {
+    return key.trimmed().toString().toUpper();
 }
 
 bool ConnectionParams::isSecretKey(QStringView key) {

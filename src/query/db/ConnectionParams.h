@@ -42,7 +42,7 @@ public:
 
     // The form a piece's key is kept and compared in: the white space around
     // it removed, upper-cased.
-    static QString normalKey(const QString& key);
+    static QString normalKey(QStringView key);
 
     // True for the keys whose value is a secret: Password and PWD, libpq's
     // sslpassword, and the ODBC drivers' and Jet's own password keys.
