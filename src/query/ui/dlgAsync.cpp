@@ -32,10 +32,6 @@ QString secondLine(const QString& message) {
     return QStringLiteral("\n") + message;
 }
 
-// How long a database operation may take before the dialog appears: quick
-// statements then never flash it.
-constexpr int kShowDelayMs = 40;
-
 // The longest a Yield goes without processing the window's events.
 constexpr qint64 kYieldIntervalMs = 10;
 
@@ -351,7 +347,7 @@ void dlgAsync::awaitRun() {
     QTimer delay;
     delay.setSingleShot(true);
     connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    delay.start(kShowDelayMs);
+    delay.start(mShowDelayMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!mDone) {
         placeOverFrame();

@@ -74,6 +74,10 @@ public:
     // How long a cancel may go unanswered before the dialog offers to
     // abandon the connection; tests shorten it.
     void setAbandonDelay(int milliseconds) { mAbandonDelayMs = milliseconds; }
+    // How long a database operation may take before the dialog appears;
+    // tests that a quick operation never shows it lengthen it, so that a
+    // busy machine cannot make a quick operation slow.
+    void setShowDelay(int milliseconds) { mShowDelayMs = milliseconds; }
     // Called whenever the dialog is shown; tests use it to act during a run.
     void setShownHook(std::function<void()> hook) { mShownHook = std::move(hook); }
 
@@ -120,6 +124,8 @@ private:
     bool mCancelled = false;
     bool mAbandoned = false;
     int mAbandonDelayMs = 5000;
+    // Quick statements end within it and never flash the dialog.
+    int mShowDelayMs = 40;
     QTimer* mAbandonOffer = nullptr;  // started by Cancel, offers cmdAbandon
     bool mDone = false;
     db::ErrorPtr mError;

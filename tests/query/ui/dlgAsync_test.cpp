@@ -30,6 +30,11 @@ const char* kLongQuery =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
     "SELECT count(*) FROM (SELECT i FROM n LIMIT 400000000)";
 
+// A show delay no quick operation outlasts, however busy the machine: the
+// tests of quick operations check that the dialog stays hidden when the
+// run ends first, not how long a connect takes.
+constexpr int kLongShowDelayMs = 60'000;
+
 class DlgAsyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,6 +116,7 @@ TEST_F(DlgAsyncTest, ProcessRunShowsItsMessageOnTheSecondLineAndTheClock) {
 TEST_F(DlgAsyncTest, QuickConnectNeverShowsTheDialog) {
     int shown = 0;
     dlg->setShownHook([&shown] { ++shown; });
+    dlg->setShowDelay(kLongShowDelayMs);
     db::Connection other;
     other.setConnectionString(cn->connectionString());
     EXPECT_TRUE(dlg->DoConnect(&other, QString(), QString()));
@@ -271,6 +277,7 @@ TEST_F(DlgAsyncTest, TheKeyboardGoesBackWhereItWasAfterCancelThenAnotherStatemen
 TEST_F(DlgAsyncTest, AQuickStatementNeverShowsTheDialog) {
     int shown = 0;
     dlg->setShownHook([&shown] { ++shown; });
+    dlg->setShowDelay(kLongShowDelayMs);
     for (const char* sql :
          {"SELECT * FROM t", "UPDATE t SET v = v", "SELECT * FROM no_such_table"}) {
         auto rs = query(QString::fromLatin1(sql));

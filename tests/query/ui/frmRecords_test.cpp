@@ -110,6 +110,8 @@ TEST_F(FrmRecordsTest, SelectShowsRecordsOnBlue) {
 TEST_F(FrmRecordsTest, QuickStatementsWithoutTagsNeverShowTheProgressDialog) {
     int shown = 0;
     dlgAsync::instance().setShownHook([&shown] { ++shown; });
+    // Long enough that no busy machine makes these statements outlast it.
+    dlgAsync::instance().setShowDelay(60'000);
     ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = price")));
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
     EXPECT_EQ(shown, 0);
