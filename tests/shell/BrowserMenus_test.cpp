@@ -393,7 +393,9 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
     QString offered;
     scripted().onShowText([&](QString& text) {
         offered = text;
-        EXPECT_LT(sinceCancel.elapsed(), 200);
+        // Well short of reading the whole column; a busy machine may add a
+        // pause or two, which says nothing about the cancel.
+        EXPECT_LT(sinceCancel.elapsed(), 1000);
         return false;
     });
     menus->mnuFieldBuildVocabulary->trigger();

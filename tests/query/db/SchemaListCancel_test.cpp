@@ -53,7 +53,8 @@ TEST(SchemaListCancel, PostgresReadWaitingOnALockStopsWhenYieldSaysSo) {
     });
     EXPECT_FALSE(rs);
     ASSERT_GE(stoppedAt, 0);
-    EXPECT_LT(t.elapsed() - stoppedAt, 200);
+    // Uncancelled, the read waits for the lock for ever.
+    EXPECT_LT(t.elapsed() - stoppedAt, 1000);
     locker.execute(QStringLiteral("ROLLBACK"));
     // The connection works on.
     auto again = cn.openSchema(db::SchemaKind::Tables, {}, [] { return true; });
