@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,7 +129,13 @@ SizeRun measureSize(const QString& cnStr, const PgParams& params, const std::str
         kPairs,
         [&] {
             const double cpu0 = cpuSeconds();
-            failed = !rawFetch(params, query, &rawRows, &secs) || failed;
+            // On a thread of its own, as the recordset's fetch runs on its
+            // connection's: where the system places the thread beside the
+            // server's backend then varies alike for both sides, instead of
+            // favouring one side for a whole process.
+            std::thread fetch(
+                [&] { failed = !rawFetch(params, query, &rawRows, &secs) || failed; });
+            fetch.join();
             rawCpu.push_back(cpuSeconds() - cpu0);
             return secs;
         },
