@@ -75,8 +75,8 @@ public:
     // abandon the connection; tests shorten it.
     void setAbandonDelay(int milliseconds) { mAbandonDelayMs = milliseconds; }
     // How long a database operation may take before the dialog appears;
-    // tests that a quick operation never shows it lengthen it, so that a
-    // busy machine cannot make a quick operation slow.
+    // tests that a quick operation never shows it lengthen it, so that
+    // their outcome does not hang on how busy the machine is.
     void setShowDelay(int milliseconds) { mShowDelayMs = milliseconds; }
     // Called whenever the dialog is shown; tests use it to act during a run.
     void setShownHook(std::function<void()> hook) { mShownHook = std::move(hook); }
