@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppError.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <QString>
 #include <chrono>

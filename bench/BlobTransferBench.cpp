@@ -13,8 +13,8 @@
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsetModel.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 

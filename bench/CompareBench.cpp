@@ -4,8 +4,8 @@
 #include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "query/CompareRecords.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>

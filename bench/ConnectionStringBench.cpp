@@ -6,7 +6,7 @@
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
 #include "connections/ConnectionString.h"
-#include "query/db/ConnectionParams.h"
+#include "db/ConnectionParams.h"
 
 #include <QStringList>
 

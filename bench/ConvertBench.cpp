@@ -10,10 +10,10 @@
 #include "ChildRun.h"
 #include "editor/ui/TextWindowView.h"
 #include "editor/ui/frmText.h"
-#include "query/RecordsConverter.h"
-#include "query/XlsxConvert.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsConverter.h"
+#include "records/XlsxConvert.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <QApplication>
 #include <QFile>

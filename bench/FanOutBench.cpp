@@ -11,7 +11,7 @@
 #include "query/FanOutRun.h"
 #include "query/ProgressRunner.h"
 #include "query/QuerySession.h"
-#include "query/db/Connection.h"
+#include "db/Connection.h"
 
 #include "app/Prompter.h"
 #include "app/ui/QtPrompter.h"

@@ -10,7 +10,7 @@
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "ChildRun.h"
-#include "query/db/Recordset.h"
+#include "db/Recordset.h"
 #include "query/ui/frmRecords.h"
 
 #include <sqlite3.h>

@@ -5,8 +5,8 @@
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>

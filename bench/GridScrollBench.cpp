@@ -5,8 +5,8 @@
 #include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "app/ui/QtPrompter.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsetModel.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 

@@ -4,8 +4,8 @@
 // alone, in one run. Also times saving and reading that schema's XML file.
 #include "BenchApp.h"
 #include "BenchRegistry.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaLoader.h"

@@ -1,6 +1,6 @@
 # Logic lives in <subsystem>/*.cpp and builds into dorvex_core (Qt Core only);
 # widgets live in <subsystem>/ui/*.cpp and build into dorvex_ui.
-set(DORVEX_SUBSYSTEMS app connections query query/db editor schema tags)
+set(DORVEX_SUBSYSTEMS app db connections records query editor schema tags)
 # The frame on top of every window, with the start-up: widgets only, built
 # into dorvex_shell, which no subsystem links.
 set(DORVEX_SHELL shell)

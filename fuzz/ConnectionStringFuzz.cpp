@@ -1,7 +1,7 @@
 // Reads generated connection strings the way the program does, and checks
 // that the texts it writes to files and captions hold no secret.
 #include "connections/ConnectionString.h"
-#include "query/db/ConnectionParams.h"
+#include "db/ConnectionParams.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Loads generated settings files, writes them back and checks that the file
 // written holds no password.
 #include "connections/SettingsFile.h"
-#include "query/db/ConnectionParams.h"
+#include "db/ConnectionParams.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/JetProvider.h"
 
 #include "app/AppGlobals.h"
-#include "query/db/Providers.h"
+#include "db/Providers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "connections/ConnectionString.h"
 
-#include "query/db/ConnectionParams.h"
+#include "db/ConnectionParams.h"
 
 // The data layer's pieces, read by its rule (keys without the white space
 // around them, compared upper-cased; empty keys skipped; the first of a key

@@ -1,6 +1,6 @@
 #include "connections/OdbcEnumeration.h"
 
-#include "query/db/DriverFactories.h"
+#include "db/DriverFactories.h"
 
 OdbcEnumeration OdbcEnumeration::list() {
     OdbcEnumeration result;

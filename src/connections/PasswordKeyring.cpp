@@ -1,7 +1,7 @@
 #include "connections/PasswordKeyring.h"
 
 #include "connections/ConnectionString.h"
-#include "query/db/DriverModule.h"
+#include "db/DriverModule.h"
 
 #include <QSet>
 

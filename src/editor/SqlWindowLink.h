@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/db/SqlDialect.h"
+#include "db/SqlDialect.h"
 
 #include <QString>
 #include <functional>

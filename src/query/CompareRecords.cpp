@@ -1,6 +1,6 @@
 #include "query/CompareRecords.h"
 
-#include "query/db/RecordData.h"
+#include "db/RecordData.h"
 
 #include <QDate>
 #include <QDateTime>

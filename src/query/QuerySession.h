@@ -1,7 +1,7 @@
 #pragma once
 
 #include "query/History.h"
-#include "query/RecordsTagSource.h"
+#include "records/RecordsTagSource.h"
 #include "query/StatusMessage.h"
 #include "tags/TagKind.h"
 

@@ -1,8 +1,8 @@
 #include "schema/ConnectionCatalog.h"
 
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
-#include "query/db/SchemaRowsets.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "db/SchemaRowsets.h"
 
 namespace {
 

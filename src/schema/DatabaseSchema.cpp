@@ -1,7 +1,7 @@
 #include "schema/DatabaseSchema.h"
 
 #include "app/AppGlobals.h"
-#include "query/db/Connection.h"
+#include "db/Connection.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaModel.h"

@@ -3,7 +3,7 @@
 #include "app/ui/FrameHost.h"
 #include "editor/SqlWindowLink.h"
 #include "query/QuerySession.h"
-#include "query/db/Connection.h"
+#include "db/Connection.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "schema/BuildVocabulary.h"

@@ -11,7 +11,7 @@
 #include "editor/SqlText.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/frmMain.h"
-#include "query/db/Connection.h"
+#include "db/Connection.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "schema/VocabularyEditor.h"

@@ -1,6 +1,6 @@
 #include "tags/SqlLiteral.h"
 
-#include "query/db/ValueKind.h"
+#include "db/ValueKind.h"
 
 QString SqlLiteral(const QVariant& value, bool quote, const db::SqlDialect& dialect) {
     switch (db::valueKind(value)) {

@@ -1,6 +1,6 @@
 #include "app/JetProvider.h"
 #include "app/AppGlobals.h"
-#include "query/db/Providers.h"
+#include "db/Providers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "connections/ConnectionString.h"
-#include "query/db/ConnectionParams.h"
+#include "db/ConnectionParams.h"
 
 #include <gtest/gtest.h>
 

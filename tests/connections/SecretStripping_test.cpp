@@ -4,10 +4,10 @@
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "connections/ConnectionString.h"
-#include "query/db/ConnectionParams.h"
-#include "query/db/OdbcConnectionString.h"
-#include "query/db/PostgresClient.h"
-#include "query/db/Providers.h"
+#include "db/ConnectionParams.h"
+#include "db/OdbcConnectionString.h"
+#include "db/PostgresClient.h"
+#include "db/Providers.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>

@@ -4,9 +4,9 @@
 #include "query/CompareRecords.h"
 
 #include "TestSupport.h"
-#include "query/db/Connection.h"
-#include "query/db/RecordData.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/RecordData.h"
+#include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

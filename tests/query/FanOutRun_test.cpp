@@ -8,8 +8,8 @@
 #include "app/AppError.h"
 #include "query/ProgressRunner.h"
 #include "query/QuerySession.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>

@@ -10,8 +10,8 @@
 #include "app/AppError.h"
 #include "query/ConnectionErrors.h"
 #include "query/ProgressRunner.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 #include <QEventLoop>

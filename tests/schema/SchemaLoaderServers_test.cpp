@@ -1,12 +1,12 @@
 // The schema loader on database servers and Access files: PostgreSQL and
 // MariaDB on private servers, Access through MDBTools.
-#include "../query/db/OdbcMariaDbFixture.h"
+#include "../db/OdbcMariaDbFixture.h"
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "TestSupport.h"
-#include "query/db/Connection.h"
-#include "query/db/OdbcDriver.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/OdbcDriver.h"
+#include "db/Recordset.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaLoader.h"

@@ -1,7 +1,7 @@
 // The browser's SQL snippets as text: the examples of the browser's table
 // and field menus, on the dialects of every engine.
 #include "schema/SchemaSnippets.h"
-#include "query/db/SqlDialect.h"
+#include "db/SqlDialect.h"
 #include "schema/SchemaNodes.h"
 
 #include <gtest/gtest.h>

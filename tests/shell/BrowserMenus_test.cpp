@@ -3,7 +3,7 @@
 // and run on the real engines (SQLite, PostgreSQL, MariaDB), Load and Save
 // Schema to XML, and Build Vocabulary.
 #include "shell/BrowserMenus.h"
-#include "../query/db/OdbcMariaDbFixture.h"
+#include "../db/OdbcMariaDbFixture.h"
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
@@ -12,8 +12,8 @@
 #include "app/AppGlobals.h"
 #include "connections/OdbcEnumeration.h"
 #include "editor/ui/frmMain.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "schema/SchemaModel.h"

@@ -1,8 +1,8 @@
 #include "FakeDriver.h"
 
-#include "query/db/Driver.h"
-#include "query/db/Providers.h"
-#include "query/db/SchemaRowsets.h"
+#include "db/Driver.h"
+#include "db/Providers.h"
+#include "db/SchemaRowsets.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>

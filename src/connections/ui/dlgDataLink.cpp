@@ -7,7 +7,7 @@
 #include "connections/ui/CnBuilderDialog.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
-#include "query/db/Connection.h"
+#include "db/Connection.h"
 #include "query/ui/dlgAsync.h"
 
 #include <QCheckBox>

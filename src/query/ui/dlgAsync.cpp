@@ -2,8 +2,8 @@
 
 #include "app/ui/FrameHost.h"
 #include "query/StatusMessage.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 
 #include "app/AppError.h"
 #include "query/ProgressRunner.h"
-#include "query/db/DbError.h"
-#include "query/db/StatementRun.h"
+#include "db/DbError.h"
+#include "db/StatementRun.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "query/CompareRecords.h"
 #include "query/FanOutRun.h"
 #include "query/QuerySession.h"
-#include "query/db/Recordset.h"
+#include "db/Recordset.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

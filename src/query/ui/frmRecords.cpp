@@ -8,11 +8,11 @@
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
-#include "query/ConvertFormats.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
-#include "query/ui/GridSelection.h"
+#include "records/ConvertFormats.h"
+#include "records/RecordsetModel.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "records/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "query/History.h"
 #include "query/QuerySession.h"
 #include "query/StatusMessage.h"
-#include "query/ui/frmBlobView.h"
+#include "records/ui/frmBlobView.h"
 
 #include <QList>
 #include <QPointer>

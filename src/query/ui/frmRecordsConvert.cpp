@@ -3,12 +3,12 @@
 #include "query/ui/frmRecords.h"
 
 #include "app/ui/IsKeyDown.h"
-#include "query/ConvertRequest.h"
+#include "records/ConvertRequest.h"
 #include "query/QuerySession.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
-#include "query/ui/GridSelection.h"
+#include "records/RecordsetModel.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "records/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
 
 #include <QItemSelectionModel>

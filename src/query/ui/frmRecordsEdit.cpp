@@ -9,12 +9,12 @@
 #include "app/Twips.h"
 #include "app/ui/FrameHost.h"
 #include "app/ui/Help.h"
-#include "query/BlobFiles.h"
-#include "query/CellValue.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Recordset.h"
-#include "query/ui/RecordsDelegate.h"
-#include "query/ui/frmBlobView.h"
+#include "records/BlobFiles.h"
+#include "records/CellValue.h"
+#include "records/RecordsetModel.h"
+#include "db/Recordset.h"
+#include "records/ui/RecordsDelegate.h"
+#include "records/ui/frmBlobView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "app/ui/FrameHost.h"
-#include "query/CellValue.h"
+#include "records/CellValue.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "app/Twips.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/IsKeyDown.h"
-#include "query/RecordsTagSource.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Recordset.h"
-#include "query/ui/GridSelection.h"
+#include "records/RecordsTagSource.h"
+#include "records/RecordsetModel.h"
+#include "db/Recordset.h"
+#include "records/ui/GridSelection.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

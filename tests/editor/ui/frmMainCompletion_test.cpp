@@ -7,8 +7,8 @@
 #include "editor/CompletionWords.h"
 #include "editor/ui/CompletionList.h"
 #include "editor/ui/frmMain.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "schema/Vocabularies.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "PgTestServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 #include "app/ui/ColorPalette.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>

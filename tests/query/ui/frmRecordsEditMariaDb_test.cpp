@@ -8,9 +8,9 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsetModel.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>

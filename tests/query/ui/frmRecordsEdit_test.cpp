@@ -10,11 +10,11 @@
 #include "app/ui/Help.h"
 #include "app/ui/HelpViewer.h"
 #include "connections/OdbcEnumeration.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsetModel.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
-#include "query/ui/frmBlobView.h"
+#include "records/ui/frmBlobView.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

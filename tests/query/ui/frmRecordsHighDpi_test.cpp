@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "app/Twips.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsetModel.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
 #include <arpa/inet.h>

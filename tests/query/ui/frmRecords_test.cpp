@@ -4,9 +4,9 @@
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "app/ui/IsKeyDown.h"
-#include "query/RecordsetModel.h"
-#include "query/db/Connection.h"
-#include "query/db/Recordset.h"
+#include "records/RecordsetModel.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 
 #include <gtest/gtest.h>

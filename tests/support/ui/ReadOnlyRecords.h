@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/RecordsetModel.h"
+#include "records/RecordsetModel.h"
 #include "query/ui/frmRecords.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,65 @@
+#include "db/ConnectionCore.h"
+
+#include <QMutexLocker>
+
+namespace db {
+
+ConnectionCore::ConnectionCore() = default;
+
+ConnectionCore::~ConnectionCore() {
+    cancel();
+    if (mThread) {
+        mThread->quit();
+        // Repeat the cancel until the running call has noticed it.
+        while (!mThread->wait(100))
+            cancel();
+        delete mContext;
+        delete mThread;
+    }
+    QMutexLocker lock(&sessionLock);
+    replaceSession(nullptr);
+}
+
+void ConnectionCore::post(std::function<void()> fn) {
+    if (!mThread) {
+        mThread = new QThread;
+        mThread->setObjectName(QStringLiteral("db-worker"));
+        mContext = new QObject;
+        mContext->moveToThread(mThread);
+        mThread->start();
+    }
+    QMetaObject::invokeMethod(mContext, std::move(fn), Qt::QueuedConnection);
+}
+
+void ConnectionCore::waitIdle() {
+    while (!sessionLock.tryLock(100))
+        cancel();
+    sessionLock.unlock();
+}
+
+void ConnectionCore::cancel() {
+    cancelRequested = true;
+    QMutexLocker lock(&cancelLock);
+    if (session && callRunning)
+        session->cancel();
+}
+
+void ConnectionCore::abandon() {
+    QMutexLocker lock(&cancelLock);
+    if (session)
+        session->abandon();
+}
+
+void ConnectionCore::replaceSession(std::unique_ptr<DriverSession> next) {
+    QMutexLocker lock(&sessionLock);
+    std::unique_ptr<DriverSession> old;
+    {
+        QMutexLocker c(&cancelLock);
+        old = std::move(session);
+        session = std::move(next);
+    }
+    if (old)
+        old->close();
+}
+
+}  // namespace db

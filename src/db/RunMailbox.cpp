@@ -1,0 +1,42 @@
+#include "db/RunMailbox.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+
+namespace db {
+
+void RunMailbox::post(RunEvent event) {
+    bool wasEmpty = false;
+    {
+        QMutexLocker lock(&mLock);
+        wasEmpty = mEvents.empty();
+        mEvents.push_back(std::move(event));
+        mArrived.wakeAll();
+    }
+    if (wasEmpty && mWake)
+        mWake();
+}
+
+bool RunMailbox::take(RunEvent& event, bool wait) {
+    QMutexLocker lock(&mLock);
+    while (wait && mEvents.empty())
+        mArrived.wait(&mLock);
+    if (mEvents.empty())
+        return false;
+    event = std::move(mEvents.front());
+    mEvents.pop_front();
+    return true;
+}
+
+bool RunMailbox::takeWithin(RunEvent& event, int waitMs) {
+    QMutexLocker lock(&mLock);
+    if (mEvents.empty())
+        mArrived.wait(&mLock, QDeadlineTimer(waitMs));
+    if (mEvents.empty())
+        return false;
+    event = std::move(mEvents.front());
+    mEvents.pop_front();
+    return true;
+}
+
+}  // namespace db

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "db/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+class QTimer;
+
+// The records grid's model. It reads the shown recordset directly, cell by
+// cell through its fast accessors, so a million rows cost nothing until they
+// are painted. Rows follow the recordset's order (sorting included). A record
+// written back, added or deleted is reported as that one row (dataChanged,
+// rowsInserted, rowsRemoved), so the view keeps its current cell, selection
+// and scroll position; only a new order or another recordset resets.
+//
+// A recordset still fetching is shown as its rows arrive: the model grows
+// by the rows fetched so far in batches (rowsInserted), when the recordset
+// reports progress and every kGrowMs, never row by row. Until the fetch
+// ends the rows are read-only and in the fetched order.
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+
+    // How often a growing model looks for new rows.
+    static constexpr int kGrowMs = 150;
+
+    // Shows another recordset, or none. The model never owns it. The same
+    // recordset again, once its fetch has ended, keeps the rows shown.
+    void setRecordset(db::Recordset* rs);
+    // The recordset is still fetching and the model grows with it.
+    bool growing() const { return mGrowing; }
+    db::Recordset* recordset() const { return mRs; }
+
+    // The grid allows updating, adding and deleting records.
+    void setEditable(bool editable);
+    bool editable() const { return mEditable; }
+    // The last row of an editable grid, which adds a record when typed into.
+    bool isNewRecordRow(int row) const { return mEditable && !mGrowing && row == mRows; }
+    // The grid row of the recordset's pending record, -1 when none.
+    int pendingRow() const;
+    // Sets a cell to a value (NULL for an invalid QVariant), adding the record
+    // on the new-record row. Raises AppError as the recordset does.
+    void setCellValue(int row, int column, const QVariant& value);
+    // Makes the grid row the recordset's current record; a pending edit of
+    // another record is written first (raises AppError when that fails).
+    void makeCurrent(int row);
+
+    // The cell holds NULL: the grid paints a greyed NULL, which is not its text.
+    static constexpr int IsNullRole = Qt::UserRole + 1;
+
+    // The recordset's bookmark of a grid row.
+    qint64 bookmarkOfRow(int row) const;
+    // Binary columns show their size and cannot be typed into.
+    bool isBinaryColumn(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // A typed value was not taken; the message says why.
+    void editRefused(const QString& message);
+
+private:
+    // Binds the recordset afresh (a reset).
+    void bind(db::Recordset* rs);
+    void connectEdits();
+    // Announces the rows fetched since the last batch.
+    void grow();
+    void fetchEnded();
+    void recordsetDestroyed();
+    void recordsChanged();
+    void rowChanged(qint64 position);
+    void rowInserted(qint64 position);
+    void rowRemoved(qint64 position);
+    // The recordset's position of a model row. The recordset reports a new or
+    // removed record after the fact, so while the model announces it, its
+    // rows from that position on are one apart from the recordset's.
+    qint64 sourcePosition(int row) const;
+    qint64 binarySize(qint64 bookmark, int col) const;
+
+    QPointer<db::Recordset> mRs;
+    int mRows = 0;
+    int mColumns = 0;
+    int mShiftFrom = -1;  // first model row that is shifted, -1 for none
+    int mShift = 0;       // +1 while an insert is announced, -1 while a removal is
+    bool mEditable = false;
+    bool mGrowing = false;        // rows still arrive
+    bool mGrewWithFetch = false;  // bound while the recordset was fetching
+    QTimer* mGrow = nullptr;      // looks for new rows while they arrive
+    // Sizes of binary values written back or changed since the fetch, by
+    // bookmark and column: measuring such a value copies it, so once is enough.
+    mutable QHash<QPair<qint64, int>, qint64> mChangedSizes;
+    QSet<qint64> mChangedRows;  // bookmarks whose binary sizes are cached
+};
+
+// The display text of a binary value: its size in brackets, nothing for NULL.
+QString BLOBDataFormat_Format(bool isNull, qint64 size);

@@ -1,0 +1,126 @@
+#include "records/BlobFiles.h"
+
+#include "TestFiles.h"
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "db/Connection.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+TEST(BlobFilesTest, TheDefaultFileNameIsTheLastComponentOnly) {
+    struct Case {
+        QVariant value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QVariant(QStringLiteral("a.jpg")), "a.jpg"},
+        {QVariant(QStringLiteral("C:\\pics\\a.jpg")), "a.jpg"},
+        {QVariant(QStringLiteral("/home/u/pics/b.png")), "b.png"},
+        {QVariant(QStringLiteral("..\\..\\etc\\passwd")), "passwd"},
+        {QVariant(QStringLiteral("../../x.bin")), "x.bin"},
+        {QVariant(QStringLiteral("C:a.jpg")), "a.jpg"},
+        {QVariant(QStringLiteral("pics/..")), ""},
+        {QVariant(QStringLiteral("C:\\pics\\")), ""},
+        {QVariant(QStringLiteral("  spaced.txt  ")), "spaced.txt"},
+        {QVariant(42), "42"},
+        {QVariant(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(BlobDefaultFileName(c.value), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(BlobFilesTest, LoadingReadsTheWholeFileByteForByte) {
+    // Larger than any buffer on the way and than the size from which the
+    // memory is asked for in huge pages, and not a multiple of a block.
+    QByteArray bytes(9 * 1024 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131) ^ (i >> 9));
+    const QString path = testFolder() + QStringLiteral("/in.bin");
+    writeTestFile(path, bytes);
+    const BlobLimit limit{bytes.size(), QStringLiteral("the limit")};
+    EXPECT_EQ(LoadBlobFile(path, limit), bytes);
+    // An empty file is an empty value.
+    writeTestFile(path, QByteArray());
+    EXPECT_TRUE(LoadBlobFile(path, limit).isEmpty());
+    // A missing file says so.
+    try {
+        LoadBlobFile(testFolder() + QStringLiteral("/absent.bin"), limit);
+        FAIL() << "a missing file was loaded";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Cannot open")))
+            << e.description().toStdString();
+    }
+}
+
+TEST(BlobFilesTest, SavingWritesAViewOfTheBytes) {
+    const QByteArray whole("0123456789");
+    const QString path = testFolder() + QStringLiteral("/part.bin");
+    SaveBlobFile(path, QByteArrayView(whole).sliced(2, 5));
+    EXPECT_EQ(readAll(path), QByteArray("23456"));
+}
+
+TEST(BlobFilesTest, SavingReplacesTheFileWholeAndAnEmptyValueLeavesItEmpty) {
+    const QString path = testFolder() + QStringLiteral("/out.bin");
+    writeTestFile(path, QByteArray(1000, 'x'));
+    SaveBlobFile(path, QByteArray("abc"));
+    EXPECT_EQ(readAll(path), QByteArray("abc"));
+    SaveBlobFile(path, QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.bin")});
+}
+
+TEST(BlobFilesTest, AFailedSaveRaisesItsErrorAndLeavesNothingBehind) {
+    // A folder where the file should go that does not exist.
+    EXPECT_THROW(SaveBlobFile(testFolder() + QStringLiteral("/no/such/folder/x.bin"), "a"),
+                 AppError);
+    // The temporary file cannot replace a folder of that name.
+    QDir(testFolder()).mkdir(QStringLiteral("taken"));
+    EXPECT_THROW(SaveBlobFile(testFolder() + QStringLiteral("/taken"), "a"), AppError);
+    EXPECT_TRUE(QFileInfo(testFolder() + QStringLiteral("/taken")).isDir());
+    EXPECT_TRUE(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(BlobFilesTest, LoadingRefusesAFileAboveTheLimitBeforeReadingIt) {
+    const QString path = testFolder() + QStringLiteral("/in.bin");
+    writeTestFile(path, QByteArray(11, 'y'));
+    EXPECT_EQ(LoadBlobFile(path, BlobLimit{11, QStringLiteral("eleven")}), QByteArray(11, 'y'));
+    try {
+        LoadBlobFile(path, BlobLimit{10, QStringLiteral("the test's limit of 10 bytes")});
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("the test's limit of 10 bytes")))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("11 bytes")));
+    }
+    writeTestFile(path, QByteArray());
+    EXPECT_TRUE(LoadBlobFile(path, BlobLimit{10, {}}).isEmpty());
+    EXPECT_THROW(LoadBlobFile(testFolder() + QStringLiteral("/missing"), BlobLimit{10, {}}),
+                 AppError);
+}
+
+TEST(BlobFilesTest, SqliteTakesAThousandMillionBytes) {
+    db::Connection cn;
+    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
+                           testFolder() + QStringLiteral("/limit.db"));
+    cn.open();
+    const BlobLimit limit = BlobSizeLimit(cn);
+    EXPECT_EQ(limit.bytes, 1000000000);
+    EXPECT_TRUE(limit.limitText.contains(QStringLiteral("1,000,000,000")));
+}
