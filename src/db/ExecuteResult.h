@@ -11,6 +11,10 @@ struct ExecuteResult {
     qint64 recordsAffected = -1;
     // True when the driver called ResultSink::beginRows.
     bool hasRows = false;
+    // True when a cancel stopped the statement before its end without an
+    // error (a fetch cut short keeps its rows so far): the run was cancelled
+    // all the same.
+    bool cancelled = false;
 };
 
 }  // namespace db

@@ -374,8 +374,10 @@ ExecuteResult OdbcSession::execute(const QString& sql, ResultSink& sink) {
                 ColumnStore& store = sink.beginRows(shape);
                 fetcher.fetch(store, sink);
                 mLastReadPlan = fetcher.plan();
-                if (sink.cancelRequested())
+                if (sink.cancelRequested()) {
+                    result.cancelled = true;
                     break;
+                }
             }
         } else {
             SQLLEN n = -1;

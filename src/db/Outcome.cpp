@@ -53,8 +53,10 @@ Outcome runGuarded(ConnectionCore& core, const std::function<void(Outcome&)>& fn
             o.error = std::make_shared<DbError>(caught);
         }
     }
-    // A failure after a cancel request is the cancel itself.
-    o.cancelled = !o.ok && core.cancelRequested.load();
+    // A failure after a cancel request is the cancel itself, and so is a
+    // statement the driver stopped early for it; one that ran to its end
+    // before the cancel reached it was not cancelled.
+    o.cancelled = (!o.ok || o.result.cancelled) && core.cancelRequested.load();
     return o;
 }
 

@@ -321,10 +321,15 @@ void PostgresClient::cancel() {
     if (!handle)
         return;
     // PQcancel opens a connection of its own: send it from a short-lived
-    // thread so a slow network never holds up the caller.
+    // thread so a slow network never holds up the caller. One request at a
+    // time: the connection repeats its cancel until the run ends, and a
+    // server that answers nothing would keep a thread and a socket for every
+    // repeat.
     std::shared_ptr<CancelsInFlight> flight = mInFlight;
     {
         std::lock_guard lock(flight->mutex);
+        if (flight->count > 0)
+            return;
         ++flight->count;
     }
     std::thread([handle, flight] {

@@ -297,6 +297,7 @@ ExecuteResult PostgresSession::execute(const QString& sql, ResultSink& sink) {
     ExecuteResult r;
     r.hasRows = res.hasRows;
     r.recordsAffected = res.hasRows ? -1 : res.rowsAffected;
+    r.cancelled = res.cancelled;
     return r;
 }
 

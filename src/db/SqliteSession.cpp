@@ -348,8 +348,10 @@ ExecuteResult SqliteSession::execute(const QString& sql, ResultSink& sink) {
                 result.hasRows = true;
                 if (rc == SQLITE_ROW) {
                     fetchRows(s.p, sink);
-                    if (sink.cancelRequested())
+                    if (sink.cancelRequested()) {
+                        result.cancelled = true;
                         break;
+                    }
                 } else {
                     sink.beginRows(describe(s.p));
                 }

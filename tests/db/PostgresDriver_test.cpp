@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <csignal>
 
 #include <memory>
 
@@ -143,6 +148,54 @@ TEST_F(PostgresDriver, CancelWhileConnectingEndsTheAttempt) {
     ASSERT_TRUE(waitUntil([&] { return status != 0; }, 3000));
     EXPECT_NE(status, Connection::adStatusOK);
     EXPECT_EQ(c.state(), Connection::adStateClosed);
+}
+
+// The threads of this process, each cancel request in flight being one.
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Against a server that answers nothing, not even a cancel, the cancel the
+// connection repeats every 100 ms keeps one request open at a time: each
+// request holds a thread and a socket until the server answers it.
+TEST_F(PostgresDriver, ACancelTheServerDoesNotAnswerIsNotSentAgainMeanwhile) {
+    const qint64 backend =
+        query(QStringLiteral("SELECT pg_backend_pid()"))->fields().item(0).value().toLongLong();
+    QFile pidFile(pg->folder() + QStringLiteral("/data/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    ASSERT_GT(backend, 0);
+    ASSERT_GT(postmaster, 0);
+    ASSERT_EQ(::kill(pid_t(postmaster), SIGSTOP), 0);
+    ASSERT_EQ(::kill(pid_t(backend), SIGSTOP), 0);
+    auto thaw = qScopeGuard([&] {
+        ::kill(pid_t(backend), SIGCONT);
+        ::kill(pid_t(postmaster), SIGCONT);
+    });
+
+    Recordset rs;
+    rs.setSource(QStringLiteral("SELECT 1 AS one"));
+    rs.setActiveConnection(cn.get());
+    rs.open(Recordset::adAsyncOpen);
+    const int before = threadCount();
+    cn->cancel();
+    // Fifteen repeats of the cancel while the server stays silent.
+    EXPECT_FALSE(waitUntil([&] { return rs.state() == Recordset::adStateOpen; }, 1500));
+    EXPECT_LE(threadCount() - before, 1);
+
+    thaw.dismiss();
+    ::kill(pid_t(backend), SIGCONT);
+    ::kill(pid_t(postmaster), SIGCONT);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return (rs.state() & Recordset::adStateExecuting) == 0 &&
+                   (rs.state() & Recordset::adStateFetching) == 0;
+        },
+        30000));
+    // The server answers the next statement.
+    EXPECT_EQ(query(QStringLiteral("SELECT 2 AS two"))->fields().item(0).value().toInt(), 2);
 }
 
 TEST_F(PostgresDriver, NoticesAndWarningsReachTheErrorList) {

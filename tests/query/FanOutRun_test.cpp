@@ -6,10 +6,10 @@
 #include "PgTestServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "query/ProgressRunner.h"
-#include "query/QuerySession.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "query/ProgressRunner.h"
+#include "query/QuerySession.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
@@ -232,6 +232,26 @@ TEST_F(FanOutRunTest, PostgresRunsAtTheSameTime) {
     EXPECT_EQ(t.failed, 1);
     // Together, not one after another.
     EXPECT_LT(t.wallMs, t.sumMs);
+}
+
+// The server's "canceling statement due to user request" is the cancel the
+// user asked for: the run is listed as cancelled, as on SQLite, not as
+// completed.
+TEST_F(FanOutRunTest, ACancelledPostgresRunIsListedAsCancelled) {
+    DORVEX_SHARED_PG(pg);
+    addSession(pg->connectionString());
+    addSession(pg->connectionString());
+    auto run = makeRun();
+    run->prepare(QStringLiteral("SELECT pg_sleep(60)"));
+    run->start();
+    QTimer::singleShot(300, run.get(), [&run] { run->cancel(); });
+    // Well before the sleep would end on its own.
+    ASSERT_TRUE(waitUntil([&run] { return run->isFinished(); }, 30000));
+    for (int i = 0; i < run->count(); ++i) {
+        EXPECT_EQ(run->outcome(i).status, Status::Cancelled) << run->outcome(i).error.toStdString();
+        EXPECT_TRUE(run->outcome(i).error.isEmpty()) << run->outcome(i).error.toStdString();
+    }
+    EXPECT_EQ(run->totals().cancelled, 2);
 }
 
 }  // namespace
