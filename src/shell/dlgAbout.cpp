@@ -1,6 +1,7 @@
 #include "shell/dlgAbout.h"
 
 #include "app/AppGlobals.h"
+#include "shell/AboutLibraries.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,17 @@ dlgAbout::dlgAbout(QWidget* parent) : QDialog(parent) {
     description->setObjectName(QStringLiteral("lblDescription"));
     description->setAccessibleName(QStringLiteral("Description"));
 
+    // What the program is built on, each with the version this run found
+    // and its licence.
+    QStringList lines;
+    for (const LibraryVersion& library : AboutLibraries())
+        lines << AboutLibraryLine(library);
+    lblLibraries =
+        new QLabel(QStringLiteral("Built with:\n") + lines.join(QLatin1Char('\n')), this);
+    lblLibraries->setObjectName(QStringLiteral("lblLibraries"));
+    lblLibraries->setAccessibleName(QStringLiteral("Libraries"));
+    lblLibraries->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAccessibleName(QStringLiteral("OK"));
@@ -38,6 +50,8 @@ dlgAbout::dlgAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblName);
     layout->addWidget(lblVersion);
     layout->addWidget(description);
+    layout->addSpacing(8);
+    layout->addWidget(lblLibraries);
     layout->addSpacing(12);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
     setFixedSize(sizeHint());

@@ -5,7 +5,8 @@
 class QLabel;
 class QPushButton;
 
-// The About box: the program's name and version.
+// The About box: the program's name and version, and the libraries it is
+// built on with their versions and licences.
 class dlgAbout : public QDialog {
     Q_OBJECT
 public:
@@ -13,6 +14,7 @@ public:
 
     QLabel* lblName = nullptr;
     QLabel* lblVersion = nullptr;
+    QLabel* lblLibraries = nullptr;
     QPushButton* cmdOK = nullptr;
 
 private slots:

@@ -1,8 +1,8 @@
 #include "app/HelpText.h"
 #include "app/AppError.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
@@ -10,6 +10,8 @@ const char* const kShortcutLines[] = {
     "SQL Window",
     "----------",
     "F5        Execute SQL (selected text only)",
+    "F9        Execute SQL on all connections at once",
+    "Shift+F9  Preview SQL on all connections at once",
     "",
     "Ctrl+F    Complete field name",
     "Ctrl+T    Complete table name",
@@ -49,17 +51,17 @@ const char* const kShortcutLines[] = {
 
 }  // namespace
 
-TEST(LoadHelpText, ShortcutListHasItsThirtyEightLinesEachEndingInCrLf) {
+TEST(LoadHelpText, ShortcutListHasItsFortyLinesEachEndingInCrLf) {
     const QString text = LoadHelpText(101);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 38);
-    for (int i = 0; i < 38; ++i)
+    ASSERT_EQ(lines.size(), 40);
+    for (int i = 0; i < 40; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 38);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 38);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 40);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 40);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

@@ -424,7 +424,7 @@ TEST_F(FrameTest, NewInstanceThatStartsShowsNothing) {
 
 TEST_F(FrameTest, AboutBoxIsModalOwnedByTheFrameWithNameAndVersion) {
     bool seen = false;
-    QString name, version;
+    QString name, version, libraries;
     QWidget* owner = nullptr;
     bool modal = false;
     QTimer poll;
@@ -438,6 +438,7 @@ TEST_F(FrameTest, AboutBoxIsModalOwnedByTheFrameWithNameAndVersion) {
         modal = about->isModal();
         name = about->lblName->text();
         version = about->lblVersion->text();
+        libraries = about->lblLibraries->text();
         about->cmdOK->click();
     });
     poll.start();
@@ -457,6 +458,8 @@ TEST_F(FrameTest, AboutBoxIsModalOwnedByTheFrameWithNameAndVersion) {
     EXPECT_TRUE(modal);
     EXPECT_EQ(name, QStringLiteral("Dorvex"));
     EXPECT_TRUE(version.contains(QStringLiteral(DORVEX_VERSION)));
+    EXPECT_TRUE(libraries.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    EXPECT_TRUE(libraries.contains(QStringLiteral("SQLite 3."))) << libraries.toStdString();
     EXPECT_TRUE(scripted().prompts().empty());
 }
 

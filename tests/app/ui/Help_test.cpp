@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -37,8 +39,9 @@ protected:
 
 TEST_F(HelpTest, EveryTopicOfTheProgramHasAPage) {
     const HelpTopics topics = HelpTopics::load(QStringLiteral(DORVEX_SOURCE_DIR "/help/pages"));
-    const int contexts[] = {1300, 1304, 8203, 8309, 8310, 8403, 8404, 8405, 8602,
-                            8701, 8702, 8703, 8704, 8705, 8706, 8707, 9100, 9200};
+    const int contexts[] = {1300, 1304, 8203, 8309, 8310, 8403, 8404, 8405, 8602, 8701,
+                            8702, 8703, 8704, 8705, 8706, 8707, 8708, 8709, 8710, 8711,
+                            8800, 8812, 8813, 8814, 8815, 8816, 9100, 9200};
     for (int c : contexts) {
         const HelpTopicEntry* e = topics.byContext(c);
         ASSERT_NE(e, nullptr) << c;
@@ -49,6 +52,35 @@ TEST_F(HelpTest, EveryTopicOfTheProgramHasAPage) {
         EXPECT_FALSE(topics.pagePath(e.page).isEmpty()) << e.page.toStdString();
     EXPECT_FALSE(topics.pagePath(HelpTopics::contentsPage()).isEmpty());
     EXPECT_FALSE(topics.pagePath(HelpTopics::indexPage()).isEmpty());
+}
+
+// Every page is listed in the contents and in the index, and every link of
+// every page leads to a page that is there.
+TEST_F(HelpTest, EveryPageIsInTheContentsAndTheIndexAndNoLinkIsBroken) {
+    const QString folder = QStringLiteral(DORVEX_SOURCE_DIR "/help/pages");
+    const HelpTopics topics = HelpTopics::load(folder);
+    const auto read = [&folder](const QString& page) {
+        QFile f(folder + QLatin1Char('/') + page);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    const QString contents = read(HelpTopics::contentsPage());
+    const QString index = read(HelpTopics::indexPage());
+    for (const HelpTopicEntry& e : topics.entries()) {
+        if (e.page == HelpTopics::contentsPage() || e.page == HelpTopics::indexPage())
+            continue;
+        const QString link = QStringLiteral("href=\"%1\"").arg(e.page);
+        EXPECT_TRUE(contents.contains(link)) << "contents lacks " << e.page.toStdString();
+        EXPECT_TRUE(index.contains(link)) << "index lacks " << e.page.toStdString();
+    }
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"#]+)"));
+    for (const QString& page : QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        for (auto m = href.globalMatch(read(page)); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + target))
+                << page.toStdString() << " links to " << target.toStdString();
+        }
+    }
 }
 
 TEST_F(HelpTest, TopicOpensItsPage) {
