@@ -2,6 +2,8 @@
 
 #include "db/ConnectionParams.h"
 
+#include <map>
+
 // The data layer's pieces, read by its rule (keys without the white space
 // around them, compared upper-cased; empty keys skipped; the first of a key
 // wins), so that the dialogs and the drivers never disagree about a key.
@@ -52,6 +54,18 @@ QString StripCnStrPasswords(const QString& cnStr) {
         first = false;
     }
     return kept;
+}
+
+bool SameConnection(const QString& a, const QString& b) {
+    const auto named = [](const QString& cnStr) {
+        std::map<QString, QString> pairs;
+        const CnStrPairs parsed = ParseCnStr(cnStr);
+        for (const CnStrPairs::Pair& pair : parsed.pairs())
+            if (!IsCnStrPasswordKey(pair.first))
+                pairs.emplace(pair.first, pair.second.trimmed());
+        return pairs;
+    };
+    return named(a) == named(b);
 }
 
 QString MaskCnStrPasswords(const QString& cnStr, const QString& mask) {

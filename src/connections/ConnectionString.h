@@ -30,5 +30,9 @@ bool IsCnStrPasswordKey(QStringView key);
 // to a file.
 QString StripCnStrPasswords(const QString& cnStr);
 
+// True when the two strings name the same connection: the same keys, in any
+// order and without letter case, with the same values once the white space
+// around them is off; secrets are left out, as the files written keep none.
+bool SameConnection(const QString& a, const QString& b);
 // The connection string with every secret value replaced by mask, for captions.
 QString MaskCnStrPasswords(const QString& cnStr, const QString& mask = QStringLiteral("****"));

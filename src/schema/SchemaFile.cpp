@@ -189,7 +189,10 @@ SchemaFileOutcome LoadSchemaXml(SchemaModel& model, const QString& key, const QS
         if (!file.open(QIODevice::ReadOnly) || !parse(file, tables, fileIdentity, hasIdentity))
             return unreadable;
     }
-    if (!identity.isEmpty() && hasIdentity && fileIdentity != SchemaFileIdentity(identity))
+    // The same database may be written another way (keys in another order,
+    // other spaces or letter case of keys): the pairs decide, not the text.
+    if (!identity.isEmpty() && hasIdentity &&
+        !SameConnection(fileIdentity, SchemaFileIdentity(identity)))
         return {SchemaFileOutcome::OtherIdentity, {}};
     if (!model.findDatabase(key))
         return unreadable;

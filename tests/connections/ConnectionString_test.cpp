@@ -129,6 +129,31 @@ TEST(ConnectionString, PasswordsStrippedAndMasked) {
 // The dialogs (ParseCnStr, GetCnStrValue) and the drivers (db::ConnectionParams)
 // read every string alike: the same pairs in the same order, and the same
 // answer for every key asked, whatever its case.
+TEST(ConnectionString, SameConnectionComparesThePairsNotTheText) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Provider=SQLite;Data Source=/a/db", "Provider=SQLite;Data Source=/a/db", true},
+        {"Provider=SQLite;Data Source=/a/db", "Data Source=/a/db; Provider=SQLite", true},
+        {"Provider=SQLite;Data Source=/a/db", "provider = SQLite ;DATA SOURCE= /a/db ", true},
+        {"Provider=SQLite;Data Source=/a/db", "Provider=SQLite;Data Source=/a/db;Password=x", true},
+        {"DSN=x;PWD=secret;UID=me", "UID=me;DSN=x", true},
+        {"Provider=SQLite;Data Source=/a/db", "Provider=SQLite;Data Source=/A/db", false},
+        {"Provider=SQLite;Data Source=/a/db", "Provider=SQLite;Data Source=/b/db", false},
+        {"Provider=SQLite;Data Source=/a/db", "Provider=SQLite;Data Source=/a/db;Mode=Read", false},
+        {"Provider=SQLite;Data Source=/a/db", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameConnection(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same)
+            << c.a << " | " << c.b;
+        EXPECT_EQ(SameConnection(QString::fromUtf8(c.b), QString::fromUtf8(c.a)), c.same)
+            << c.b << " | " << c.a;
+    }
+}
+
 TEST(ConnectionString, DialogsAndDriversReadAlike) {
     const QStringList strings = {
         "",

@@ -243,6 +243,11 @@ TEST_F(SchemaFile, AFileOfAnotherConnectionIsSkipped) {
                               QStringLiteral("Provider=SQLite;Data Source=/a/db;Password=x"))
                     .ok());
     EXPECT_TRUE(LoadSchemaXml(model, QStringLiteral("d2"), path(), {}).ok());
+    // The same connection written another way: keys in another order and
+    // letter case, spaces around the pieces.
+    EXPECT_TRUE(LoadSchemaXml(model, QStringLiteral("d1"), path(), {},
+                              QStringLiteral("data source=/a/db ; Provider=SQLite"))
+                    .ok());
     // A file without the attribute loads for every connection.
     writeBytes(path(), "<Database><Table name=\"U\"/></Database>");
     EXPECT_TRUE(LoadSchemaXml(model, QStringLiteral("d1"), path(), {},
