@@ -5,6 +5,7 @@
 // watched from outside on a real X display as the program itself is.
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 
 #ifdef DORVEX_REPORT_FIRST_PAINT
 #include "FirstPaintProbe.h"
@@ -14,7 +15,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Baseline"));
-    window.resize(1000, 700);
+    // The first size of the program's frame (app/FirstFrameGeometry): four
+    // fifths of the available area, centred, so both paint as much.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect frame(QPoint(0, 0), available.size() * 4 / 5);
+    frame.moveCenter(available.center());
+    window.setGeometry(frame);
 #ifdef DORVEX_REPORT_FIRST_PAINT
     FirstPaintProbe::watch(&window);
 #endif

@@ -2,16 +2,17 @@
 
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
+#include "app/FirstFrameGeometry.h"
 #include "app/HelpText.h"
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "app/ui/Help.h"
 #include "connections/ConnectLink.h"
 #include "connections/ui/dlgConnect.h"
+#include "db/Connection.h"
 #include "editor/SqlText.h"
 #include "editor/SqlWindowLink.h"
 #include "editor/ui/frmMain.h"
-#include "db/Connection.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "schema/VocabularyEditor.h"
@@ -27,12 +28,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -90,13 +93,18 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     mMdiArea->setAccessibleName(QStringLiteral("Windows"));
 
     createMenus();
-    browserMenus = new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable,
-                                    menuPopupField, this);
+    browserMenus =
+        new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable, menuPopupField, this);
     tags = new TagsSidebar(
         {box->lsvTags, box->cboTagValue, box->cmdAddTag, box->cmdRemoveTag, menuPopupTags},
         tagStore(), this);
     setConfirmTagValueSyncHook([this](const QString& key) { ConfirmTagValueSync(key); });
-    resize(1000, 700);
+    // No size hint here: it would measure text before the font configuration
+    // is read (see Startup.cpp); the minimum size set is enough.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(FirstFrameGeometry(screen->availableGeometry(), minimumSize()));
+    else
+        resize(1000, 700);
     connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
 
     // The Connect dialog opens each connection in a new Database window, with
