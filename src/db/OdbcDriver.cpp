@@ -185,7 +185,7 @@ void OdbcSession::open(const ConnectionParams& params, const QString& user,
         mDbc = dbc;
     }
     check(rc, SQL_HANDLE_DBC, dbc);
-    readProperties();
+    readProperties(params);
 }
 
 void OdbcSession::close() {
@@ -270,20 +270,21 @@ void OdbcSession::readGetDataAbilities(const QString& driverName) {
     mGetData.widePrefix = !mariaDb;
 }
 
-void OdbcSession::readProperties() {
+void OdbcSession::readProperties(const ConnectionParams& params) {
     // The names that tell a narrow driver are read through the wide calls.
     mWideData = true;
-    mDbmsName = infoText(SQL_DBMS_NAME);
+    const QString dbmsName = infoText(SQL_DBMS_NAME);
     mHasCatalogs = infoText(SQL_CATALOG_NAME) == QLatin1String("Y");
     const QString driverName = infoText(SQL_DRIVER_NAME);
     // The narrow MDBTools driver has no wide entry points; the driver manager
     // cannot widen its texts, so they are read as the UTF-8 it writes.
-    mWideData = !mDbmsName.contains(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) &&
+    mWideData = !dbmsName.contains(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive) &&
                 (!driverName.contains(QLatin1String("mdbodbc"), Qt::CaseInsensitive) ||
                  driverName.contains(QLatin1String("mdbodbcW"), Qt::CaseInsensitive));
     readGetDataAbilities(driverName);
     const QString quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
-    mDialect = SqlDialect::fromOdbc(mDbmsName, quote);
+    // The engine, told here once: everything that differs by engine asks it.
+    mDialect = SqlDialect::fromOdbc(dbmsName, quote, params);
     mTextAsBytes = mDialect.engine() == Engine::MariaDB && utf8Connection();
     if (mDialect.engine() == Engine::MariaDB)
         mDialect = SqlDialect::mariaDb(backslashEscapes());
@@ -291,7 +292,7 @@ void OdbcSession::readProperties() {
     p.clear();
     p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);
     p.set(QStringLiteral("Provider Name"), providerName());
-    p.set(QStringLiteral("DBMS Name"), mDbmsName);
+    p.set(QStringLiteral("DBMS Name"), dbmsName);
     p.set(QStringLiteral("DBMS Version"), infoText(SQL_DBMS_VER));
     p.set(QStringLiteral("Driver Name"), driverName);
     p.set(QStringLiteral("Driver Version"), infoText(SQL_DRIVER_VER));
@@ -623,7 +624,7 @@ void OdbcSession::rollback() {
 }
 
 QVariant OdbcSession::lastInsertId() {
-    const QString sql = odbcLastInsertIdQuery(mDbmsName);
+    const QString sql = mDialect.lastInsertIdQuery();
     if (sql.isEmpty() || !mDbc)
         return {};
     OdbcStatement st(*this);

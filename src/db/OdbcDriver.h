@@ -63,7 +63,10 @@ private:
     [[noreturn]] void failOn(short handleType, void* handle, const QString& fallback);
     QList<DbError> diagnostics(short handleType, void* handle);
 
-    void readProperties();
+    // Reads what the driver tells of itself and its engine once connected;
+    // params: the connection string, which tells an Access file whose driver
+    // names no engine.
+    void readProperties(const ConnectionParams& params);
     void readGetDataAbilities(const QString& driverName);
     void markKeys(ResultShape& shape);
     // Names the view the fields come from (SQLTables of type VIEW) when
@@ -83,7 +86,6 @@ private:
     QMutex mHandleLock;        // guards mRunning and mDbc against cancel
     Properties mProperties;
     SqlDialect mDialect = SqlDialect::other(QuoteStyle::DoubleQuotes);
-    QString mDbmsName;
     bool mWideData = true;      // texts as UTF-16 (else UTF-8 through the narrow calls)
     bool mTextAsBytes = false;  // texts read as their UTF-8 bytes (MariaDB: NULs kept)
     bool mInTransaction = false;

@@ -63,19 +63,4 @@ OdbcTypeMapping odbcTypeMapping(int sqlType, bool isUnsigned) {
     }
 }
 
-QString odbcLastInsertIdQuery(const QString& dbmsName) {
-    auto is = [&](const char* name) {
-        return dbmsName.contains(QLatin1String(name), Qt::CaseInsensitive);
-    };
-    if (is("MySQL") || is("MariaDB"))
-        return QStringLiteral("SELECT LAST_INSERT_ID()");
-    if (is("SQLite"))
-        return QStringLiteral("SELECT last_insert_rowid()");
-    if (is("SQL Server"))
-        return QStringLiteral("SELECT @@IDENTITY");
-    if (is("PostgreSQL"))
-        return QStringLiteral("SELECT lastval()");
-    return {};
-}
-
 }  // namespace db

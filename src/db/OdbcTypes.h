@@ -17,8 +17,4 @@ struct OdbcTypeMapping {
 // SQLColumns' DATA_TYPE). Unknown types read as text.
 OdbcTypeMapping odbcTypeMapping(int sqlType, bool isUnsigned = false);
 
-// The statement that returns the key of the last inserted row on the named
-// database system (SQL_DBMS_NAME), or empty when there is none.
-QString odbcLastInsertIdQuery(const QString& dbmsName);
-
 }  // namespace db

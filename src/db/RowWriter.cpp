@@ -112,7 +112,7 @@ RowWriter::RowCount RowWriter::matching(const Target& t, qint64 row,
 QString RowWriter::singleRow(const QString& sql) const {
     // MySQL and MariaDB take a limit on UPDATE and DELETE: a table without
     // transactions (MyISAM) then cannot lose a second row to a race.
-    if (mCn.dialect().engine() == Engine::MariaDB)
+    if (mCn.dialect().writesTakeLimit())
         return sql + QLatin1String(" LIMIT 1");
     return sql;
 }
@@ -130,7 +130,7 @@ qint64 RowWriter::run(const QString& sql, const QVariantList& params, const char
                 changed = s.executeWithParams(sql, params);
                 // MySQL and MariaDB count the rows a write changed, not those
                 // it found: a row that already held the values counts 0.
-                if (count && changed == 0 && mCn.dialect().engine() == Engine::MariaDB)
+                if (count && changed == 0 && mCn.dialect().countsChangedRows())
                     changed = 1;
                 if (insertedKey)
                     *insertedKey = s.lastInsertId();

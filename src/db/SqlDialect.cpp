@@ -17,6 +17,9 @@ namespace db {
 
 namespace {
 
+constexpr qint64 kSqliteMaxLength = 1000000000;   // SQLITE_MAX_LENGTH's default
+constexpr qint64 kPostgresMaxField = 1073741823;  // 1 GB less one byte: a bytea's limit
+
 template <typename Real>
 QString shortestReal(Real value) {
     // The shortest text that reads back to the same value, with a point
@@ -101,23 +104,29 @@ SqlDialect SqlDialect::other(QuoteStyle style) {
     return {Engine::Other, style};
 }
 
-SqlDialect SqlDialect::fromOdbc(const QString& dbmsName, const QString& identifierQuote) {
-    const auto names = [&](std::initializer_list<const char*> words) {
+SqlDialect SqlDialect::fromOdbc(const QString& dbmsName, const QString& identifierQuote,
+                                const ConnectionParams& connection) {
+    const auto any = [](const QString& text, std::initializer_list<const char*> words) {
         for (const char* w : words) {
-            if (dbmsName.contains(QLatin1String(w), Qt::CaseInsensitive))
+            if (text.contains(QLatin1String(w), Qt::CaseInsensitive))
                 return true;
         }
         return false;
     };
-    if (names({"MariaDB", "MySQL"}))
+    if (any(dbmsName, {"MariaDB", "MySQL"}))
         return mariaDb();
-    if (names({"PostgreSQL"}))
+    if (any(dbmsName, {"Postgres"}))
         return postgres();
-    if (names({"SQLite"}))
+    if (any(dbmsName, {"SQLite"}))
         return sqlite();
-    if (names({"SQL Server"}))
+    if (any(dbmsName, {"SQL Server"}))
         return sqlServer();
-    if (names({"ACCESS", "MDBTOOLS"}))
+    // MDB also stands for MDBTOOLS, the Access driver's own name.
+    if (any(dbmsName, {"ACCESS", "MDB", "Jet"}))
+        return access();
+    // A driver that names no engine, opened on an Access file.
+    if (any(connection.value(QStringLiteral("Provider")), {"Jet", "ACE.OLEDB"}) ||
+        any(connection.value(QStringLiteral("Driver")), {"MDB", "Access"}))
         return access();
     const QString quote = identifierQuote.trimmed();
     if (quote == QLatin1String("`"))
@@ -143,6 +152,107 @@ QString SqlDialect::engineName() const {
             break;
     }
     return QStringLiteral("this database");
+}
+
+bool SqlDialect::caseSensitiveNames() const {
+    return mEngine == Engine::PostgreSQL || mEngine == Engine::MariaDB;
+}
+
+QString SqlDialect::defaultSchema() const {
+    switch (mEngine) {
+        case Engine::PostgreSQL:
+            return QStringLiteral("public");
+        case Engine::SqlServer:
+            return QStringLiteral("dbo");
+        default:
+            return {};
+    }
+}
+
+bool SqlDialect::isSystemTable(const QString& catalog, const QString& schema,
+                               const QString& name) const {
+    switch (mEngine) {
+        case Engine::SQLite:
+            return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+        case Engine::PostgreSQL:
+            return schema == QLatin1String("information_schema") ||
+                   schema.startsWith(QLatin1String("pg_"));
+        case Engine::MariaDB: {
+            static const QStringList system = {
+                QStringLiteral("mysql"), QStringLiteral("information_schema"),
+                QStringLiteral("performance_schema"), QStringLiteral("sys")};
+            // MariaDB's catalogs are its databases; some lists give them as schemas.
+            const QString owner = catalog.isEmpty() ? schema : catalog;
+            return system.contains(owner, Qt::CaseInsensitive);
+        }
+        case Engine::SqlServer:
+            return schema.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0 ||
+                   schema.compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0;
+        case Engine::Access:
+            return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+        case Engine::Other:
+            break;
+    }
+    return false;
+}
+
+qint64 SqlDialect::blobLimit() const {
+    switch (mEngine) {
+        case Engine::SQLite:
+            return kSqliteMaxLength;
+        case Engine::PostgreSQL:
+            return kPostgresMaxField;
+        default:
+            return 0;
+    }
+}
+
+QString SqlDialect::blobLimitText() const {
+    switch (mEngine) {
+        case Engine::SQLite:
+            return QStringLiteral("SQLite's limit of 1,000,000,000 bytes");
+        case Engine::PostgreSQL:
+            return QStringLiteral("PostgreSQL's limit of 1 GB (1,073,741,823 bytes) for bytea");
+        default:
+            return {};
+    }
+}
+
+QString SqlDialect::blobLimitVariable() const {
+    return mEngine == Engine::MariaDB ? QStringLiteral("max_allowed_packet") : QString();
+}
+
+bool SqlDialect::cannotWrite() const {
+    return mEngine == Engine::Access;
+}
+
+QString SqlDialect::readOnlyQuery() const {
+    return mEngine == Engine::PostgreSQL ? QStringLiteral("SHOW transaction_read_only") : QString();
+}
+
+bool SqlDialect::writesTakeLimit() const {
+    return mEngine == Engine::MariaDB;
+}
+
+bool SqlDialect::countsChangedRows() const {
+    return mEngine == Engine::MariaDB;
+}
+
+QString SqlDialect::lastInsertIdQuery() const {
+    switch (mEngine) {
+        case Engine::MariaDB:
+            return QStringLiteral("SELECT LAST_INSERT_ID()");
+        case Engine::SQLite:
+            return QStringLiteral("SELECT last_insert_rowid()");
+        case Engine::SqlServer:
+            return QStringLiteral("SELECT @@IDENTITY");
+        case Engine::PostgreSQL:
+            return QStringLiteral("SELECT lastval()");
+        case Engine::Access:
+        case Engine::Other:
+            break;
+    }
+    return {};
 }
 
 QString SqlDialect::quoteIdentifier(const QString& name) const {

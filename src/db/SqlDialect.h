@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ConnectionParams.h"
 #include "db/QuoteStyle.h"
 
 #include <QByteArray>
@@ -9,14 +10,19 @@
 
 namespace db {
 
-// The database engines whose SQL differs in the ways the program cares for.
+// The database engines whose SQL, catalogs and limits differ in the ways the
+// program cares for.
 enum class Engine { SQLite, PostgreSQL, MariaDB, SqlServer, Access, Other };
 
-// How one database spells the names and values the program writes into SQL:
-// the one place that knows it. A connection reports its dialect once it is
-// open (Connection::dialect()); every piece of SQL the program builds for the
-// user (tags, quoting in the SQL window, conversions, snippets, write-back)
-// asks it rather than writing quotes itself.
+// How one database spells the names and values the program writes into SQL,
+// and the engine's own rules the program follows (how its catalog names
+// tables, which tables are its own, its BLOB limit, what it cannot write):
+// the one place that knows them. A connection's driver tells its dialect once
+// the connection is open (Connection::dialect()); every piece of SQL the
+// program builds for the user (tags, quoting in the SQL window, conversions,
+// snippets, write-back) and every rule that differs by engine (the schema
+// tree, BLOB loading, read-only sources) asks it rather than telling the
+// engine again from names.
 //
 // Values, by engine:
 //   text      'it''s' everywhere; MariaDB/MySQL also doubles "\" (and writes
@@ -50,9 +56,13 @@ public:
     // An engine the program knows nothing special of: standard SQL with its
     // own identifier quote.
     static SqlDialect other(QuoteStyle style);
-    // The engine behind an ODBC driver, told by SQL_DBMS_NAME, with the
-    // identifier quote of SQL_IDENTIFIER_QUOTE_CHAR for an unknown engine.
-    static SqlDialect fromOdbc(const QString& dbmsName, const QString& identifierQuote);
+    // The engine behind an ODBC driver, told by SQL_DBMS_NAME (the words
+    // MariaDB, MySQL, Postgres, SQLite, SQL Server, Access, MDB, Jet, in any
+    // case); where the name tells none, an Access file when the connection
+    // string's Provider (Jet, ACE) or Driver (MDB, Access) names one; else an
+    // unknown engine with the identifier quote of SQL_IDENTIFIER_QUOTE_CHAR.
+    static SqlDialect fromOdbc(const QString& dbmsName, const QString& identifierQuote,
+                               const ConnectionParams& connection = {});
 
     Engine engine() const { return mEngine; }
     QuoteStyle quoteStyle() const { return mQuoteStyle; }
@@ -97,6 +107,44 @@ public:
     // The value written as it is into SQL: as plainText, but Booleans, binary
     // values, NULL and the special numbers as the engine's literal.
     QString valueText(const QVariant& value) const;
+
+    // --- The engine's catalog ---
+    // Names that differ only in letter case are different tables
+    // (PostgreSQL, MariaDB/MySQL).
+    bool caseSensitiveNames() const;
+    // The schema whose tables the user names bare: PostgreSQL's public, SQL
+    // Server's dbo; empty where there is none.
+    QString defaultSchema() const;
+    // True for a table the engine made rather than the user: SQLite's
+    // sqlite_*, PostgreSQL's system and temporary schemas (pg_*,
+    // information_schema), MariaDB's system databases, SQL Server's sys and
+    // INFORMATION_SCHEMA, Access's MSys*. None on an unknown engine.
+    bool isSystemTable(const QString& catalog, const QString& schema, const QString& name) const;
+
+    // --- Limits and writes ---
+    // The largest binary value one field takes where the engine itself fixes
+    // it (SQLite's SQLITE_MAX_LENGTH, PostgreSQL's bytea), with its words in
+    // messages; 0 and no words where the engine fixes none.
+    qint64 blobLimit() const;
+    QString blobLimitText() const;
+    // The server variable that limits a binary value where the server sets it
+    // (MariaDB/MySQL's max_allowed_packet); empty elsewhere.
+    QString blobLimitVariable() const;
+    // The program cannot write to this engine at all: Access files are read
+    // through MDBTools, which only reads.
+    bool cannotWrite() const;
+    // The query that answers "on" when the session takes no writes
+    // (PostgreSQL's standbys and read-only sessions); empty where the engine
+    // has none.
+    QString readOnlyQuery() const;
+    // UPDATE and DELETE take a LIMIT (MariaDB/MySQL).
+    bool writesTakeLimit() const;
+    // A write counts the rows it changed rather than those it found
+    // (MariaDB/MySQL): a row that already held the values counts 0.
+    bool countsChangedRows() const;
+    // The query that reads the key the session's last INSERT generated; empty
+    // where the engine has none the program knows.
+    QString lastInsertIdQuery() const;
 
     bool operator==(const SqlDialect&) const = default;
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr qint64 kSqliteMaxLength = 1000000000;      // SQLITE_MAX_LENGTH's default
-constexpr qint64 kPostgresMaxField = 1073741823;     // 1 GB less one byte: a bytea's limit
 constexpr qint64 kNoEngineLimit = 0x7fffffffffffLL;  // what memory allows
 
 QString bytesText(qint64 n) {
@@ -57,28 +55,24 @@ QString BlobDefaultFileName(const QVariant& companion) {
 }
 
 BlobLimit BlobSizeLimit(db::Connection& cn) {
-    switch (cn.dialect().engine()) {
-        case db::Engine::SQLite:
-            return {kSqliteMaxLength, QStringLiteral("SQLite's limit of 1,000,000,000 bytes")};
-        case db::Engine::PostgreSQL:
-            return {kPostgresMaxField,
-                    QStringLiteral("PostgreSQL's limit of 1 GB (1,073,741,823 bytes) for bytea")};
-        case db::Engine::MariaDB:
-            try {
-                auto rs = cn.execute(QStringLiteral("SELECT @@max_allowed_packet"));
-                if (rs && rs->state() == db::Recordset::adStateOpen && !rs->eof()) {
-                    const qint64 packet = rs->currentValue(0).toLongLong();
-                    if (packet > 0)
-                        return {packet, QStringLiteral("the server's max_allowed_packet of ") +
-                                            bytesText(packet)};
-                }
-            } catch (const AppError&) {
-                // The server keeps its own limit: a larger value fails on Accept.
-            }
-            return {kNoEngineLimit, QString()};
-        default:
-            return {kNoEngineLimit, QString()};
+    const db::SqlDialect& dialect = cn.dialect();
+    if (dialect.blobLimit() > 0)
+        return {dialect.blobLimit(), dialect.blobLimitText()};
+    const QString variable = dialect.blobLimitVariable();
+    if (variable.isEmpty())
+        return {kNoEngineLimit, QString()};
+    try {
+        auto rs = cn.execute(QStringLiteral("SELECT @@") + variable);
+        if (rs && rs->state() == db::Recordset::adStateOpen && !rs->eof()) {
+            const qint64 limit = rs->currentValue(0).toLongLong();
+            if (limit > 0)
+                return {limit,
+                        QStringLiteral("the server's %1 of ").arg(variable) + bytesText(limit)};
+        }
+    } catch (const AppError&) {
+        // The server keeps its own limit: a larger value fails on Accept.
     }
+    return {kNoEngineLimit, QString()};
 }
 
 QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit) {

@@ -7,15 +7,16 @@
 #include "db/SqlDialect.h"
 
 QString ReadOnlySourceReason(db::Connection& cn) {
-    if (cn.dialect().engine() == db::Engine::Access)
+    const db::SqlDialect& dialect = cn.dialect();
+    if (dialect.cannotWrite())
         return QStringLiteral(
             "Read-only: Access files are read through MDBTools, which cannot "
             "write.");
     if (cn.properties().value(QStringLiteral("Read-Only Data Source")).toBool())
         return QStringLiteral("Read-only: the data source says it is read-only.");
-    if (cn.dialect().engine() == db::Engine::PostgreSQL) {
+    if (const QString query = dialect.readOnlyQuery(); !query.isEmpty()) {
         try {
-            auto rs = cn.execute(QStringLiteral("SHOW transaction_read_only"));
+            auto rs = cn.execute(query);
             if (rs && rs->state() == db::Recordset::adStateOpen && !rs->eof() &&
                 rs->currentValue(0).toString() == QLatin1String("on"))
                 return QStringLiteral(

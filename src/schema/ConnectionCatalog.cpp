@@ -15,10 +15,8 @@ QString textOrEmpty(const db::Recordset& rs, qint64 row, int col) {
 
 }  // namespace
 
-ConnectionCatalog::ConnectionCatalog(db::Connection& cn)
-    : mCn(cn),
-      mEngine(SchemaEngineFor(cn.properties().value(QStringLiteral("DBMS Name")).toString(),
-                              cn.connectionString())) {
+ConnectionCatalog::ConnectionCatalog(db::Connection& cn) : mCn(cn), mDialect(cn.dialect()) {
+    // The native PostgreSQL driver's lists, not the engine: psqlODBC's give bare names.
     mQualifiedNames =
         cn.providerName().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
 }
@@ -45,7 +43,7 @@ bool ConnectionCatalog::readTables(std::vector<CatalogTable>& out, const Yield& 
         const QString catalog = textOrEmpty(*rs, row, kTableCatalog);
         const QString schema = textOrEmpty(*rs, row, kTableSchema);
         const QString name = bareName(schema, rs->text(row, kTableName));
-        if (name.isEmpty() || IsSystemTable(mEngine, catalog, schema, name))
+        if (name.isEmpty() || mDialect.isSystemTable(catalog, schema, name))
             continue;
         out.push_back({schema, name});
     }

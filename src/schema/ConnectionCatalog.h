@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/SqlDialect.h"
 #include "schema/CatalogSource.h"
-#include "schema/SchemaEngine.h"
 
 namespace db {
 class Connection;
@@ -9,15 +9,15 @@ class Connection;
 
 // The catalog of an open connection through its schema lists (Tables
 // restricted to base tables, Columns unrestricted), without the engine's own
-// tables. The lists are read on the connection's worker while yield keeps
-// the window live (false cancels the read), then their rows are taken over,
-// still consulting yield now and then.
+// tables; names and the engine's tables go by the connection's dialect. The
+// lists are read on the connection's worker while yield keeps the window live
+// (false cancels the read), then their rows are taken over, still consulting
+// yield now and then.
 class ConnectionCatalog : public CatalogSource {
 public:
     explicit ConnectionCatalog(db::Connection& cn);
 
-    SchemaEngine engine() const { return mEngine; }
-    SchemaNaming naming() const override { return NamingFor(mEngine); }
+    SchemaNaming naming() const override { return NamingFor(mDialect); }
     bool readTables(std::vector<CatalogTable>& out, const Yield& yield) override;
     bool readColumns(std::vector<CatalogColumn>& out, const Yield& yield) override;
 
@@ -27,6 +27,6 @@ private:
     QString bareName(const QString& schema, const QString& listed) const;
 
     db::Connection& mCn;
-    SchemaEngine mEngine;
+    db::SqlDialect mDialect;
     bool mQualifiedNames = false;
 };

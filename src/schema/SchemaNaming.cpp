@@ -1,5 +1,6 @@
 #include "schema/SchemaNaming.h"
 
+#include "db/SqlDialect.h"
 #include "schema/SchemaNodes.h"
 
 QString SchemaNaming::keyName(const QString& name) const {
@@ -14,6 +15,10 @@ bool SchemaNaming::isDefaultSchema(const QString& schema) const {
 
 QString SchemaNaming::tableText(const QString& schema, const QString& name) const {
     return isDefaultSchema(schema) ? name : schema + QLatin1Char('.') + name;
+}
+
+SchemaNaming NamingFor(const db::SqlDialect& dialect) {
+    return {dialect.caseSensitiveNames(), dialect.defaultSchema()};
 }
 
 QString DatabaseKey(int id) {

@@ -4,6 +4,10 @@
 
 struct SchemaTable;
 
+namespace db {
+class SqlDialect;
+}
+
 // How one engine names its tables in the tree: whether names that differ only
 // in letter case are distinct (keys then use the exact names; otherwise they
 // are upper-cased, so such names share one node), and which schema is the
@@ -19,6 +23,11 @@ struct SchemaNaming {
     QString tableText(const QString& schema, const QString& name) const;
     bool isDefaultSchema(const QString& schema) const;
 };
+
+// How the dialect's engine names tables: PostgreSQL and MariaDB/MySQL tell
+// names apart by letter case; PostgreSQL's default schema is public, SQL
+// Server's dbo.
+SchemaNaming NamingFor(const db::SqlDialect& dialect);
 
 // Node keys: "d" + identifier, "t" + database key + "." + table key name,
 // "f" + table key + "." + field key name.

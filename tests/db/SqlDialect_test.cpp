@@ -252,6 +252,7 @@ TEST(SqlDialect, OdbcEngineFromTheDbmsName) {
         const char* quote;
         Engine engine;
         QuoteStyle style;
+        const char* connection = "";
     } cases[] = {
         {"MariaDB", "`", Engine::MariaDB, QuoteStyle::Backticks},
         {"MySQL", "`", Engine::MariaDB, QuoteStyle::Backticks},
@@ -264,15 +265,116 @@ TEST(SqlDialect, OdbcEngineFromTheDbmsName) {
         {"Informix", "`", Engine::Other, QuoteStyle::Backticks},
         {"Some DB", " ", Engine::Other, QuoteStyle::Brackets},
         {"Some DB", "[", Engine::Other, QuoteStyle::Brackets},
+        // The words the schema tree told engines by before the driver did:
+        // Postgres without SQL, MDB and Jet for Access.
+        {"Postgres", "\"", Engine::PostgreSQL, QuoteStyle::DoubleQuotes},
+        {"Jet", "`", Engine::Access, QuoteStyle::Brackets},
+        {"mdb", "", Engine::Access, QuoteStyle::Brackets},
+        // A driver that names no engine on an Access file: the connection
+        // string tells it (its Provider, or an Access driver).
+        {"", "\"", Engine::Access, QuoteStyle::Brackets, "Driver=MDBTools;DBQ=/x.mdb"},
+        {"", "\"", Engine::Access, QuoteStyle::Brackets,
+         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x.mdb"},
+        {"Some DB", "\"", Engine::Access, QuoteStyle::Brackets,
+         "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/x.accdb"},
+        {"", "\"", Engine::Access, QuoteStyle::Brackets,
+         "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=/x.accdb"},
+        // The DBMS name comes first; other drivers and providers tell nothing.
+        {"PostgreSQL", "\"", Engine::PostgreSQL, QuoteStyle::DoubleQuotes,
+         "Driver=MDBTools;DBQ=/x.mdb"},
+        {"Other", "\"", Engine::Other, QuoteStyle::DoubleQuotes,
+         "Driver={Firebird};Database=/x.fdb"},
+        {"", "`", Engine::Other, QuoteStyle::Backticks, "Provider=MSDASQL;DSN=shop"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.dbms);
-        const SqlDialect d = SqlDialect::fromOdbc(text(c.dbms), text(c.quote));
+        SCOPED_TRACE(std::string(c.dbms) + " / " + c.connection);
+        const SqlDialect d = SqlDialect::fromOdbc(text(c.dbms), text(c.quote),
+                                                  db::ConnectionParams(text(c.connection)));
         EXPECT_EQ(d.engine(), c.engine);
         EXPECT_EQ(d.quoteStyle(), c.style);
     }
     EXPECT_TRUE(
         SqlDialect::fromOdbc(QStringLiteral("MariaDB"), QStringLiteral("`")).backslashEscapes());
+}
+
+// What differs by engine beside SQL: how the catalog names tables, the BLOB
+// limit, what cannot be written, how writes count and keys are read back.
+TEST(SqlDialect, EngineRules) {
+    const struct {
+        SqlDialect dialect;
+        bool caseSensitive;
+        const char* defaultSchema;
+        qint64 blobLimit;
+        const char* blobLimitText;
+        const char* blobLimitVariable;
+        bool cannotWrite;
+        const char* readOnlyQuery;
+        bool mariaDbWrites;  // LIMIT on writes, changed rows counted
+        const char* lastInsertId;
+    } cases[] = {
+        {SqlDialect::sqlite(), false, "", 1000000000, "SQLite's limit of 1,000,000,000 bytes", "",
+         false, "", false, "SELECT last_insert_rowid()"},
+        {SqlDialect::postgres(), true, "public", 1073741823,
+         "PostgreSQL's limit of 1 GB (1,073,741,823 bytes) for bytea", "", false,
+         "SHOW transaction_read_only", false, "SELECT lastval()"},
+        {SqlDialect::mariaDb(), true, "", 0, "", "max_allowed_packet", false, "", true,
+         "SELECT LAST_INSERT_ID()"},
+        {SqlDialect::mariaDb(false), true, "", 0, "", "max_allowed_packet", false, "", true,
+         "SELECT LAST_INSERT_ID()"},
+        {SqlDialect::sqlServer(), false, "dbo", 0, "", "", false, "", false, "SELECT @@IDENTITY"},
+        {SqlDialect::access(), false, "", 0, "", "", true, "", false, ""},
+        {SqlDialect::other(QuoteStyle::DoubleQuotes), false, "", 0, "", "", false, "", false, ""},
+    };
+    for (const auto& c : cases) {
+        const SqlDialect& d = c.dialect;
+        SCOPED_TRACE(d.engineName().toStdString());
+        EXPECT_EQ(d.caseSensitiveNames(), c.caseSensitive);
+        EXPECT_EQ(d.defaultSchema(), text(c.defaultSchema));
+        EXPECT_EQ(d.blobLimit(), c.blobLimit);
+        EXPECT_EQ(d.blobLimitText(), text(c.blobLimitText));
+        EXPECT_EQ(d.blobLimitVariable(), text(c.blobLimitVariable));
+        EXPECT_EQ(d.cannotWrite(), c.cannotWrite);
+        EXPECT_EQ(d.readOnlyQuery(), text(c.readOnlyQuery));
+        EXPECT_EQ(d.writesTakeLimit(), c.mariaDbWrites);
+        EXPECT_EQ(d.countsChangedRows(), c.mariaDbWrites);
+        EXPECT_EQ(d.lastInsertIdQuery(), text(c.lastInsertId));
+    }
+}
+
+TEST(SqlDialect, SystemTablesAreWhatTheEngineMade) {
+    struct Case {
+        SqlDialect dialect;
+        const char* catalog;
+        const char* schema;
+        const char* name;
+        bool system;
+    };
+    const Case cases[] = {
+        {SqlDialect::sqlite(), "main", "", "sqlite_sequence", true},
+        {SqlDialect::sqlite(), "main", "", "SQLITE_stat1", true},
+        {SqlDialect::sqlite(), "main", "", "albums", false},
+        {SqlDialect::postgres(), "db", "pg_catalog", "pg_class", true},
+        {SqlDialect::postgres(), "db", "information_schema", "sql_parts", true},
+        {SqlDialect::postgres(), "db", "pg_temp_3", "t", true},
+        {SqlDialect::postgres(), "db", "pg_toast", "pg_toast_1", true},
+        {SqlDialect::postgres(), "db", "public", "orders", false},
+        {SqlDialect::postgres(), "db", "sales", "orders", false},
+        {SqlDialect::mariaDb(), "mysql", "", "user", true},
+        {SqlDialect::mariaDb(), "performance_schema", "", "threads", true},
+        {SqlDialect::mariaDb(), "sys", "", "sys_config", true},
+        {SqlDialect::mariaDb(), "", "INFORMATION_SCHEMA", "TABLES", true},
+        {SqlDialect::mariaDb(), "shop", "", "user", false},
+        {SqlDialect::sqlServer(), "db", "sys", "objects", true},
+        {SqlDialect::sqlServer(), "db", "INFORMATION_SCHEMA", "TABLES", true},
+        {SqlDialect::sqlServer(), "db", "dbo", "Orders", false},
+        {SqlDialect::access(), "", "", "MSysObjects", true},
+        {SqlDialect::access(), "", "", "Orders", false},
+        {SqlDialect::other(QuoteStyle::DoubleQuotes), "", "", "sqlite_x", false},
+        {SqlDialect::other(QuoteStyle::DoubleQuotes), "", "sys", "MSysObjects", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.dialect.isSystemTable(text(c.catalog), text(c.schema), text(c.name)), c.system)
+            << c.name;
 }
 
 TEST(SqlDialect, DefaultIsSqlite) {

@@ -1,7 +1,7 @@
 // The schema file: its name, writing and reading.
 #include "schema/SchemaFile.h"
 #include "TestSupport.h"
-#include "schema/SchemaEngine.h"
+#include "db/SqlDialect.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
 
@@ -126,7 +126,7 @@ TEST_F(SchemaFile, SaveThenLoadGivesTheSameTreeAndWordLists) {
 }
 
 TEST_F(SchemaFile, SchemasSurviveTheRoundTrip) {
-    const SchemaNaming pg = NamingFor(SchemaEngine::PostgreSQL);
+    const SchemaNaming pg = NamingFor(db::SqlDialect::postgres());
     SchemaContent c(pg);
     c.addField(*c.addTable(QStringLiteral("public"), QStringLiteral("orders")),
                QStringLiteral("id"));
@@ -225,7 +225,7 @@ TEST_F(SchemaFile, AnEntryWithoutANameOrADuplicateEndsTheLoad) {
     }
     // Exact names on a case-sensitive engine: both tables load.
     EXPECT_TRUE(load("<Database><Table name=\"Orders\"/><Table name=\"orders\"/></Database>",
-                     NamingFor(SchemaEngine::PostgreSQL))
+                     NamingFor(db::SqlDialect::postgres()))
                     .ok());
 }
 

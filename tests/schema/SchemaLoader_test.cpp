@@ -4,9 +4,9 @@
 #include "app/AppError.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/SqlDialect.h"
 #include "schema/CatalogSource.h"
 #include "schema/ConnectionCatalog.h"
-#include "schema/SchemaEngine.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
 
@@ -134,7 +134,7 @@ TEST_F(SchemaLoaderTest, NamesThatShareAKeyShareANode) {
 }
 
 TEST_F(SchemaLoaderTest, CaseSensitiveEnginesKeepDistinctNamesAndSchemas) {
-    catalog.namingUsed = NamingFor(SchemaEngine::PostgreSQL);
+    catalog.namingUsed = NamingFor(db::SqlDialect::postgres());
     catalog.tables = {{QStringLiteral("public"), QStringLiteral("orders")},
                       {QStringLiteral("public"), QStringLiteral("Orders")},
                       {QStringLiteral("sales"), QStringLiteral("orders")}};
@@ -214,56 +214,6 @@ TEST_F(SchemaLoaderTest, FailuresSayWhyAndKeepWhatWasRead) {
     EXPECT_EQ(log.open, 0);
 
     EXPECT_EQ(LoadSchema(model, QStringLiteral("d9"), catalog).status, SchemaLoadOutcome::Failed);
-}
-
-TEST(IsSystemTable, HidesWhatTheEngineMade) {
-    struct Case {
-        SchemaEngine engine;
-        const char* catalog;
-        const char* schema;
-        const char* name;
-        bool system;
-    };
-    const Case cases[] = {
-        {SchemaEngine::SQLite, "main", "", "sqlite_sequence", true},
-        {SchemaEngine::SQLite, "main", "", "SQLITE_stat1", true},
-        {SchemaEngine::SQLite, "main", "", "albums", false},
-        {SchemaEngine::PostgreSQL, "db", "pg_catalog", "pg_class", true},
-        {SchemaEngine::PostgreSQL, "db", "information_schema", "sql_parts", true},
-        {SchemaEngine::PostgreSQL, "db", "pg_temp_3", "t", true},
-        {SchemaEngine::PostgreSQL, "db", "pg_toast", "pg_toast_1", true},
-        {SchemaEngine::PostgreSQL, "db", "public", "orders", false},
-        {SchemaEngine::PostgreSQL, "db", "sales", "orders", false},
-        {SchemaEngine::MariaDB, "mysql", "", "user", true},
-        {SchemaEngine::MariaDB, "performance_schema", "", "threads", true},
-        {SchemaEngine::MariaDB, "sys", "", "sys_config", true},
-        {SchemaEngine::MariaDB, "shop", "", "user", false},
-        {SchemaEngine::SqlServer, "db", "sys", "objects", true},
-        {SchemaEngine::SqlServer, "db", "INFORMATION_SCHEMA", "TABLES", true},
-        {SchemaEngine::SqlServer, "db", "dbo", "Orders", false},
-        {SchemaEngine::Access, "", "", "MSysObjects", true},
-        {SchemaEngine::Access, "", "", "Orders", false},
-        {SchemaEngine::Other, "", "", "sqlite_x", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSystemTable(c.engine, QString::fromUtf8(c.catalog), QString::fromUtf8(c.schema),
-                                QString::fromUtf8(c.name)),
-                  c.system)
-            << c.name;
-}
-
-TEST(SchemaEngineFor, ReadsTheDbmsNameOrTheConnectionString) {
-    EXPECT_EQ(SchemaEngineFor(QStringLiteral("SQLite")), SchemaEngine::SQLite);
-    EXPECT_EQ(SchemaEngineFor(QStringLiteral("PostgreSQL")), SchemaEngine::PostgreSQL);
-    EXPECT_EQ(SchemaEngineFor(QStringLiteral("MariaDB")), SchemaEngine::MariaDB);
-    EXPECT_EQ(SchemaEngineFor(QStringLiteral("MySQL")), SchemaEngine::MariaDB);
-    EXPECT_EQ(SchemaEngineFor(QStringLiteral("Microsoft SQL Server")), SchemaEngine::SqlServer);
-    EXPECT_EQ(SchemaEngineFor(QString(), QStringLiteral("Driver=MDBTools;DBQ=/x.mdb")),
-              SchemaEngine::Access);
-    EXPECT_EQ(SchemaEngineFor(
-                  QString(), QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x.mdb")),
-              SchemaEngine::Access);
-    EXPECT_EQ(SchemaEngineFor(QStringLiteral("Other")), SchemaEngine::Other);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The schema tree: keys, texts, word lists, check boxes and the item model.
 #include "schema/SchemaModel.h"
-#include "schema/SchemaEngine.h"
+#include "db/SqlDialect.h"
 #include "schema/Vocabularies.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +30,25 @@ QStringList texts(const SchemaModel& m, const QModelIndex& parent) {
 
 TEST(SchemaNaming, KeysAndTextsPerEngine) {
     struct Case {
-        SchemaEngine engine;
+        db::SqlDialect dialect;
         const char* schema;
         const char* name;
         const char* text;
         const char* keyName;
     };
     const Case cases[] = {
-        {SchemaEngine::SQLite, "", "Customers", "Customers", "CUSTOMERS"},
-        {SchemaEngine::Access, "", "Order Details", "Order Details", "ORDER DETAILS"},
-        {SchemaEngine::SqlServer, "dbo", "Orders", "Orders", "ORDERS"},
-        {SchemaEngine::SqlServer, "DBO", "Orders", "Orders", "ORDERS"},
-        {SchemaEngine::SqlServer, "sales", "Orders", "sales.Orders", "SALES.ORDERS"},
-        {SchemaEngine::PostgreSQL, "public", "Orders", "Orders", "Orders"},
-        {SchemaEngine::PostgreSQL, "sales", "orders", "sales.orders", "sales.orders"},
-        {SchemaEngine::PostgreSQL, "Public", "orders", "Public.orders", "Public.orders"},
-        {SchemaEngine::MariaDB, "", "Orders", "Orders", "Orders"},
+        {db::SqlDialect::sqlite(), "", "Customers", "Customers", "CUSTOMERS"},
+        {db::SqlDialect::access(), "", "Order Details", "Order Details", "ORDER DETAILS"},
+        {db::SqlDialect::sqlServer(), "dbo", "Orders", "Orders", "ORDERS"},
+        {db::SqlDialect::sqlServer(), "DBO", "Orders", "Orders", "ORDERS"},
+        {db::SqlDialect::sqlServer(), "sales", "Orders", "sales.Orders", "SALES.ORDERS"},
+        {db::SqlDialect::postgres(), "public", "Orders", "Orders", "Orders"},
+        {db::SqlDialect::postgres(), "sales", "orders", "sales.orders", "sales.orders"},
+        {db::SqlDialect::postgres(), "Public", "orders", "Public.orders", "Public.orders"},
+        {db::SqlDialect::mariaDb(), "", "Orders", "Orders", "Orders"},
     };
     for (const Case& c : cases) {
-        const SchemaNaming n = NamingFor(c.engine);
+        const SchemaNaming n = NamingFor(c.dialect);
         const QString text = n.tableText(QString::fromUtf8(c.schema), QString::fromUtf8(c.name));
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
         EXPECT_EQ(n.keyName(text), QString::fromUtf8(c.keyName)) << c.name;
@@ -58,7 +58,7 @@ TEST(SchemaNaming, KeysAndTextsPerEngine) {
 
 TEST(SchemaContent, KeysKeepNodesUnique) {
     // Case-insensitive engines: names that differ in case share one node.
-    SchemaContent upper(NamingFor(SchemaEngine::SQLite));
+    SchemaContent upper(NamingFor(db::SqlDialect::sqlite()));
     SchemaTable* t = upper.addTable({}, QStringLiteral("Orders"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(upper.addTable({}, QStringLiteral("ORDERS")), nullptr);
@@ -68,7 +68,7 @@ TEST(SchemaContent, KeysKeepNodesUnique) {
     EXPECT_EQ(t->fields.size(), 1u);
 
     // Case-sensitive engines keep them apart, and the same name in two schemas too.
-    SchemaContent exact(NamingFor(SchemaEngine::PostgreSQL));
+    SchemaContent exact(NamingFor(db::SqlDialect::postgres()));
     SchemaTable* a = exact.addTable(QStringLiteral("public"), QStringLiteral("Orders"));
     SchemaTable* b = exact.addTable(QStringLiteral("public"), QStringLiteral("orders"));
     SchemaTable* c = exact.addTable(QStringLiteral("sales"), QStringLiteral("orders"));
