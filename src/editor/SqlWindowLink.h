@@ -5,19 +5,16 @@
 #include <QString>
 #include <functional>
 
-// The way other windows reach the SQL window's InsertText without knowing the
-// window: the SQL window registers its inserter here when it loads and clears
-// it when it unloads.
-void SetSqlWindowInserter(std::function<void(const QString&)> inserter);
+// How other windows reach the SQL window without knowing it: the frame, which
+// hosts it, hands these to the windows and commands that need them.
 
-// Inserts text into the SQL window after its selection; does nothing while no
-// SQL window is registered.
-void InsertIntoSqlWindow(const QString& text);
+// Inserts text into the SQL window after its selection; the frame's does
+// nothing while it has no SQL window.
+using SqlWindowInserter = std::function<void(const QString& text)>;
 
 // The dialect the SQL window's quoting (Ctrl+') writes its string literal in.
-// The SQL window is tied to no connection, so the frame says which: it
-// registers a source here (the Database window the user worked in last).
-// With none registered, or while no Database window is loaded, the source
-// gives the plain form: only the single quote doubled.
-void SetSqlWindowDialectSource(std::function<db::SqlDialect()> source);
-db::SqlDialect SqlWindowDialect();
+// The SQL window is tied to no connection, so the frame says which (the
+// Database window the user worked in last). With none given, or while no
+// Database window is loaded, the quoting takes the plain form: only the
+// single quote doubled.
+using SqlDialectSource = std::function<db::SqlDialect()>;

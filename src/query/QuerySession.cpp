@@ -157,6 +157,7 @@ bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
         TagContext context;
         context.records = mTagSource.get();
         context.dialect = mCn->dialect();
+        context.confirmTagValue = mConfirmTagValue;
         if (run) {
             mRunner().InitProcess(QStringLiteral("Preprocessing SQL..."));
             context.yield = [this] { return mRunner().Yield(); };
@@ -276,6 +277,7 @@ QString QuerySession::SubstituteForRun(const QString& sql, TagKind& kinds) {
     TagContext context;
     context.records = mTagSource.get();
     context.dialect = mCn->dialect();
+    context.confirmTagValue = mConfirmTagValue;
     return SubstituteTags(sql, kinds, context);
 }
 

@@ -57,6 +57,11 @@ public:
     // What the tag substitution reads; the window sets the grid's state on
     // it when aboutToSubstitute is emitted.
     RecordsTagSource& tagSource() { return *mTagSource; }
+    // Before a tag's value is read: commits a value typed for it and not yet
+    // confirmed (the frame gives its tags sidebar's).
+    void setTagValueConfirm(std::function<void(const QString& key)> confirm) {
+        mConfirmTagValue = std::move(confirm);
+    }
 
     // The next statement opens its records read-only (true) or editable.
     bool readOnly() const { return mReadOnly; }
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<db::Connection> mCn;
     std::unique_ptr<db::Recordset> mRs;
     std::unique_ptr<RecordsTagSource> mTagSource;
+    std::function<void(const QString& key)> mConfirmTagValue;
     std::unique_ptr<DatabaseSchema> mSchema;
     History mHistory;
     StatusState mStatus;

@@ -4,9 +4,10 @@
 #include "app/CommandLine.h"
 #include "app/FirstRun.h"
 #include "app/HelpFile.h"
-#include "app/JetProvider.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
+#include "connections/JetProvider.h"
+#include "editor/ui/TextWindows.h"
 #include "editor/ui/frmMain.h"
 #include "schema/VocabularyFile.h"
 #include "shell/AfterFirstPaint.h"
@@ -36,7 +37,10 @@ void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow, FontConfi
     PrepareFirstRun(paths);
     DetectJetProvider();
     InitHelpFile();
-    setPrompter(std::make_unique<QtPrompter>());
+    // The Text window copies into the SQL window once the frame is made.
+    auto qtPrompter = std::make_unique<QtPrompter>(EditorTextPrompts());
+    QtPrompter* programPrompter = qtPrompter.get();
+    setPrompter(std::move(qtPrompter));
     // The word lists completion and the schema browser fill, with the
     // custom words of the vocabulary file.
     LoadVocabulary();
@@ -48,6 +52,7 @@ void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow, FontConfi
     // its text measured, once it is read.
     auto* frame = new frmMDI;
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    programPrompter->setTextPrompts(EditorTextPrompts(frame->sqlWindowInserter()));
     if (fonts)
         fonts->wait();
     if (beforeShow)

@@ -7,20 +7,18 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "app/ui/Help.h"
-#include "connections/ConnectLink.h"
 #include "connections/ui/dlgConnect.h"
 #include "db/Connection.h"
 #include "editor/SqlText.h"
-#include "editor/SqlWindowLink.h"
 #include "editor/ui/frmMain.h"
+#include "query/QuerySession.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "schema/VocabularyEditor.h"
+#include "schema/ui/BrowserMenus.h"
 #include "schema/ui/SchemaBrowser.h"
-#include "shell/BrowserMenus.h"
 #include "shell/Sidebar.h"
 #include "shell/dlgAbout.h"
-#include "tags/TagHooks.h"
 #include "tags/TagStore.h"
 #include "tags/ui/TagsSidebar.h"
 
@@ -33,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -40,6 +39,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -93,12 +93,11 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
     mMdiArea->setAccessibleName(QStringLiteral("Windows"));
 
     createMenus();
-    browserMenus =
-        new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable, menuPopupField, this);
+    browserMenus = new BrowserMenus(box->trvBrowser, menuPopupDatabase, menuPopupTable,
+                                    menuPopupField, *this, this);
     tags = new TagsSidebar(
         {box->lsvTags, box->cboTagValue, box->cmdAddTag, box->cmdRemoveTag, menuPopupTags},
-        tagStore(), this);
-    setConfirmTagValueSyncHook([this](const QString& key) { ConfirmTagValueSync(key); });
+        tagStore(), sqlWindowInserter(), this);
     // No size hint here: it would measure text before the font configuration
     // is read (see Startup.cpp); the minimum size set is enough.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -107,14 +106,6 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
         resize(1000, 700);
     connect(mMdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::mdiArea_SubWindowActivated);
 
-    // The Connect dialog opens each connection in a new Database window, with
-    // the colours of its colour sample, and then hands the focus back here.
-    SetConnector([](const ConnectRequest& request) {
-        auto* window = new frmRecords;
-        return window->Connect(request.cnStr, request.user, request.password, request.caption,
-                               request.loadSchema, {request.backColor, request.foreColor});
-    });
-    SetSqlWindowFocuser([this] { focusSqlWindow(); });
     connect(mnuDatabaseConnect, &QAction::triggered, this, &frmMDI::mnuDatabaseConnect_Click);
     mnuDatabaseConnect->setEnabled(true);
 
@@ -132,13 +123,83 @@ frmMDI::~frmMDI() {
         gFrame = nullptr;
     if (frameHost() == this)
         setFrameHost(nullptr);
-    if (mSqlWindow)
-        SetSqlWindowDialectSource(nullptr);
-    setConfirmTagValueSyncHook(nullptr);
+    // The windows outliving this part of the frame (until QWidget's
+    // destructor deletes them) no longer reach it.
+    if (auto* sql = qobject_cast<frmMain*>(mSqlWindow))
+        sql->setDialectSource({});
+    for (frmRecords* window : std::as_const(mDatabaseWindows)) {
+        window->disconnect(this);
+        window->session()->setTagValueConfirm({});
+    }
 }
 
 void frmMDI::ConfirmTagValueSync(const QString& name) {
     tags->ConfirmTagValueSync(name);
+}
+
+frmRecords* frmMDI::NewDatabaseWindow() {
+    auto* window = new frmRecords;
+    mDatabaseWindows.append(window);
+    connect(window, &frmRecords::unloaded, this,
+            [this, window] { mDatabaseWindows.removeAll(window); });
+    window->session()->setTagValueConfirm([this](const QString& key) { ConfirmTagValueSync(key); });
+    return window;
+}
+
+bool frmMDI::OpenDatabaseWindow(const ConnectRequest& request) {
+    // Each connection opens in a new Database window, with the colours of
+    // the Connect dialog's colour sample.
+    frmRecords* window = NewDatabaseWindow();
+    return window->Connect(request.cnStr, request.user, request.password, request.caption,
+                           request.loadSchema, {request.backColor, request.foreColor});
+}
+
+ConnectLink frmMDI::connectLink() {
+    return {[this](const ConnectRequest& request) { return OpenDatabaseWindow(request); },
+            [this] { focusSqlWindow(); }};
+}
+
+void frmMDI::InsertIntoSqlWindow(const QString& text) {
+    if (auto* sql = qobject_cast<frmMain*>(mSqlWindow))
+        sql->InsertText(text);
+}
+
+SqlWindowInserter frmMDI::sqlWindowInserter() {
+    return [frame = QPointer<frmMDI>(this)](const QString& text) {
+        if (frame)
+            frame->InsertIntoSqlWindow(text);
+    };
+}
+
+frmRecords* frmMDI::databaseWindow(int windowId) const {
+    for (frmRecords* window : mDatabaseWindows) {
+        if (window->ID == windowId)
+            return window;
+    }
+    return nullptr;
+}
+
+db::Connection* frmMDI::databaseConnection(int windowId) const {
+    const frmRecords* window = databaseWindow(windowId);
+    return window ? window->session()->connection() : nullptr;
+}
+
+void frmMDI::reloadSchema(int windowId) {
+    if (frmRecords* window = databaseWindow(windowId))
+        window->session()->ReloadSchema();
+}
+
+ProgressRunner& frmMDI::progressRunner() {
+    return dlgAsync::instance();
+}
+
+void frmMDI::insertIntoSqlWindow(const QString& text) {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    if (!sql)
+        return;
+    sql->InsertText(text);
+    focusSqlWindow();
+    sql->txtQuery()->setFocus();
 }
 
 void frmMDI::createMenus() {
@@ -216,8 +277,7 @@ int frmMDI::GetNextID() {
 }
 
 int frmMDI::DBWindowCount() const {
-    // The Database windows keep the one list of themselves.
-    return int(frmRecords::loadedWindows().size());
+    return int(mDatabaseWindows.size());
 }
 
 void frmMDI::addChildWindow(QWidget* window, const char* subWindowName) {
@@ -267,10 +327,11 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
     if (auto* sql = qobject_cast<frmMain*>(window)) {
         // The SQL window's text goes to every Database window; its quoting
         // follows the one the user worked in last, where he reads the results.
-        SetSqlWindowDialectSource([this] {
-            return mLastDatabaseWindow && mLastDatabaseWindow->Cn
-                       ? mLastDatabaseWindow->Cn->dialect()
-                       : db::SqlDialect();
+        sql->setDialectSource([this] {
+            const QuerySession* session =
+                mLastDatabaseWindow ? mLastDatabaseWindow->session() : nullptr;
+            return session && session->connection() ? session->connection()->dialect()
+                                                    : db::SqlDialect();
         });
         // The SQL window's commands in the frame's menus.
         connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);
@@ -322,7 +383,7 @@ void frmMDI::DoSQL(bool preview) {
         // Every Database window in load order; a failure asks whether to go on
         // while more windows follow.
         int remaining = DBWindowCount();
-        for (frmRecords* window : frmRecords::loadedWindows()) {
+        for (frmRecords* window : databaseWindows()) {
             --remaining;
             const QString caption = window->windowTitle();
             const bool ok = window->DoQueryTags(text, preview, -1);
@@ -359,7 +420,7 @@ void frmMDI::mnuDatabaseConnect_Click() {
         if (answer != MsgResult::Yes)
             return;
     }
-    dlgConnect::Go(this);
+    dlgConnect::Go(this, connectLink());
 }
 
 void frmMDI::mdiArea_SubWindowActivated(QMdiSubWindow* sub) {
@@ -397,7 +458,7 @@ void frmMDI::mnuEditWordWrap_Click() {
 
 void frmMDI::focusFirstDatabaseWindow() {
     // The first Database window loaded gets the focus.
-    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    const QList<frmRecords*> windows = databaseWindows();
     if (windows.isEmpty())
         return;
     frmRecords* first = windows.first();

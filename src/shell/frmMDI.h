@@ -2,6 +2,9 @@
 
 #include "app/TileLayout.h"
 #include "app/ui/FrameHost.h"
+#include "connections/ConnectLink.h"
+#include "editor/SqlWindowLink.h"
+#include "schema/ui/BrowserHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -24,8 +27,12 @@ class frmFanOut;
 // left edge and the area of the child windows (the SQL window and one
 // Database window per connection). Child windows reach it through FrameHost
 // only, so their own Window and Help menus behave like the frame's without
-// knowing it.
-class frmMDI : public QMainWindow, public FrameHost {
+// knowing it. It is the one place that knows every window: it keeps the list
+// of the Database windows and hands each window and command what it reaches
+// of the others (the Connect dialog its connect link, the SQL window its
+// quoting dialect, the browser's commands the BrowserHost, the Text window
+// and the tags sidebar the SQL window's inserter).
+class frmMDI : public QMainWindow, public FrameHost, public BrowserHost {
     Q_OBJECT
 public:
     explicit frmMDI(QWidget* parent = nullptr);
@@ -36,6 +43,25 @@ public:
 
     // The number of open Database windows: those loaded and not yet unloaded.
     int DBWindowCount() const;
+
+    // A new, unconnected Database window, counted from now until it unloads
+    // and wired to the frame (the tags sidebar commits a typed tag value
+    // before its substitution reads it). Connect opens and shows it.
+    frmRecords* NewDatabaseWindow();
+    // Every Database window, in the order the windows were loaded.
+    QList<frmRecords*> databaseWindows() const { return mDatabaseWindows; }
+    // The Connect dialog's connect: a new Database window connecting as asked.
+    bool OpenDatabaseWindow(const ConnectRequest& request);
+    // What the Connect dialog hands its connection to: OpenDatabaseWindow,
+    // then the focus to the SQL window.
+    ConnectLink connectLink();
+
+    // Inserts text into the SQL window after its selection; the focus does
+    // not move. Nothing while there is no SQL window.
+    void InsertIntoSqlWindow(const QString& text);
+    // The same as a function the other windows keep; it does nothing once
+    // the frame is gone.
+    SqlWindowInserter sqlWindowInserter();
 
     // FrameHost
     QWidget* frameWidget() override { return this; }
@@ -52,6 +78,12 @@ public:
     QWidget* sqlWindow() const { return mSqlWindow; }
     // Gives the focus to the SQL window, when there is one.
     void focusSqlWindow() override;
+
+    // BrowserHost
+    db::Connection* databaseConnection(int windowId) const override;
+    void reloadSchema(int windowId) override;
+    ProgressRunner& progressRunner() override;
+    void insertIntoSqlWindow(const QString& text) override;
 
     // Frame load: shows the one SQL window as the first child window.
     void Form_Load();
@@ -171,6 +203,8 @@ private slots:
 
 private:
     void createMenus();
+    // The loaded Database window with this identifier, or nullptr.
+    frmRecords* databaseWindow(int windowId) const;
     void layoutClient();
     void tile(TileDirection direction);
     void createFanOutItems();
@@ -181,6 +215,8 @@ private:
     QWidget* mSqlWindow = nullptr;
     // The Database window activated last, while it is loaded.
     QPointer<frmRecords> mLastDatabaseWindow;
+    // The Database windows from their load to their unload, in load order.
+    QList<frmRecords*> mDatabaseWindows;
     int mBoxWidth = 0;
     int mNextID = 0;
     QString mNewInstancePath;

@@ -56,7 +56,7 @@ void frmMDI::DoSQLAtOnce(bool preview) {
         sql->FocusEditor();
         return;
     }
-    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    const QList<frmRecords*> windows = databaseWindows();
     if (windows.isEmpty()) {
         sql->FocusEditor();
         return;
@@ -111,7 +111,7 @@ void frmMDI::CancelAtOnce() {
 
 void frmMDI::CompareResults() {
     QList<FanOutRun::Target> targets;
-    for (frmRecords* w : frmRecords::loadedWindows())
+    for (frmRecords* w : databaseWindows())
         targets.append({w->session(), w->windowTitle()});
     auto* run = new FanOutRun(targets);
     showOutcomeWindow(run);
@@ -119,7 +119,7 @@ void frmMDI::CompareResults() {
 }
 
 void frmMDI::showOutcomeWindow(FanOutRun* run) {
-    const QList<frmRecords*> windows = frmRecords::loadedWindows();
+    const QList<frmRecords*> windows = databaseWindows();
     QList<std::pair<QColor, QColor>> colours;
     QList<QPointer<frmRecords>> order;
     for (frmRecords* w : windows) {

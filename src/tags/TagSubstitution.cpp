@@ -137,8 +137,6 @@ QString TagSubstitution::StoredTagValue(const QString& name, bool set, bool quot
         RaiseAppError(QStringLiteral("Undefined tag: ") + quoted(name));
     if (mContext.confirmTagValue)
         mContext.confirmTagValue(key);
-    else
-        ConfirmTagValueSync(key);
     // Look again: the commit above may have given the tag its value.
     const TagStore::Entry* entry = store.find(key);
     if (!entry || !entry->has_value() || (*entry)->isEmpty())

@@ -111,11 +111,11 @@ TEST_F(AccessibleTree, DatabaseWindow) {
     auto frame = std::make_unique<frmMDI>();
     frame->show();
     frame->Form_Load();
-    auto* w = new frmRecords;
+    auto* w = frame->NewDatabaseWindow();
     ASSERT_TRUE(w->Connect(cn, QString(), QString(), QStringLiteral("Sample"), false));
     w->show();
     expectEveryControlNamed(w, 1);
-    for (frmRecords* r : frmRecords::loadedWindows())
+    for (frmRecords* r : frame->databaseWindows())
         delete r;
     frame.reset();
     dlgAsync::unloadInstance();

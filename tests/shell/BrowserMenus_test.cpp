@@ -2,7 +2,7 @@
 // and the mouse, the check marks, every snippet inserted into the SQL window
 // and run on the real engines (SQLite, PostgreSQL, MariaDB), Load and Save
 // Schema to XML, and Build Vocabulary.
-#include "shell/BrowserMenus.h"
+#include "schema/ui/BrowserMenus.h"
 #include "../db/OdbcMariaDbFixture.h"
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
@@ -59,14 +59,14 @@ protected:
     }
     void TearDown() override {
         dlgAsync::instance().setShownHook(nullptr);
-        for (frmRecords* w : frmRecords::loadedWindows())
+        for (frmRecords* w : frame->databaseWindows())
             delete w;
         frame.reset();
         dlgAsync::unloadInstance();
     }
 
     frmRecords* connect(const QString& cnStr, bool loadSchema = true) {
-        auto* w = new frmRecords;
+        auto* w = frame->NewDatabaseWindow();
         if (!w->Connect(cnStr, QString(), QString(), QStringLiteral("db"), loadSchema))
             return nullptr;
         return w;

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "app/ColorValue.h"
 #include "app/ui/ColorPalette.h"
-#include "connections/ConnectLink.h"
+#include "connections/ConnectRequest.h"
 #include "connections/ui/dlgConnect.h"
 #include "editor/ui/frmMain.h"
 #include "db/Connection.h"
@@ -38,7 +38,7 @@ protected:
         ASSERT_NE(sql, nullptr);
     }
     void TearDown() override {
-        for (frmRecords* w : frmRecords::loadedWindows())
+        for (frmRecords* w : frame->databaseWindows())
             delete w;
         frame.reset();
         dlgAsync::unloadInstance();
@@ -55,7 +55,7 @@ protected:
             setup.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
             setup.execute(QStringLiteral("INSERT INTO t(v) VALUES ('one'), ('two')"));
         }
-        auto* w = new frmRecords;
+        auto* w = frame->NewDatabaseWindow();
         EXPECT_TRUE(w->Connect(cn, QString(), QString(), caption, false));
         return w;
     }
@@ -152,7 +152,7 @@ TEST_F(DoSqlTest, SqliteAndPostgresWindowsRunTheSameSelect) {
         QStringLiteral("DROP TABLE IF EXISTS t; CREATE TABLE t(id serial PRIMARY KEY, v text); "
                        "INSERT INTO t(v) VALUES ('one'), ('two'), ('three');")));
     frmRecords* lite = addSqlite(QStringLiteral("Lite"), true);
-    auto* post = new frmRecords;
+    auto* post = frame->NewDatabaseWindow();
     ASSERT_TRUE(
         post->Connect(pg->connectionString(), QString(), QString(), QStringLiteral("Pg"), false));
     select(QStringLiteral("SELECT v FROM t ORDER BY id"));
@@ -189,10 +189,10 @@ TEST_F(DoSqlTest, ConnectorGivesTheNewWindowTheSampleColours) {
     request.caption = QStringLiteral("Coloured");
     request.backColor = 0x00FFFFu;  // RGB(255, 255, 0)
     request.foreColor = 0x800000u;  // RGB(0, 0, 128)
-    ASSERT_TRUE(RegisteredConnector());
-    ASSERT_TRUE(RegisteredConnector()(request));
-    ASSERT_EQ(frmRecords::loadedWindows().size(), 1);
-    const frmRecords* w = frmRecords::loadedWindows().first();
+    ASSERT_TRUE(frame->connectLink().connect);
+    ASSERT_TRUE(frame->connectLink().connect(request));
+    ASSERT_EQ(frame->databaseWindows().size(), 1);
+    const frmRecords* w = frame->databaseWindows().first();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Coloured"));
     EXPECT_EQ(w->DataGrid->palette().color(QPalette::Base), QColor(255, 255, 0));
     EXPECT_EQ(w->DataGrid->palette().color(QPalette::Text), QColor(0, 0, 128));

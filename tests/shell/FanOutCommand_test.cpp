@@ -49,14 +49,14 @@ protected:
         ASSERT_NE(sql, nullptr);
     }
     void TearDown() override {
-        for (frmRecords* w : frmRecords::loadedWindows())
+        for (frmRecords* w : frame->databaseWindows())
             delete w;
         frame.reset();
         dlgAsync::unloadInstance();
     }
 
     frmRecords* connect(const QString& cn, const QString& caption) {
-        auto* w = new frmRecords;
+        auto* w = frame->NewDatabaseWindow();
         EXPECT_TRUE(w->Connect(cn, QString(), QString(), caption, false));
         return w;
     }

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/AppPaths.h"
-#include "connections/ConnectLink.h"
 #include "connections/ui/dlgConnect.h"
 
 #include <gtest/gtest.h>
@@ -107,16 +106,12 @@ TEST(Installed, ConnectionsAreSavedInTheConfigFolder) {
     EXPECT_EQ(globals().helpFile, in.prefix + "/share/dorvex/help");
     EXPECT_TRUE(QFileInfo::exists(globals().helpFile + "/contents.html"));
 
-    SetConnector([](const ConnectRequest&) { return true; });
-    SetSqlWindowFocuser([] {});
     {
-        dlgConnect d;
+        dlgConnect d(nullptr, {[](const ConnectRequest&) { return true; }, [] {}});
         d.findChild<QLineEdit*>("txtCnStr")->setText("Provider=SQLite;Data Source=/x.db");
         d.findChild<QLineEdit*>("txtCaption")->setText("X");
         d.findChild<QPushButton*>("cmdConnect")->click();
     }
-    SetConnector({});
-    SetSqlWindowFocuser({});
     QFile saved(in.config() + "/Dorvex.ini.xml");
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("connectionString=\"Provider=SQLite;Data Source=/x.db\""));

@@ -49,7 +49,7 @@ protected:
 
     // A Database window on a new SQLite database of the test folder.
     QWidget* addDatabaseWindow(const QString& title) {
-        auto* w = new frmRecords;
+        auto* w = frame->NewDatabaseWindow();
         const QString file = testFolder() + QLatin1Char('/') + title + QStringLiteral(".db");
         EXPECT_TRUE(
             w->Connect(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file,
@@ -82,6 +82,18 @@ TEST_F(HostingTest, LoadShowsTheOneSqlWindow) {
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
           frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuEditWordWrap})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+// The windows that copy into the SQL window (the Text window, the tags
+// sidebar) keep the frame's inserter: it inserts behind the selection, line
+// ends and all, and does nothing once the frame is gone.
+TEST_F(HostingTest, TheFramesInserterFillsTheSqlWindowWhileTheFrameLives) {
+    select(QStringLiteral("1xy2"), 1, 3);
+    const SqlWindowInserter insert = frame->sqlWindowInserter();
+    insert(QStringLiteral("\r\nz"));
+    EXPECT_EQ(sql->Text(), QStringLiteral("1xy\nz2"));
+    frame.reset();
+    insert(QStringLiteral("gone"));
 }
 
 TEST_F(HostingTest, NoKeyOfTheSqlWindowClashesWithTheFramesMenus) {

@@ -52,7 +52,7 @@ protected:
         combo = frame->box->cboTagValue;
     }
     void TearDown() override {
-        for (frmRecords* w : frmRecords::loadedWindows())
+        for (frmRecords* w : frame->databaseWindows())
             delete w;
         frame.reset();
         dlgAsync::unloadInstance();
@@ -262,7 +262,7 @@ TEST_F(TagsSidebarTest, AValueTypedWithoutEnterIsUsedByTheNextExecute) {
         setup.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
         setup.execute(QStringLiteral("INSERT INTO t(v) VALUES ('one'), ('two')"));
     }
-    auto* window = new frmRecords;
+    auto* window = frame->NewDatabaseWindow();
     ASSERT_TRUE(window->Connect(cn, QString(), QString(), QStringLiteral("tags"), false));
 
     frame->box->cmdAddTag->click();

@@ -200,8 +200,8 @@ TEST_F(FrameTest, GetNextIdCountsFromOneAndDatabaseWindowCountStartsAtZero) {
     EXPECT_EQ(frame->GetNextID(), 2);
     EXPECT_EQ(frame->GetNextID(), 3);
     // Each Database window counts from its load to its unload, connected or not.
-    auto first = std::make_unique<frmRecords>();
-    auto second = std::make_unique<frmRecords>();
+    std::unique_ptr<frmRecords> first(frame->NewDatabaseWindow());
+    std::unique_ptr<frmRecords> second(frame->NewDatabaseWindow());
     EXPECT_EQ(frame->DBWindowCount(), 2);
     first.reset();
     EXPECT_EQ(frame->DBWindowCount(), 1);

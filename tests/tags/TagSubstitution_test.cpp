@@ -342,18 +342,18 @@ TEST(TagSubstitution, ConfirmsATypedValueBeforeReadingIt) {
     EXPECT_TRUE(synced.isEmpty()) << "an undefined tag is not confirmed";
 }
 
-TEST(TagSubstitution, UsesTheRegisteredHooksAndTheProgramStore) {
+TEST(TagSubstitution, UsesTheRegisteredClipboardReaderAndTheProgramStore) {
     CreateTagStore();
     tagStore().add(QStringLiteral("Region"));
     QStringList synced;
-    setConfirmTagValueSyncHook([&](const QString& key) {
+    TagContext context;
+    context.confirmTagValue = [&](const QString& key) {
         synced << key;
         tagStore().giveValue(key, QStringLiteral("North"));
-    });
+    };
     setClipboardTextReader([] { return QStringLiteral("clip"); });
     TagKind kinds = 0;
-    const QString text = SubstituteTags(QStringLiteral("<*?region*> <%^%>"), kinds, TagContext());
-    setConfirmTagValueSyncHook({});
+    const QString text = SubstituteTags(QStringLiteral("<*?region*> <%^%>"), kinds, context);
     setClipboardTextReader({});
     CreateTagStore();
 

@@ -3,7 +3,6 @@
 #include "app/FileDialogRules.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/MessageDialog.h"
-#include "editor/ui/TextWindows.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -112,16 +111,18 @@ bool QtPrompter::chooseColor(std::uint32_t& colour) {
 }
 
 bool QtPrompter::getText(int helpContext, const QString& prompt, QString& text) {
-    return GetText(helpContext, prompt, text);
+    return mTexts.getText && mTexts.getText(helpContext, prompt, text);
 }
 
 bool QtPrompter::showText(int helpContext, QString& text, const QString& filter, double width,
                           double height, bool editable, bool wordWrap) {
-    return ShowText(helpContext, text, filter, width, height, editable, wordWrap);
+    return mTexts.showText &&
+           mTexts.showText(helpContext, text, filter, width, height, editable, wordWrap);
 }
 
 void QtPrompter::showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter,
                               double width, double height, bool wordWrap,
                               const QString& captionNote) {
-    ShowTextUtf8(helpContext, utf8, filter, width, height, wordWrap, captionNote);
+    if (mTexts.showTextUtf8)
+        mTexts.showTextUtf8(helpContext, utf8, filter, width, height, wordWrap, captionNote);
 }

@@ -5,7 +5,6 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "app/ui/ColorPalette.h"
-#include "connections/ConnectLink.h"
 #include "connections/PasswordKeyring.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
@@ -47,7 +46,7 @@ QString plain(QString caption) {
 
 }  // namespace
 
-dlgConnect::dlgConnect(QWidget* owner) : QDialog(owner) {
+dlgConnect::dlgConnect(QWidget* owner, ConnectLink link) : QDialog(owner), mLink(std::move(link)) {
     setObjectName("dlgConnect");
     setWindowTitle(tr("Connect to Database"));
     setAccessibleName(windowTitle());
@@ -79,8 +78,8 @@ dlgConnect* dlgConnect::current() {
     return gCurrent;
 }
 
-void dlgConnect::Go(QWidget* owner) {
-    dlgConnect dialog(owner);
+void dlgConnect::Go(QWidget* owner, ConnectLink link) {
+    dlgConnect dialog(owner, std::move(link));
     // The display ends when the dialog unloads, or when it hid itself to
     // connect; after a failed connect it is shown again as it was.
     while (dialog.isLoaded())
@@ -394,7 +393,7 @@ void dlgConnect::cmdConnect_Click() {
                     MsgStyle::OkCancel | MsgStyle::Information) != MsgResult::Ok)
         return;
 
-    const Connector& connector = RegisteredConnector();
+    const Connector& connector = mLink.connect;
     if (!connector) {
         MsgBox(tr("No Database window is available to open the connection."), MsgStyle::Critical);
         return;
@@ -436,7 +435,8 @@ void dlgConnect::cmdConnect_Click() {
         }
     }
     unload();
-    FocusSqlWindow();
+    if (mLink.focusSqlWindow)
+        mLink.focusSqlWindow();
 }
 
 void dlgConnect::cmdCancel_Click() {

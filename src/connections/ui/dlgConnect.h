@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connections/ConnectLink.h"
 #include "connections/ConnectionList.h"
 #include "connections/SettingsFile.h"
 
@@ -15,18 +16,19 @@ class QTreeWidget;
 
 // The Connect dialog: the saved connections of the settings file, the fields
 // of the connection to open, the builders, and Connect, which opens a new
-// Database window through the registered connector. The list is written back
+// Database window through the frame's connect link. The list is written back
 // to the settings file only after a connection has opened.
 class dlgConnect : public QDialog {
     Q_OBJECT
 public:
     // Loads the dialog: reads the settings file (or prepares a new one).
-    explicit dlgConnect(QWidget* owner = nullptr);
+    // Connect opens the connection through link.
+    explicit dlgConnect(QWidget* owner = nullptr, ConnectLink link = {});
     ~dlgConnect() override;
 
     // Shows the dialog modally over owner until the user has connected or
     // cancelled. A failed connect brings it back as the user left it.
-    static void Go(QWidget* owner);
+    static void Go(QWidget* owner, ConnectLink link);
 
     // The loaded Connect dialog, if any: a Database window that is connecting
     // reads the colour sample from it.
@@ -76,6 +78,7 @@ private:
     bool listKey(QKeyEvent* key);
     void unload();
 
+    ConnectLink mLink;
     ConnectionList mList;
     SettingsFile mSettings;
     // The saved connections as read, whose keyring entries a rewrite forgets

@@ -28,9 +28,10 @@ bool reportingErrors(Fn&& show) {
 }  // namespace
 
 bool ShowText(int helpContext, QString& text, const QString& filter, double width, double height,
-              bool editable, bool wordWrap) {
+              bool editable, bool wordWrap, const SqlWindowInserter& toSqlWindow) {
     return reportingErrors([&] {
         frmText window(QApplication::activeWindow());
+        window.setSqlWindowInserter(toSqlWindow);
         window.prepare(helpContext, text, filter, width, height, editable, wordWrap);
         window.exec();
         if (window.confirmed())
@@ -40,9 +41,11 @@ bool ShowText(int helpContext, QString& text, const QString& filter, double widt
 }
 
 void ShowTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
-                  double height, bool wordWrap, const QString& captionNote) {
+                  double height, bool wordWrap, const QString& captionNote,
+                  const SqlWindowInserter& toSqlWindow) {
     reportingErrors([&] {
         frmText window(QApplication::activeWindow());
+        window.setSqlWindowInserter(toSqlWindow);
         window.prepareUtf8(helpContext, utf8, filter, width, height, wordWrap, captionNote);
         window.exec();
         return false;
@@ -58,4 +61,19 @@ bool GetText(int helpContext, const QString& prompt, QString& text) {
             text = window.text();
         return window.confirmed();
     });
+}
+
+TextPrompts EditorTextPrompts(SqlWindowInserter toSqlWindow) {
+    TextPrompts texts;
+    texts.showText = [toSqlWindow](int helpContext, QString& text, const QString& filter,
+                                   double width, double height, bool editable, bool wordWrap) {
+        return ShowText(helpContext, text, filter, width, height, editable, wordWrap, toSqlWindow);
+    };
+    texts.showTextUtf8 = [toSqlWindow](int helpContext, const QByteArray& utf8,
+                                       const QString& filter, double width, double height,
+                                       bool wordWrap, const QString& captionNote) {
+        ShowTextUtf8(helpContext, utf8, filter, width, height, wordWrap, captionNote, toSqlWindow);
+    };
+    texts.getText = GetText;
+    return texts;
 }

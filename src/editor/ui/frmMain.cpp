@@ -7,7 +7,6 @@
 #include "app/ui/IsKeyDown.h"
 #include "app/ui/PaintedIcons.h"
 #include "editor/CompletionWords.h"
-#include "editor/SqlWindowLink.h"
 #include "editor/ui/CompletionList.h"
 #include "editor/ui/SqlHighlighter.h"
 #include "tags/TagText.h"
@@ -91,14 +90,12 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     mCompletion = [this](const QString& listName, Qt::KeyboardModifiers mods) {
         Complete(listName, mods);
     };
-    SetSqlWindowInserter([this](const QString& text) { InsertText(text); });
 
     // Form_Load
     mDocument.load();
 }
 
 frmMain::~frmMain() {
-    SetSqlWindowInserter(nullptr);
     // The completion engine goes with this window's members, the list with
     // its children after them: hiding the list must not reach the engine.
     if (mLstOptions)
@@ -325,7 +322,8 @@ bool frmMain::txtQuery_KeyDown(QKeyEvent* event) {
         case Qt::Key_Apostrophe:
         case Qt::Key_QuoteDbl: {
             QTextCursor c = mTxtQuery->textCursor();
-            c.insertText(SqlWindowDialect().stringLiteral(c.selectedText()));
+            const db::SqlDialect dialect = mDialectSource ? mDialectSource() : db::SqlDialect();
+            c.insertText(dialect.stringLiteral(c.selectedText()));
             c.movePosition(QTextCursor::PreviousCharacter);
             mTxtQuery->setTextCursor(c);
             break;

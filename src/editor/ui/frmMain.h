@@ -2,6 +2,7 @@
 
 #include "editor/Completion.h"
 #include "editor/SqlDocument.h"
+#include "editor/SqlWindowLink.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,6 +44,9 @@ public:
     // Inserts text behind the current selection, which stays in place; the caret
     // ends behind the inserted text. The focus does not move.
     void InsertText(const QString& text);
+
+    // Where the quoting (Ctrl+') takes its dialect from; the frame gives it.
+    void setDialectSource(SqlDialectSource source) { mDialectSource = std::move(source); }
 
     // True refuses the close. The user's own close is always refused; closing
     // with the frame is refused exactly when CancelQueryFileUnload is.
@@ -129,5 +133,6 @@ private:
     std::unique_ptr<Completion> mCompletionEngine;
     SqlHighlighter* mHighlighter = nullptr;
     CompletionHook mCompletion;
+    SqlDialectSource mDialectSource;
     SqlDocument mDocument{*this};
 };

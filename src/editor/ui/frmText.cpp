@@ -9,7 +9,6 @@
 #include "app/MessageBoxes.h"
 #include "app/ui/Help.h"
 #include "editor/SqlFile.h"
-#include "editor/SqlWindowLink.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
 #include "editor/ui/TextWindowView.h"
@@ -351,7 +350,8 @@ void frmText::cmdCopy_Click() {
 
 void frmText::cmdCopyToSQLWindow_Click() {
     try {
-        InsertIntoSqlWindow(text());
+        if (mToSqlWindow)
+            mToSqlWindow(text());
     } catch (const AppError& e) {
         reportError(e.description());
     }

@@ -3,6 +3,7 @@
 #include "app/Prompter.h"
 #include "editor/LineEndKeeper.h"
 #include "editor/SqlFile.h"
+#include "editor/SqlWindowLink.h"
 
 #include <QDialog>
 
@@ -31,6 +32,11 @@ public:
     // follows the program title in the caption.
     void prepareUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
                      double height, bool wordWrap, const QString& captionNote = {});
+
+    // Where Copy to SQL Window puts the text; without one it does nothing.
+    void setSqlWindowInserter(SqlWindowInserter toSqlWindow) {
+        mToSqlWindow = std::move(toSqlWindow);
+    }
 
     // OK was pressed in this showing.
     bool confirmed() const { return mConfirmed; }
@@ -77,6 +83,7 @@ private:
     QPushButton* mCancel = nullptr;
 
     FileDialogSpec mDialog;
+    SqlWindowInserter mToSqlWindow;
     LineEndKeeper mKeeper;
     // How the text's file was read: a file that is not UTF-8 saves back byte for byte.
     SqlFileEncoding mEncoding = SqlFileEncoding::Utf8;

@@ -33,11 +33,6 @@
 
 namespace {
 
-QList<frmRecords*>& windows() {
-    static QList<frmRecords*> list;
-    return list;
-}
-
 int gNextLocalId = 0;  // identifiers when no frame hands them out (tests)
 
 void place(QWidget* w, int left, int top, int width, int height) {
@@ -85,10 +80,6 @@ int wrappedLineCount(const QPlainTextEdit* box, const QString& text) {
 
 }  // namespace
 
-QList<frmRecords*> frmRecords::loadedWindows() {
-    return windows();
-}
-
 frmRecords::frmRecords() {
     setObjectName(QStringLiteral("frmRecords"));
     setAccessibleName(QStringLiteral("Database window"));
@@ -97,9 +88,8 @@ frmRecords::frmRecords() {
     setMinimumSize(TwipsToPixels(2400), TwipsToPixels(1800));
     resize(TwipsToPixels(9495), TwipsToPixels(6195));
 
-    // Load: count the window, no identifier yet, a new connection, read-only
-    // records, an empty history.
-    windows().append(this);
+    // Load: no identifier yet, a new connection, read-only records, an empty
+    // history.
     ID = -1;
     mSession =
         std::make_unique<QuerySession>([]() -> ProgressRunner& { return dlgAsync::instance(); });
@@ -582,7 +572,7 @@ void frmRecords::Form_Unload() {
     mSession->RemoveSchema();
     mSession->dropRecords();
     mSession->close();
-    windows().removeAll(this);
+    emit unloaded();
 }
 
 void frmRecords::lblWarning_DblClick() {

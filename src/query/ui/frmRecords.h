@@ -62,10 +62,6 @@ public:
     // being re-run.
     bool DoQueryTags(const QString& sql, bool preview, int position);
 
-    // Every Database window, in the order the windows were loaded: the one
-    // record of the open Database windows, which the frame counts.
-    static QList<frmRecords*> loadedWindows();
-
     // Public fields of the window.
     int ID = -1;
     db::Connection* Cn = nullptr;
@@ -119,6 +115,12 @@ public:
 
     void SetStatus(const QString& text, quint32 colour, bool append, bool expand,
                    bool errorsButton);
+
+signals:
+    // The window unloaded: its connection closed, after a failed Connect or
+    // when it closes. The frame, which keeps the list of the Database
+    // windows, drops it from there.
+    void unloaded();
 
 public slots:
     void cmdReconnect_Click();

@@ -2,7 +2,6 @@
 
 #include "app/Twips.h"
 #include "app/ui/FrameHost.h"
-#include "editor/SqlWindowLink.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,8 +42,9 @@ constexpr int kKeyMenuOffsetTwips = 75;
 
 }  // namespace
 
-TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, QObject* parent)
-    : QObject(parent), mControls(controls), mPanel(store) {
+TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, SqlWindowInserter toSqlWindow,
+                         QObject* parent)
+    : QObject(parent), mControls(controls), mPanel(store), mToSqlWindow(std::move(toSqlWindow)) {
     QTreeWidget* list = mControls.list;
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -184,8 +184,8 @@ void TagsSidebar::ShowTagMenu(QTreeWidgetItem* item, const QPoint& pos) {
 void TagsSidebar::insertTag(int form) {
     mPanel.select(rowOf(mControls.list->currentItem()));
     const QString text = mPanel.TagMenuText(form);
-    if (!text.isEmpty())
-        InsertIntoSqlWindow(text);
+    if (!text.isEmpty() && mToSqlWindow)
+        mToSqlWindow(text);
 }
 
 bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {

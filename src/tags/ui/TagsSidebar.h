@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/SqlWindowLink.h"
 #include "tags/TagsPanel.h"
 
 #include <QObject>
@@ -31,7 +32,9 @@ public:
         QMenu* tagsMenu = nullptr;  // filled here with its two items
     };
 
-    TagsSidebar(const Controls& controls, TagStore& store, QObject* parent = nullptr);
+    // The "Tags" menu's items insert their text with toSqlWindow.
+    TagsSidebar(const Controls& controls, TagStore& store, SqlWindowInserter toSqlWindow,
+                QObject* parent = nullptr);
 
     TagsPanel& panel() { return mPanel; }
 
@@ -70,6 +73,7 @@ private:
     QObject* mListViewport = nullptr;
     QObject* mComboLine = nullptr;
     TagsPanel mPanel;
+    SqlWindowInserter mToSqlWindow;
     int mShownFills = -1;
     bool mRefreshing = false;
 };

@@ -6,7 +6,6 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
-#include "connections/ConnectLink.h"
 #include "connections/PasswordKeyring.h"
 #include "connections/ui/dlgConnect.h"
 
@@ -152,13 +151,10 @@ protected:
         if (stepFolder().isEmpty())
             GTEST_SKIP() << "run by the Keyring tests in a process of their own";
         setAppFolder(stepFolder());
-        SetConnector([](const ConnectRequest&) { return true; });
-        SetSqlWindowFocuser([] {});
     }
-    void TearDown() override {
-        SetConnector({});
-        SetSqlWindowFocuser({});
-    }
+
+    // Every connect opens.
+    const ConnectLink link{[](const ConnectRequest&) { return true; }, [] {}};
 };
 
 template <typename T>
@@ -172,7 +168,7 @@ T* control(dlgConnect& d, const char* name) {
 
 TEST_F(KeyringStep, Remember) {
     ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     auto* remember = control<QCheckBox>(d, "chkRememberPassword");
     ASSERT_TRUE(remember->isEnabled());
     EXPECT_FALSE(remember->isChecked());
@@ -188,7 +184,7 @@ TEST_F(KeyringStep, Remember) {
 
 TEST_F(KeyringStep, RecallThenUncheck) {
     ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     auto* list = control<QTreeWidget>(d, "lsvConnections");
     ASSERT_EQ(list->topLevelItemCount(), 2);
     auto* password = control<QLineEdit>(d, "txtPassword");
@@ -212,7 +208,7 @@ TEST_F(KeyringStep, RemovingTheConnectionForgetsItsPassword) {
     ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
     ASSERT_TRUE(PasswordKeyring::write(kCaption, kCnStr, kPassword));
     {
-        dlgConnect d;
+        dlgConnect d(nullptr, link);
         auto* list = control<QTreeWidget>(d, "lsvConnections");
         ASSERT_EQ(list->topLevelItemCount(), 2);
         // Removed, then cancelled: nothing is forgotten.
@@ -220,7 +216,7 @@ TEST_F(KeyringStep, RemovingTheConnectionForgetsItsPassword) {
         control<QPushButton>(d, "cmdCancel")->click();
     }
     EXPECT_EQ(PasswordKeyring::read(kCaption, kCnStr), kPassword);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     auto* list = control<QTreeWidget>(d, "lsvConnections");
     list->setCurrentItem(list->topLevelItem(1));
     d.findChild<QAbstractButton*>(QStringLiteral("cmdRemove"))->click();
@@ -232,7 +228,7 @@ TEST_F(KeyringStep, RemovingTheConnectionForgetsItsPassword) {
 }
 
 TEST_F(KeyringStep, NoSecretService) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     auto* remember = control<QCheckBox>(d, "chkRememberPassword");
     EXPECT_FALSE(remember->isEnabled());
     EXPECT_TRUE(remember->toolTip().contains(QStringLiteral("Secret Service")))
@@ -245,9 +241,8 @@ TEST(Keyring, WithoutASessionBusTheCheckBoxIsDisabledAndSaysWhy) {
     QString why;
     EXPECT_FALSE(PasswordKeyring::available(&why));
     EXPECT_TRUE(why.contains(QStringLiteral("D-Bus"))) << why.toStdString();
-    SetConnector([](const ConnectRequest&) { return true; });
-    SetSqlWindowFocuser([] {});
-    dlgConnect d;
+    const ConnectLink link{[](const ConnectRequest&) { return true; }, [] {}};
+    dlgConnect d(nullptr, link);
     auto* remember = control<QCheckBox>(d, "chkRememberPassword");
     EXPECT_FALSE(remember->isEnabled());
     EXPECT_EQ(remember->toolTip(), why);
@@ -257,8 +252,6 @@ TEST(Keyring, WithoutASessionBusTheCheckBoxIsDisabledAndSaysWhy) {
     control<QLineEdit>(d, "txtPassword")->setText(kPassword);
     control<QPushButton>(d, "cmdConnect")->click();
     EXPECT_FALSE(d.isLoaded());
-    SetConnector({});
-    SetSqlWindowFocuser({});
     EXPECT_TRUE(filesHolding(testFolder(), kPassword.toUtf8()).isEmpty());
 }
 

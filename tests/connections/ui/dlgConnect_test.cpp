@@ -5,7 +5,6 @@
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/Prompter.h"
-#include "connections/ConnectLink.h"
 #include "connections/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +66,7 @@ const SavedConnection kNoCaption = entry("", "Driver={SQLite3};Database=/n.db");
 class DlgConnectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetConnector([this](const ConnectRequest& r) {
+        link.connect = [this](const ConnectRequest& r) {
             requests.push_back(r);
             dialogHiddenDuringConnect.push_back(dlgConnect::current() &&
                                                 !dlgConnect::current()->isVisible());
@@ -82,15 +81,13 @@ protected:
             const bool ok = results.front();
             results.pop_front();
             return ok;
-        });
-        SetSqlWindowFocuser([this] { ++sqlWindowFocused; });
+        };
+        link.focusSqlWindow = [this] { ++sqlWindowFocused; };
     }
-    void TearDown() override {
-        SetConnector({});
-        SetSqlWindowFocuser({});
-        EXPECT_TRUE(results.empty()) << "queued connect results left";
-    }
+    void TearDown() override { EXPECT_TRUE(results.empty()) << "queued connect results left"; }
 
+    // What the dialogs hand their connections to.
+    ConnectLink link;
     std::deque<bool> results;
     std::vector<ConnectRequest> requests;
     std::vector<bool> dialogHiddenDuringConnect;
@@ -326,7 +323,7 @@ TEST_F(DlgConnectTest, SettingsFileAfterConnect) {
         requests.clear();
         scripted().clear();
 
-        dlgConnect d;
+        dlgConnect d(nullptr, link);
         EXPECT_EQ(rowTexts(d, 0), QStringList{"(new)"} + c.listed);
         EXPECT_EQ(currentRow(d), 0);
         selectRow(d, c.select);
@@ -369,7 +366,7 @@ TEST_F(DlgConnectTest, SettingsFileAfterConnect) {
 }
 
 TEST_F(DlgConnectTest, FirstFileIsWrittenInTheSettingsFormat) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     control<QLineEdit>(d, "txtCnStr")->setText("Provider=SQLite;Data Source=/a&b.db");
     control<QLineEdit>(d, "txtCaption")->setText("A <b>");
     results.push_back(true);
@@ -383,7 +380,7 @@ TEST_F(DlgConnectTest, FirstFileIsWrittenInTheSettingsFormat) {
 
 TEST_F(DlgConnectTest, ConnectRequestCarriesTheFields) {
     writeFile(globals().settingsFile, kThreeRows);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     selectRow(d, 1);
     EXPECT_EQ(control<QLineEdit>(d, "txtCaption")->text(), "Sales");
     EXPECT_EQ(control<QLineEdit>(d, "txtCnStr")->text(), "Provider=SQLite;Data Source=/s.db");
@@ -412,7 +409,7 @@ TEST_F(DlgConnectTest, ConnectRequestCarriesTheFields) {
 }
 
 TEST_F(DlgConnectTest, EmptyStringWarnsAndStays) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     clickButton(d, "cmdConnect");
     ASSERT_EQ(scripted().prompts().size(), 1u);
     EXPECT_EQ(scripted().last().text, "Please specify a connection string.");
@@ -445,7 +442,7 @@ TEST_F(DlgConnectTest, GoShowsTheDialogAgainAfterAFailedConnect) {
         }
     };
     whenModal("dlgConnect", user);
-    dlgConnect::Go(nullptr);
+    dlgConnect::Go(nullptr, link);
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(fileDuringConnect[1], kThreeRows) << "nothing written after the failure";
@@ -468,15 +465,15 @@ TEST_F(DlgConnectTest, RemovalsThenCancelLeaveTheFile) {
         EXPECT_EQ(rowTexts(d, 0), (QStringList{"(new)", ""}));
         clickButton(d, "cmdCancel");
     });
-    dlgConnect::Go(nullptr);
+    dlgConnect::Go(nullptr, link);
     EXPECT_EQ(readFile(globals().settingsFile), kThreeRows);
-    dlgConnect again;
+    dlgConnect again(nullptr, link);
     EXPECT_EQ(rowTexts(again, 0), (QStringList{"(new)", "Sales", "Stock", ""}));
 }
 
 TEST_F(DlgConnectTest, ListKeysAndPictureButtons) {
     writeFile(globals().settingsFile, kThreeRows);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     d.show();
     QTreeWidget* lsv = list(d);
     pressKey(lsv, Qt::Key_Delete);
@@ -516,7 +513,7 @@ TEST_F(DlgConnectTest, ListKeysAndPictureButtons) {
 
 TEST_F(DlgConnectTest, SortingAsksOnceThenReversesOrSwitches) {
     writeFile(globals().settingsFile, kThreeRows);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     QHeaderView* header = list(d)->header();
     scripted().answerMessage(MsgResult::Cancel);
     emit header->sectionClicked(0);
@@ -544,7 +541,7 @@ TEST_F(DlgConnectTest, SortingAsksOnceThenReversesOrSwitches) {
 }
 
 TEST_F(DlgConnectTest, SecondColumnQuestion) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     scripted().answerMessage(MsgResult::Cancel);
     emit list(d)->header()->sectionClicked(1);
     EXPECT_EQ(scripted().last().text, "Sort list by connection string?");
@@ -561,7 +558,7 @@ void clickLabel(QLabel* label, Qt::MouseButton button, Qt::KeyboardModifiers mod
 }
 
 TEST_F(DlgConnectTest, ColourSample) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     d.show();
     auto* sample = control<QLabel>(d, "labColor");
     EXPECT_EQ(sample->text(), "Colors");
@@ -611,7 +608,7 @@ TEST_F(DlgConnectTest, ColourSample) {
 
 TEST_F(DlgConnectTest, SelectingARowShowsItsColoursAndLeavesTheCredentials) {
     writeFile(globals().settingsFile, kThreeRows);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     control<QLineEdit>(d, "txtUsername")->setText("u");
     control<QLineEdit>(d, "txtPassword")->setText("p");
     selectRow(d, 1);
@@ -627,7 +624,7 @@ TEST_F(DlgConnectTest, SelectingARowShowsItsColoursAndLeavesTheCredentials) {
 
 TEST_F(DlgConnectTest, DoubleClickConnects) {
     writeFile(globals().settingsFile, kThreeRows);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     selectRow(d, 2);
     results.push_back(true);
     emit list(d)->itemDoubleClicked(list(d)->topLevelItem(2), 0);
@@ -636,7 +633,7 @@ TEST_F(DlgConnectTest, DoubleClickConnects) {
 }
 
 TEST_F(DlgConnectTest, BuilderButtonsReplaceTheString) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     d.show();
     auto* cnStr = control<QLineEdit>(d, "txtCnStr");
     cnStr->setText("Provider=SQLite;Data Source=/a.db;Extra=1");
@@ -665,7 +662,7 @@ TEST_F(DlgConnectTest, BuilderButtonsReplaceTheString) {
 }
 
 TEST_F(DlgConnectTest, ControlsCaptionsAndTips) {
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     EXPECT_EQ(d.windowTitle(), "Connect to Database");
     EXPECT_EQ(list(d)->headerItem()->text(0), "Caption");
     EXPECT_EQ(list(d)->headerItem()->text(1), "Connection String");
@@ -703,7 +700,7 @@ TEST_F(DlgConnectTest, ControlsCaptionsAndTips) {
 TEST_F(DlgConnectTest, ReadOnlySettingsFileStillConnects) {
     writeFile(globals().settingsFile, kThreeRows);
     QFile::setPermissions(globals().settingsFile, QFileDevice::ReadOwner);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     control<QLineEdit>(d, "txtCnStr")->setText("DSN=new");
     results.push_back(true);
     clickButton(d, "cmdConnect");
@@ -714,7 +711,7 @@ TEST_F(DlgConnectTest, ReadOnlySettingsFileStillConnects) {
 
 TEST_F(DlgConnectTest, EnterInTheListConnectsOnce) {
     writeFile(globals().settingsFile, kThreeRows);
-    dlgConnect d;
+    dlgConnect d(nullptr, link);
     d.show();
     selectRow(d, 1);
     list(d)->setFocus();
@@ -726,8 +723,8 @@ TEST_F(DlgConnectTest, EnterInTheListConnectsOnce) {
 
 TEST_F(DlgConnectTest, AnErrorEscapingTheConnectorIsShownAndTheDialogStays) {
     writeFile(globals().settingsFile, kThreeRows);
-    SetConnector([](const ConnectRequest&) -> bool { RaiseAppError("No such database."); });
-    dlgConnect d;
+    link.connect = [](const ConnectRequest&) -> bool { RaiseAppError("No such database."); };
+    dlgConnect d(nullptr, link);
     control<QLineEdit>(d, "txtCnStr")->setText("DSN=x");
     scripted().answerMessage(MsgResult::Ok);
     clickButton(d, "cmdConnect");
@@ -738,8 +735,8 @@ TEST_F(DlgConnectTest, AnErrorEscapingTheConnectorIsShownAndTheDialogStays) {
 }
 
 TEST_F(DlgConnectTest, WithoutAConnectorTheDialogStays) {
-    SetConnector({});
-    dlgConnect d;
+    link.connect = {};
+    dlgConnect d(nullptr, link);
     control<QLineEdit>(d, "txtCnStr")->setText("DSN=x");
     scripted().answerMessage(MsgResult::Ok);
     clickButton(d, "cmdConnect");

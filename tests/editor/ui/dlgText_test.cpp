@@ -117,7 +117,8 @@ TEST_F(TextPrompt, TheProgramsPrompterShowsIt) {
         box(w)->setText(QStringLiteral("Orders"));
         child<QPushButton>(w, "cmdOK")->click();
     });
-    EXPECT_TRUE(QtPrompter().getText(8704, QStringLiteral("Table name:-"), text));
+    EXPECT_TRUE(
+        QtPrompter(EditorTextPrompts()).getText(8704, QStringLiteral("Table name:-"), text));
     EXPECT_EQ(text, QStringLiteral("Orders"));
 }
 

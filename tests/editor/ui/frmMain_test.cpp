@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "WidgetDriver.h"
 #include "app/ui/IsKeyDown.h"
-#include "editor/SqlWindowLink.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -411,11 +410,9 @@ TEST_F(frmMainTest, InsertTextGoesBehindTheSelection) {
     EXPECT_EQ(QApplication::focusWidget(), focus);
     EXPECT_TRUE(w->IsModified());
 
-    // Other windows reach it through the registered inserter, line ends and all.
-    InsertIntoSqlWindow(QStringLiteral("\r\nz"));
+    // Line ends and all.
+    w->InsertText(QStringLiteral("\r\nz"));
     EXPECT_EQ(w->Text(), QStringLiteral("1xyabc\nz2"));
-    w.reset();
-    InsertIntoSqlWindow(QStringLiteral("gone"));  // no window: nothing happens
 }
 
 TEST_F(frmMainTest, CtrlQuoteQuotesTheSelection) {
@@ -441,7 +438,7 @@ TEST_F(frmMainTest, CtrlQuoteQuotesTheSelection) {
 }
 
 TEST_F(frmMainTest, CtrlQuoteWritesTheLiteralOfTheRegisteredDialect) {
-    // The frame registers the dialect of the Database window worked in last.
+    // The frame gives the dialect of the Database window worked in last.
     const struct {
         db::SqlDialect dialect;
         const char* quoted;
@@ -451,15 +448,18 @@ TEST_F(frmMainTest, CtrlQuoteWritesTheLiteralOfTheRegisteredDialect) {
         {db::SqlDialect::postgres(), "'C:\\new\\ it''s'"},
     };
     for (const auto& c : cases) {
-        SetSqlWindowDialectSource([d = c.dialect] { return d; });
+        w->setDialectSource([d = c.dialect] { return d; });
         edit->setPlainText(QStringLiteral("C:\\new\\ it's"));
         selectRange(0, int(edit->toPlainText().size()));
         pressKey(edit, Qt::Key_Apostrophe, Qt::ControlModifier, QStringLiteral("'"));
         EXPECT_EQ(edit->toPlainText(), QString::fromLatin1(c.quoted));
     }
-    SetSqlWindowDialectSource(nullptr);
-    // With none registered: only the single quote doubled.
-    EXPECT_EQ(SqlWindowDialect(), db::SqlDialect());
+    // With none given: only the single quote doubled.
+    w->setDialectSource(nullptr);
+    edit->setPlainText(QStringLiteral("C:\\new\\ it's"));
+    selectRange(0, int(edit->toPlainText().size()));
+    pressKey(edit, Qt::Key_Apostrophe, Qt::ControlModifier, QStringLiteral("'"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("'C:\\new\\ it''s'"));
 }
 
 TEST_F(frmMainTest, Ctrl6InsertsTheClipboardTag) {

@@ -7,7 +7,6 @@
 #include "app/ui/Help.h"
 #include "app/ui/HelpViewer.h"
 #include "app/ui/QtPrompter.h"
-#include "editor/SqlWindowLink.h"
 #include "editor/ui/TextWindowView.h"
 #include "editor/ui/TextWindows.h"
 
@@ -51,13 +50,12 @@ QPlainTextEdit* box(QWidget* w) {
 
 class TextWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetSqlWindowInserter([this](const QString& t) { mInserted << t; });
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    }
-    void TearDown() override {
-        SetSqlWindowInserter(nullptr);
-        EXPECT_TRUE(scripted().drained());
+    void SetUp() override { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }
+    void TearDown() override { EXPECT_TRUE(scripted().drained()); }
+
+    // What the frame hands the window: copying into the SQL window.
+    SqlWindowInserter toSqlWindow() {
+        return [this](const QString& t) { mInserted << t; };
     }
 
     // A window shown modeless, for the tests that need no result.
@@ -65,6 +63,7 @@ protected:
                                   const QString& filter = QString(), double width = 9000,
                                   double height = 6000) {
         auto w = std::make_unique<frmText>();
+        w->setSqlWindowInserter(toSqlWindow());
         w->prepare(1234, text, filter, width, height, editable, wordWrap);
         w->show();
         return w;
@@ -473,8 +472,8 @@ TEST_F(TextWindow, EachCallStartsAfresh) {
 }
 
 TEST_F(TextWindow, CopyToSqlWindowWithoutAnSqlWindowDoesNothing) {
-    SetSqlWindowInserter(nullptr);
     auto w = open(QStringLiteral("x"), false);
+    w->setSqlWindowInserter(nullptr);
     child<QToolButton>(w.get(), "cmdCopyToSQLWindow")->click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(scripted().prompts().empty());
@@ -492,7 +491,8 @@ TEST(TextWindowPrompter, TheProgramsPrompterShowsIt) {
         box(w)->setPlainText(QStringLiteral("b"));
         child<QPushButton>(w, "cmdOK")->click();
     });
-    EXPECT_TRUE(QtPrompter().showText(8405, text, QString(), 9000, 6000, true, false));
+    EXPECT_TRUE(
+        QtPrompter(EditorTextPrompts()).showText(8405, text, QString(), 9000, 6000, true, false));
     EXPECT_EQ(text, QStringLiteral("b"));
 }
 
@@ -580,6 +580,7 @@ TEST_F(TextWindow, AUtf8TextShowsReadOnlyInItsView) {
 TEST_F(TextWindow, TheViewSavesAndCopiesTheTextExactly) {
     const QByteArray text = numberedLines(300) + "last line without an end \xe2\x80\x94";
     auto w = openUtf8(text);
+    w->setSqlWindowInserter(toSqlWindow());
     const QString path = inFolder(QStringLiteral("view.csv"));
     scripted().answerFile(path);
     pressKey(view(w.get()), Qt::Key_S, Qt::ControlModifier);

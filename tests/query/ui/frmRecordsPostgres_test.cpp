@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -481,6 +482,7 @@ TEST_F(FrmRecordsPostgresTest, ReconnectLogsInAgainAndReportsAFailure) {
 
 TEST_F(FrmRecordsPostgresTest, ConnectWithAWrongPasswordReportsAndUnloads) {
     QPointer<frmRecords> bad = new frmRecords;
+    QSignalSpy unloaded(bad.data(), &frmRecords::unloaded);
     scripted().answerMessage(1);
     EXPECT_FALSE(bad->Connect(pg->connectionString(database, false), pg->user(),
                               QStringLiteral("not the password"), QString(), false));
@@ -488,7 +490,7 @@ TEST_F(FrmRecordsPostgresTest, ConnectWithAWrongPasswordReportsAndUnloads) {
     EXPECT_EQ(scripted().last().style & 0xF0, 16);
     EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("password authentication failed")))
         << scripted().last().text.toStdString();
-    EXPECT_FALSE(frmRecords::loadedWindows().contains(bad.data()));
+    EXPECT_EQ(unloaded.count(), 1);
     waitUntil([&] { return bad.isNull(); }, 2000);
     EXPECT_TRUE(bad.isNull());
 }
@@ -566,6 +568,7 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
     QElapsedTimer sinceCancel;
     CancelWhenShown cancelLater(QStringLiteral("Connecting..."), sinceCancel);
     QPointer<frmRecords> waiting = new frmRecords;
+    QSignalSpy unloaded(waiting.data(), &frmRecords::unloaded);
     EXPECT_FALSE(waiting->Connect(QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;"
                                                  "Database=none;User ID=nobody;Connect Timeout=20")
                                       .arg(silent.port()),
@@ -574,7 +577,7 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
     EXPECT_LT(sinceCancel.elapsed(), 2000);
     EXPECT_TRUE(scripted().prompts().empty());
-    EXPECT_FALSE(frmRecords::loadedWindows().contains(waiting.data()));
+    EXPECT_EQ(unloaded.count(), 1);
     waitUntil([&] { return waiting.isNull(); }, 2000);
     EXPECT_TRUE(waiting.isNull());
 }

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +42,7 @@ protected:
         setup.close();
         cnStr = sqliteString(file);
         w = new frmRecords;
+        QObject::connect(w.data(), &frmRecords::unloaded, [this] { ++unloads; });
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Sales"), false));
     }
     void TearDown() override {
@@ -55,6 +57,7 @@ protected:
 
     QString cnStr;
     QPointer<frmRecords> w;
+    int unloads = 0;  // of w
 };
 
 }  // namespace
@@ -65,7 +68,7 @@ TEST_F(FrmRecordsTest, ConnectShowsConnectedWithTheCaption) {
     EXPECT_EQ(w->status().background, StatusColour::Black);
     EXPECT_GT(w->ID, 0);
     EXPECT_TRUE(w->asyncCapable());
-    EXPECT_TRUE(frmRecords::loadedWindows().contains(w.data()));
+    EXPECT_EQ(unloads, 0);
     // SQLite's default database is main.
     EXPECT_FALSE(w->cboCatalog->isHidden());
     EXPECT_EQ(w->cboCatalog->itemText(0), QStringLiteral("main"));
@@ -82,12 +85,13 @@ TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
 
 TEST_F(FrmRecordsTest, FailedConnectReportsAndUnloads) {
     QPointer<frmRecords> other = new frmRecords;
+    QSignalSpy unloaded(other.data(), &frmRecords::unloaded);
     EXPECT_FALSE(other->Connect(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
                                     QStringLiteral("/missing.db"),
                                 QString(), QString(), QString(), false));
     ASSERT_EQ(scripted().prompts().size(), 1u);
     EXPECT_EQ(scripted().last().style & 0xFF, 16);
-    EXPECT_FALSE(frmRecords::loadedWindows().contains(other.data()));
+    EXPECT_EQ(unloaded.count(), 1);
     waitUntil([&] { return other.isNull(); }, 2000);
     EXPECT_TRUE(other.isNull());
 }

@@ -1,4 +1,4 @@
-#include "app/JetProvider.h"
+#include "connections/JetProvider.h"
 
 #include "app/AppGlobals.h"
 #include "db/Providers.h"

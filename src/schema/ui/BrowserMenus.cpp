@@ -1,21 +1,16 @@
-#include "shell/BrowserMenus.h"
+#include "schema/ui/BrowserMenus.h"
 
-#include "app/ui/FrameHost.h"
-#include "editor/SqlWindowLink.h"
-#include "query/QuerySession.h"
 #include "db/Connection.h"
-#include "query/ui/dlgAsync.h"
-#include "query/ui/frmRecords.h"
 #include "schema/BuildVocabulary.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaModel.h"
 #include "schema/SchemaSnippets.h"
 #include "schema/SchemaXmlCommand.h"
+#include "schema/ui/BrowserHost.h"
 #include "schema/ui/SchemaBrowser.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -28,15 +23,17 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
 }  // namespace
 
 BrowserMenus::BrowserMenus(SchemaBrowser* tree, QMenu* database, QMenu* table, QMenu* field,
-                           QObject* parent)
-    : QObject(parent), menuDatabase(database), menuTable(table), menuField(field), mTree(tree) {
+                           BrowserHost& host, QObject* parent)
+    : QObject(parent),
+      menuDatabase(database),
+      menuTable(table),
+      menuField(field),
+      mTree(tree),
+      mHost(host) {
     createItems();
     connect(mTree, &SchemaBrowser::menuRequested, this, &BrowserMenus::ShowNodeMenu);
     connect(mTree, &SchemaBrowser::insertNameRequested, this, [this] { InsertSelectedNodeName(); });
-    connect(mTree, &SchemaBrowser::sqlWindowRequested, this, [] {
-        if (FrameHost* frame = frameHost())
-            frame->focusSqlWindow();
-    });
+    connect(mTree, &SchemaBrowser::sqlWindowRequested, this, [this] { mHost.focusSqlWindow(); });
 }
 
 void BrowserMenus::createItems() {
@@ -127,24 +124,23 @@ QModelIndex BrowserMenus::selected(int kind) const {
     return node;
 }
 
-frmRecords* BrowserMenus::FindDatabaseWindow(const QModelIndex& node) const {
+int BrowserMenus::DatabaseWindowOf(const QModelIndex& node) const {
     const SchemaDatabase* db = mTree->schema()->databaseOf(node);
     if (!db)
-        return nullptr;
+        return -1;
     bool ok = false;
     const int id = db->key.mid(1).toInt(&ok);
-    if (!ok)
-        return nullptr;
-    for (frmRecords* w : frmRecords::loadedWindows()) {
-        if (w->ID == id)
-            return w;
-    }
-    return nullptr;
+    return ok ? id : -1;
+}
+
+db::Connection* BrowserMenus::ConnectionOf(const QModelIndex& node) const {
+    const int id = DatabaseWindowOf(node);
+    return id < 0 ? nullptr : mHost.databaseConnection(id);
 }
 
 db::SqlDialect BrowserMenus::dialectOf(const QModelIndex& node) const {
-    const frmRecords* w = FindDatabaseWindow(node);
-    return w && w->Cn ? w->Cn->dialect() : db::SqlDialect();
+    const db::Connection* cn = ConnectionOf(node);
+    return cn ? cn->dialect() : db::SqlDialect();
 }
 
 QString BrowserMenus::SelectedNodeName() const {
@@ -166,13 +162,7 @@ QString BrowserMenus::SelectedNodeName() const {
 }
 
 void BrowserMenus::insert(const QString& text) {
-    InsertIntoSqlWindow(text);
-    if (FrameHost* frame = frameHost()) {
-        if (QPlainTextEdit* editor = frame->sqlEditor()) {
-            frame->focusSqlWindow();
-            editor->setFocus();
-        }
-    }
+    mHost.insertIntoSqlWindow(text);
 }
 
 void BrowserMenus::InsertSelectedNodeName() {
@@ -207,25 +197,25 @@ void BrowserMenus::tagCommand(int form) {
 
 void BrowserMenus::loadFromDatabase() {
     const QModelIndex node = selected(int(SchemaNodeKind::Database));
-    if (frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr)
-        w->session()->ReloadSchema();
+    if (node.isValid() && ConnectionOf(node))
+        mHost.reloadSchema(DatabaseWindowOf(node));
 }
 
 void BrowserMenus::schemaXml(bool load) {
     const QModelIndex node = selected(int(SchemaNodeKind::Database));
-    frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr;
-    if (!w)
+    db::Connection* cn = node.isValid() ? ConnectionOf(node) : nullptr;
+    if (!cn)
         return;
-    const ConnectionCatalog catalog(*w->Cn);
+    const ConnectionCatalog catalog(*cn);
     const QString key = mTree->schema()->databaseOf(node)->key;
-    SchemaXmlCommand(load, *mTree->schema(), key, w->Cn->connectionString(), catalog.naming());
+    SchemaXmlCommand(load, *mTree->schema(), key, cn->connectionString(), catalog.naming());
 }
 
 void BrowserMenus::buildVocabulary() {
     const QModelIndex node = selected(int(SchemaNodeKind::Field));
-    frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr;
-    if (!w)
+    db::Connection* cn = node.isValid() ? ConnectionOf(node) : nullptr;
+    if (!cn)
         return;
     const SchemaTable& table = *mTree->schema()->tableOf(node);
-    BuildVocabulary(*w->Cn, dlgAsync::instance(), table, table.fields[size_t(node.row())]);
+    BuildVocabulary(*cn, mHost.progressRunner(), table, table.fields[size_t(node.row())]);
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// The Jet provider the connection string builders (Access, Generic, the Data
+// Link's kinds) write: picked once at start-up from the providers offered.
+
 // The newest Jet provider among the installed provider names:
 // "Microsoft.Jet.OLEDB." + the version suffix of highest numeric value,
 // "Microsoft.Jet.OLEDB.3.51" when none is newer.

@@ -7,25 +7,26 @@
 
 class QAction;
 class QMenu;
+class BrowserHost;
 class SchemaBrowser;
-class frmRecords;
 struct SchemaField;
 struct SchemaTable;
 
 namespace db {
+class Connection;
 class SqlDialect;
-}
+}  // namespace db
 
 // The schema browser's commands: the frame's "Database", "Table" and "Field"
 // context menus filled with their items, the node menus shown where the
 // browser asks, and the commands run on the browser's selected node, the
 // snippets going into the SQL window with the names quoted in the dialect of
-// the node's Database window.
+// the node's Database window. The windows are reached through host.
 class BrowserMenus : public QObject {
     Q_OBJECT
 public:
     BrowserMenus(SchemaBrowser* tree, QMenu* database, QMenu* table, QMenu* field,
-                 QObject* parent = nullptr);
+                 BrowserHost& host, QObject* parent = nullptr);
 
     // The menu of node's kind at the tree's point at; nothing for no node.
     void ShowNodeMenu(const QModelIndex& node, const QPoint& at);
@@ -34,8 +35,10 @@ public:
     // Inserts the selected node's name into the SQL window and gives the
     // SQL window's editor the focus.
     void InsertSelectedNodeName();
-    // The Database window of a node's database, or nullptr.
-    frmRecords* FindDatabaseWindow(const QModelIndex& node) const;
+    // The identifier of the Database window of a node's database, or -1.
+    int DatabaseWindowOf(const QModelIndex& node) const;
+    // The connection of that window, or nullptr when it is not loaded.
+    db::Connection* ConnectionOf(const QModelIndex& node) const;
 
     QMenu* menuDatabase;
     QMenu* menuTable;
@@ -71,4 +74,5 @@ private:
     void buildVocabulary();
 
     SchemaBrowser* mTree;
+    BrowserHost& mHost;
 };
