@@ -51,7 +51,7 @@ public:
     QLabel* lblMessage = nullptr;
     QProgressBar* prgProgress = nullptr;
     QPushButton* cmdCancel = nullptr;
-    // Offered when a cancel has not ended the database operation within the
+    // Offered when a cancel has not ended the awaited operation within the
     // abandon delay: the server does not answer.
     QPushButton* cmdAbandon = nullptr;
     QLabel* lblTimer = nullptr;
