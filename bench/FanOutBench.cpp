@@ -8,10 +8,11 @@
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "app/AppError.h"
-#include "query/FanOutRun.h"
-#include "query/ProgressRunner.h"
-#include "query/QuerySession.h"
+#include "app/AwaitedOperation.h"
+#include "app/ProgressRunner.h"
 #include "db/Connection.h"
+#include "query/FanOutRun.h"
+#include "query/QuerySession.h"
 
 #include "app/Prompter.h"
 #include "app/ui/QtPrompter.h"
@@ -37,17 +38,18 @@ namespace {
 // The sleep stands in the FROM list, so that it runs once per statement.
 const char* const kQuery = "SELECT g FROM generate_series(1, 1000) g, (SELECT pg_sleep(0.2)) s";
 
-// Connects in place; the fan-out itself never asks the runner.
+// Waits for the connects; the fan-out itself never asks the runner.
 class BenchRunner : public ProgressRunner {
 public:
     void InitProcess(const QString&) override {}
     bool Yield() override { return true; }
     void Unload() override {}
-    bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override {
-        cn->open(user, password);
-        return true;
+    void Await(AwaitedOperation& operation) override {
+        QEventLoop wait;
+        QObject::connect(&operation, &AwaitedOperation::ended, &wait, &QEventLoop::quit);
+        if (!operation.done())
+            wait.exec();
     }
-    bool DoQuery(db::Recordset*, qint64&, bool) override { return false; }
 };
 
 struct Measured {

@@ -76,6 +76,10 @@ void Connection::startSession() {
     try {
         std::unique_ptr<DriverSession> session = CreateSession(params);
         mProviderName = session->providerName();
+        mFeatures = 0;
+        for (DriverFeature feature : {DriverFeature::AsyncExecution})
+            if (session->hasFeature(feature))
+                mFeatures |= featureBit(feature);
         mCore->replaceSession(std::move(session));
     } catch (const AppError& e) {
         mErrors = {DbError::fromAppError(e)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DbError.h"
+#include "db/DriverFeature.h"
 #include "db/Properties.h"
 #include "db/QuoteStyle.h"
 #include "db/SchemaKind.h"
@@ -135,6 +136,9 @@ public:
     QuoteStyle quoteStyle() const { return mDialect.quoteStyle(); }
     // The provider the connection string names (source of its errors).
     QString providerName() const { return mProviderName; }
+    // What the provider's driver can do, asked of its session when the
+    // connection opens (none before the first open).
+    bool hasFeature(DriverFeature feature) const { return (mFeatures & featureBit(feature)) != 0; }
 
     // A driver call of the layer's own (the write-back of a record), run and
     // waited for like a statement but without signals. Its diagnostics land
@@ -188,9 +192,11 @@ private:
     // Ends the run of that generation (no-op for a superseded one).
     bool endRun(quint64 generation);
     void applyOpen(const Outcome& o, const Properties& props, const SqlDialect& dialect);
+    static unsigned featureBit(DriverFeature feature) { return 1u << unsigned(feature); }
 
     QString mConnectionString;
     QString mProviderName;
+    unsigned mFeatures = 0;  // featureBit of each feature the driver has
     SqlDialect mDialect;
     Properties mProperties;
     QList<DbError> mErrors;

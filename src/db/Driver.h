@@ -2,6 +2,7 @@
 
 #include "db/ConnectionParams.h"
 #include "db/DbError.h"
+#include "db/DriverFeature.h"
 #include "db/ExecuteResult.h"
 #include "db/Properties.h"
 #include "db/QuoteStyle.h"
@@ -88,10 +89,13 @@ namespace db {
 // (texts and decimals), QByteArray (binary), QDate/QTime/QDateTime (bind in
 // the database's type or as ISO text).
 //
+// Features. hasFeature() answers what the session can do; a driver whose
+// cancel() works answers AsyncExecution.
+//
 // Properties. properties() must hold "Data Source Object Threading Model" =
-// kFreeThreaded, "Provider Name", "DBMS Name", "DBMS Version" and whatever
-// else the driver knows; defaultDatabase()/setDefaultDatabase() read and
-// switch the current catalog (throw on an unknown one).
+// kFreeThreaded (shown in the properties list), "Provider Name", "DBMS Name", "DBMS Version" and
+// whatever else the driver knows; defaultDatabase()/setDefaultDatabase() read and switch the
+// current catalog (throw on an unknown one).
 class DriverSession {
 public:
     virtual ~DriverSession() = default;
@@ -110,6 +114,8 @@ public:
     virtual bool isOpen() const = 0;
     // Thread-safe; see above.
     virtual void cancel() = 0;
+    // Whether the session can do what feature names (DriverFeature.h).
+    virtual bool hasFeature(DriverFeature feature) const = 0;
     // Gives the session up while a call may hang on a server that stopped
     // answering: closes the link to the server at once (thread-safe, like
     // cancel()), so the hanging call fails soon and the session is lost.

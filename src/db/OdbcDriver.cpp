@@ -203,6 +203,11 @@ void OdbcSession::close() {
     mInTransaction = false;
 }
 
+bool OdbcSession::hasFeature(DriverFeature feature) const {
+    // SQLCancel ends a running statement.
+    return feature == DriverFeature::AsyncExecution;
+}
+
 void OdbcSession::cancel() {
     QMutexLocker lock(&mHandleLock);
     if (mRunning)

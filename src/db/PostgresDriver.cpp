@@ -277,6 +277,11 @@ void PostgresSession::close() {
     mOwnTransaction = false;
 }
 
+bool PostgresSession::hasFeature(DriverFeature feature) const {
+    // PQcancel ends a running statement.
+    return feature == DriverFeature::AsyncExecution;
+}
+
 void PostgresSession::cancel() {
     mClient.cancel();
 }

@@ -23,6 +23,7 @@ public:
     void close() override;
     bool isOpen() const override { return mClient.isOpen(); }
     void cancel() override;
+    bool hasFeature(DriverFeature feature) const override;
     void abandon() override;
 
     ExecuteResult execute(const QString& sql, ResultSink& sink) override;

@@ -138,6 +138,11 @@ void SqliteSession::close() {
     }
 }
 
+bool SqliteSession::hasFeature(DriverFeature feature) const {
+    // sqlite3_interrupt ends a running statement.
+    return feature == DriverFeature::AsyncExecution;
+}
+
 void SqliteSession::cancel() {
     QMutexLocker lock(&mHandleLock);
     if (mDb)

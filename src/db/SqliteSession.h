@@ -26,6 +26,7 @@ public:
     void close() override;
     bool isOpen() const override { return mDb != nullptr; }
     void cancel() override;
+    bool hasFeature(DriverFeature feature) const override;
 
     ExecuteResult execute(const QString& sql, ResultSink& sink) override;
     void openSchema(SchemaKind kind, const QStringList& restrictions, ResultSink& sink) override;

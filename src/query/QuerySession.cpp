@@ -2,16 +2,17 @@
 
 #include "app/AppError.h"
 #include "app/MessageBoxes.h"
+#include "app/ProgressRunner.h"
 #include "app/Prompter.h"
-#include "query/ConnectionErrors.h"
-#include "query/PacedCalls.h"
-#include "query/ProgressRunner.h"
-#include "records/ReadOnlySource.h"
-#include "query/SchemaProgressRun.h"
+#include "db/ConnectOperation.h"
 #include "db/Connection.h"
-#include "db/Properties.h"
 #include "db/Recordset.h"
 #include "db/ReleaseRecords.h"
+#include "db/StatementOperation.h"
+#include "query/ConnectionErrors.h"
+#include "query/PacedCalls.h"
+#include "query/SchemaProgressRun.h"
+#include "records/ReadOnlySource.h"
 #include "schema/DatabaseSchema.h"
 #include "schema/SchemaModel.h"
 #include "tags/TagSubstitution.h"
@@ -32,6 +33,27 @@ bool MayHaveTags(const QString& sql) {
 
 }  // namespace
 
+// One statement the session runs, and how it is shown: awaited behind the
+// progress runner (the records may be shown as they arrive, and those shown
+// before are freed meanwhile), or in the status alone.
+struct QuerySession::Run {
+    QString executed;
+    QString tagged;
+    int position = -1;  // the history entry re-run, -1 for a new statement
+    TagKind kinds = 0;
+    bool awaited = true;
+    std::unique_ptr<db::StatementOperation> operation;
+    qint64 startedAt = 0;  // on mClock
+    bool arrived = false;  // the window was given the records as they arrived
+    // The records shown before, freed once the new ones have had their first
+    // screen painted, at the second report of the fetch's progress (or when
+    // the statement has ended): freeing hundreds of megabytes takes the
+    // process's memory map for tens of milliseconds, and the new statement's
+    // first rows and first paint would wait for it.
+    std::shared_ptr<db::RecordData> previous;
+    int progressReports = 0;
+};
+
 QuerySession::QuerySession(std::function<ProgressRunner&()> runner, QObject* parent)
     : QObject(parent),
       mRunner(std::move(runner)),
@@ -40,7 +62,8 @@ QuerySession::QuerySession(std::function<ProgressRunner&()> runner, QObject* par
       mTagSource(std::make_unique<RecordsTagSource>()) {}
 
 QuerySession::~QuerySession() {
-    mRs.reset();  // silently: whoever showed the records is going too
+    mStarted.reset();  // its run is cancelled, not waited for
+    mRs.reset();       // silently: whoever showed the records is going too
     RemoveSchema();
     close();
 }
@@ -51,15 +74,9 @@ void QuerySession::setCredentials(const QString& user, const QString& password) 
 }
 
 bool QuerySession::OpenConnection() {
-    if (!mRunner().DoConnect(mCn.get(), mUser, mPassword))
+    if (!db::OpenAwaited(mRunner(), *mCn, mUser, mPassword))
         return false;
-    try {
-        mAsyncCapable =
-            (mCn->properties().value(QString::fromLatin1(db::kThreadingModelProperty)).toInt() &
-             db::kFreeThreaded) != 0;
-    } catch (const AppError&) {
-        // Without the property the statements run blocking.
-    }
+    mAsyncCapable = mCn->hasFeature(db::DriverFeature::AsyncExecution);
     mSourceReadOnly = ReadOnlySourceReason(*mCn);
     return true;
 }
@@ -179,96 +196,115 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
     if (preview && !prompter().showText(8405, executed, QStringLiteral("SQL Files (*.sql)|*.sql"),
                                         9600, 2400, true, false))
         return false;
-    const qint64 start = mClock();
+    Run run;
+    run.executed = executed;
+    run.tagged = tagged;
+    run.position = position;
+    run.kinds = kinds;
+    startRun(run);
+    mRunner().Await(*run.operation);
+    return finishRun(run);
+}
+
+void QuerySession::startRun(Run& run) {
+    run.startedAt = mClock();
     mOutcome = QueryOutcome();
-    const auto showElapsed = [this, start] {
-        mOutcome.elapsedMs = mClock() - start;
-        emit elapsedShown(mOutcome.elapsedMs);
-    };
-    bool arrived = false;  // the window was given the records as they arrived
-    // The records shown before are freed once the new ones have had their
-    // first screen painted, at the second report of the fetch's progress (or
-    // when the statement has ended): freeing hundreds of megabytes takes the
-    // process's memory map for tens of milliseconds, and the new statement's
-    // first rows and first paint would wait for it.
-    std::shared_ptr<db::RecordData> previous;
-    int progressReports = 0;
-    try {
-        previous = detachRecords();
-        mCn->clearErrors();
-        auto rs = std::make_unique<db::Recordset>();
-        rs->setSource(executed);
-        rs->setActiveConnection(mCn.get());
-        rs->setCursorType(db::Recordset::adOpenStatic);
-        rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly
-                                  : db::Recordset::adLockOptimistic);
-        db::Recordset* arriving = rs.get();
-        const QMetaObject::Connection started =
-            connect(arriving, &db::Recordset::fetchStarted, this, [this, arriving, &arrived] {
-                arrived = true;
-                emit recordsArriving(arriving);
-            });
-        const QMetaObject::Connection progressed =
-            connect(arriving, &db::Recordset::fetchProgress, this, [&previous, &progressReports] {
-                if (++progressReports == 2)
-                    db::releaseRecords(std::move(previous));
-            });
-        qint64 affected = -2;
-        const bool completed = mRunner().DoQuery(rs.get(), affected, mAsyncCapable);
-        disconnect(started);
-        disconnect(progressed);
-        db::releaseRecords(std::move(previous));
-        mOutcome.completed = completed;
-        mOutcome.interrupted = !completed;
-        mOutcome.recordsAffected = affected;
-        showElapsed();
-        if (rs->state() == db::Recordset::adStateClosed) {
-            if (arrived)
-                emit resultsDetached();
-            if (affected >= 0) {
-                SetStatus(QString::number(affected) + QStringLiteral(" record(s) affected."),
-                          StatusColour::Affected, false, false, false);
-            } else if (!completed) {
-                SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false,
-                          false, false);
-                return false;
-            } else {
-                SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false,
-                          false, false);
-            }
-        } else {
-            mRs = std::move(rs);
-            ShowRecordset(mRs.get());
-            mHistory.record(position, tagged, executed, quint32(kinds), qint32(mRs->recordCount()));
-            emit historyChanged();
-        }
-        if (!completed) {
-            SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
-            return false;
-        }
-        mOutcome.errorCount = countErrors();
-        if (mOutcome.errorCount != 0)
-            SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
-                          QStringLiteral(" error(s) occurred]"),
-                      StatusColour::Warnings, true, true, true);
-        return true;
-    } catch (const AppError& e) {
-        db::releaseRecords(std::move(previous));
-        if (arrived)
+    if (run.awaited)
+        run.previous = detachRecords();
+    mCn->clearErrors();
+    auto rs = std::make_unique<db::Recordset>();
+    rs->setSource(run.executed);
+    rs->setActiveConnection(mCn.get());
+    rs->setCursorType(db::Recordset::adOpenStatic);
+    rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly : db::Recordset::adLockOptimistic);
+    run.operation = std::make_unique<db::StatementOperation>(std::move(rs), mAsyncCapable);
+    db::StatementOperation* operation = run.operation.get();
+    if (run.awaited) {
+        connect(operation, &db::StatementOperation::recordsBegin, this, [this, &run] {
+            run.arrived = true;
+            emit recordsArriving(run.operation->records());
+        });
+        connect(operation, &db::StatementOperation::rowsFetched, this, [&run] {
+            if (++run.progressReports == 2)
+                db::releaseRecords(std::move(run.previous));
+        });
+    } else {
+        connect(operation, &db::StatementOperation::rowsFetched, this, [this](qint64 rows) {
+            if (mStartShown)
+                SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
+                          StatusColour::Black, false, false, false);
+        });
+        // The start and the end are shown each in a turn of the event loop
+        // of its own: many runs starting or ending together then do not hold
+        // up the user's typing. The calls keep their order, so the start
+        // comes first.
+        PacedCalls::instance().post(this, [this] { showStartedRun(); });
+        connect(operation, &db::StatementOperation::ended, this,
+                [this] { PacedCalls::instance().post(this, [this] { finishStartedRun(); }); });
+    }
+    operation->start();
+}
+
+bool QuerySession::finishRun(Run& run) {
+    const db::StatementOperation& operation = *run.operation;
+    db::releaseRecords(std::move(run.previous));
+    mOutcome.elapsedMs = mClock() - run.startedAt;
+    emit elapsedShown(mOutcome.elapsedMs);
+    if (const db::ErrorPtr error = operation.error()) {
+        if (run.arrived)
             emit resultsDetached();  // the records that arrived go with the failed statement
-        mOutcome.completed = false;
         mOutcome.failed = true;
+        mOutcome.errorText = error->description;
         mOutcome.connectionLost = IsConnectionLost(mCn->errors());
-        showElapsed();
         if (mOutcome.connectionLost)
             SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
                                      "Re-connect to connect again.")
-                          .arg(e.description()),
+                          .arg(mOutcome.errorText),
                       StatusColour::Error, false, true, !mCn->errors().isEmpty());
         else
-            SetStatus(e.description(), StatusColour::Error, false, true, !mCn->errors().isEmpty());
+            SetStatus(mOutcome.errorText, StatusColour::Error, false, true,
+                      !mCn->errors().isEmpty());
         return false;
     }
+    const bool completed = operation.completed();
+    mOutcome.completed = completed;
+    mOutcome.interrupted = !completed;
+    const qint64 affected = operation.result().recordsAffected;
+    mOutcome.recordsAffected = affected >= 0 ? affected : -2;
+    std::unique_ptr<db::Recordset> rs = run.operation->takeRecords();
+    if (rs->state() == db::Recordset::adStateClosed) {
+        if (run.arrived)
+            emit resultsDetached();
+        if (mOutcome.recordsAffected >= 0) {
+            SetStatus(
+                QString::number(mOutcome.recordsAffected) + QStringLiteral(" record(s) affected."),
+                StatusColour::Affected, false, false, false);
+        } else if (!completed) {
+            SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false, false,
+                      false);
+            return false;
+        } else {
+            SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false, false,
+                      false);
+        }
+    } else {
+        mRs = std::move(rs);
+        mOutcome.recordCount = mRs->recordCount();
+        ShowRecordset(mRs.get());
+        mHistory.record(run.position, run.tagged, run.executed, quint32(run.kinds),
+                        qint32(mOutcome.recordCount));
+        emit historyChanged();
+    }
+    if (!completed) {
+        SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
+        return false;
+    }
+    mOutcome.errorCount = countErrors();
+    if (mOutcome.errorCount != 0)
+        SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
+                      QStringLiteral(" error(s) occurred]"),
+                  StatusColour::Warnings, true, true, true);
+    return true;
 }
 
 QString QuerySession::SubstituteForRun(const QString& sql, TagKind& kinds) {
@@ -284,111 +320,47 @@ QString QuerySession::SubstituteForRun(const QString& sql, TagKind& kinds) {
 void QuerySession::StartStatement(const QString& executed, const QString& tagged, TagKind kinds) {
     if (running() || mCn->currentRun() != 0)
         RaiseAppError(QStringLiteral("The connection is still running a statement."));
+    mCn->requireOpen();
     mCn->requireIdle();
-    mCn->clearErrors();
-    mOutcome = QueryOutcome();
-    db::RunHandler handler;
-    handler.context = this;
-    handler.progress = [this](db::RunId, qint64 rows) {
-        if (mStartShown)
-            SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
-                      StatusColour::Black, false, false, false);
-    };
-    // The start and the end are shown each in a turn of the event loop of
-    // its own: many runs starting or ending together then do not hold up the
-    // user's typing. The calls keep their order, so the start comes first.
-    handler.finished = [this, executed, tagged, kinds](const db::RunResult& result) {
-        PacedCalls::instance().post(this, [this, result, executed, tagged, kinds] {
-            finishStartedRun(result, executed, tagged, kinds);
-        });
-    };
-    mStartedAt = mClock();
+    mStarted = std::make_unique<Run>();
+    mStarted->executed = executed;
+    mStarted->tagged = tagged;
+    mStarted->kinds = kinds;
+    mStarted->awaited = false;
     mStartShown = false;
-    mStartedRun = mCn->startStatement(executed, handler);
-    PacedCalls::instance().post(this, [this] { showStartedRun(); });
+    startRun(*mStarted);
 }
 
 void QuerySession::showStartedRun() {
+    if (!mStarted)
+        return;
     dropRecords();
-    SetStatus(QStringLiteral("Executing..."), StatusColour::Black, false, false, false);
+    SetStatus(mStarted->operation->message(), StatusColour::Black, false, false, false);
     if (!mRunClock) {
         mRunClock = new QTimer(this);
         mRunClock->setInterval(500);
-        connect(mRunClock, &QTimer::timeout, this,
-                [this] { emit elapsedShown(mClock() - mStartedAt); });
+        connect(mRunClock, &QTimer::timeout, this, [this] {
+            if (mStarted)
+                emit elapsedShown(mClock() - mStarted->startedAt);
+        });
     }
-    emit elapsedShown(mClock() - mStartedAt);
+    emit elapsedShown(mClock() - mStarted->startedAt);
     mRunClock->start();
     mStartShown = true;
 }
 
 void QuerySession::cancelRun() {
-    if (running())
-        mCn->cancel();
+    if (mStarted)
+        mStarted->operation->cancel();
 }
 
-void QuerySession::finishStartedRun(const db::RunResult& result, const QString& executed,
-                                    const QString& tagged, TagKind kinds) {
-    if (result.run != mStartedRun)
+void QuerySession::finishStartedRun() {
+    if (!mStarted)
         return;
-    mStartedRun = 0;
-    mRunClock->stop();
-    mOutcome.elapsedMs = mClock() - mStartedAt;
-    emit elapsedShown(mOutcome.elapsedMs);
-    if (result.error) {
-        mOutcome.failed = true;
-        mOutcome.errorText = result.error->toAppError().description();
-        mOutcome.connectionLost = IsConnectionLost(mCn->errors());
-        if (mOutcome.connectionLost)
-            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
-                                     "Re-connect to connect again.")
-                          .arg(mOutcome.errorText),
-                      StatusColour::Error, false, true, !mCn->errors().isEmpty());
-        else
-            SetStatus(mOutcome.errorText, StatusColour::Error, false, true,
-                      !mCn->errors().isEmpty());
-        emit runEnded();
-        return;
-    }
-    const bool completed = result.status != db::Connection::adStatusCancel;
-    mOutcome.completed = completed;
-    mOutcome.interrupted = !completed;
-    mOutcome.recordsAffected = result.recordsAffected >= 0 ? result.recordsAffected : -2;
-    if (!result.records) {
-        if (mOutcome.recordsAffected >= 0)
-            SetStatus(
-                QString::number(mOutcome.recordsAffected) + QStringLiteral(" record(s) affected."),
-                StatusColour::Affected, false, false, false);
-        else if (!completed)
-            SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false, false,
-                      false);
-        else
-            SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false, false,
-                      false);
-    } else {
-        auto rs = std::make_unique<db::Recordset>();
-        rs->setSource(executed);
-        rs->setActiveConnection(mCn.get());
-        rs->setCursorType(db::Recordset::adOpenStatic);
-        rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly
-                                  : db::Recordset::adLockOptimistic);
-        rs->openOver(result.records, mReadOnly);
-        mRs = std::move(rs);
-        mOutcome.recordCount = mRs->recordCount();
-        ShowRecordset(mRs.get());
-        mHistory.record(-1, tagged, executed, quint32(kinds), qint32(mOutcome.recordCount));
-        emit historyChanged();
-    }
-    if (!completed) {
-        if (result.records || mOutcome.recordsAffected >= 0)
-            SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
-    } else {
-        mOutcome.errorCount = countErrors();
-        if (mOutcome.errorCount != 0)
-            SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
-                          QStringLiteral(" error(s) occurred]"),
-                      StatusColour::Warnings, true, true, true);
-    }
+    const std::unique_ptr<Run> run = std::move(mStarted);
+    if (mRunClock)
+        mRunClock->stop();
+    finishRun(*run);
     emit runEnded();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "query/History.h"
-#include "records/RecordsTagSource.h"
 #include "query/StatusMessage.h"
+#include "records/RecordsTagSource.h"
 #include "tags/TagKind.h"
 
 #include <QObject>
@@ -19,7 +19,6 @@ namespace db {
 class Connection;
 class Recordset;
 struct RecordData;
-struct RunResult;
 }  // namespace db
 
 // How the last statement of a session ended.
@@ -38,9 +37,13 @@ struct QueryOutcome {
 // One open connection and what runs on it, without any window: the
 // Connection, the shown records, the history and the uniqueness of the
 // records, and the pipeline of a statement (tag substitution over the shown
-// records, the optional preview, execution behind the progress runner, the
-// outcome and the history entry). The Database window shows what it reports
-// through its signals and forwards its commands.
+// records, the optional preview, the run, the outcome and the history
+// entry). Every statement runs here, one way: the session starts the run
+// and builds its outcome; a run is either awaited behind the progress runner
+// (Execute, a re-run from the history) or shown in the status alone while
+// the user goes on working (the run on every connection at once). The
+// Database window shows what it reports through its signals and forwards
+// its commands.
 class QuerySession : public QObject {
     Q_OBJECT
 public:
@@ -66,7 +69,8 @@ public:
     // The next statement opens its records read-only (true) or editable.
     bool readOnly() const { return mReadOnly; }
     void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
-    // The provider runs statements asynchronously (cancellable).
+    // The driver runs statements asynchronously (cancellable): its
+    // DriverFeature::AsyncExecution, known once connected.
     bool asyncCapable() const { return mAsyncCapable; }
     // The shown records can be told apart (or are read-only): no warning.
     bool uniqueRows() const { return mUnique; }
@@ -81,7 +85,7 @@ public:
     void setCredentials(const QString& user, const QString& password);
     const QString& user() const { return mUser; }
     // Opens the connection through the runner; false when cancelled. Raises
-    // the connection's error. Reads whether the provider is free-threaded.
+    // the connection's error. Reads whether the driver runs asynchronously.
     bool OpenConnection();
     // The connection's default database first, then the other catalogs
     // (each once, whatever their case); empty when it names no database.
@@ -127,7 +131,7 @@ public:
     // (closed, or running something else).
     void StartStatement(const QString& executed, const QString& tagged, TagKind kinds);
     // A run started by StartStatement is going on.
-    bool running() const { return mStartedRun != 0; }
+    bool running() const { return mStarted != nullptr; }
     // Cancels that run; runEnded still follows.
     void cancelRun();
 
@@ -166,12 +170,18 @@ signals:
     void runEnded();
 
 private:
+    struct Run;
+
     // Detaches the shown records from the window and hands them over.
     std::shared_ptr<db::RecordData> detachRecords();
     void ShowRecordset(db::Recordset* rs);
+    // Starts run's statement, awaited or shown in the status.
+    void startRun(Run& run);
+    // The one place a run's outcome is built and its status written; true
+    // when the statement ran to its end.
+    bool finishRun(Run& run);
     void showStartedRun();
-    void finishStartedRun(const db::RunResult& result, const QString& executed,
-                          const QString& tagged, TagKind kinds);
+    void finishStartedRun();
 
     std::function<ProgressRunner&()> mRunner;
     std::function<qint64()> mClock;
@@ -190,8 +200,7 @@ private:
     bool mUnique = true;
     bool mEditable = false;
     QString mSourceReadOnly;
-    quint64 mStartedRun = 0;      // the run StartStatement started, while it runs
-    qint64 mStartedAt = 0;        // its start on mClock
-    QTimer* mRunClock = nullptr;  // shows its elapsed time while it runs
-    bool mStartShown = false;     // the window shows that it runs
+    std::unique_ptr<Run> mStarted;  // the run StartStatement started, while it runs
+    QTimer* mRunClock = nullptr;    // shows its elapsed time while it runs
+    bool mStartShown = false;       // the window shows that it runs
 };

@@ -1,6 +1,6 @@
 #include "query/SchemaProgressRun.h"
 
-#include "query/ProgressRunner.h"
+#include "app/ProgressRunner.h"
 
 #include <QString>
 

@@ -3,13 +3,16 @@
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/MessageBoxes.h"
+#include "app/ProgressRunner.h"
 #include "app/Prompter.h"
-#include "query/ProgressRunner.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/StatementOperation.h"
 #include "schema/SchemaNodes.h"
 #include "schema/SchemaSnippets.h"
 #include "schema/VocabularyFile.h"
+
+#include <memory>
 
 namespace {
 
@@ -48,17 +51,21 @@ void BuildVocabulary(db::Connection& cn, ProgressRunner& runner, const SchemaTab
     const db::SqlDialect& dialect = cn.dialect();
     QString text;
     try {
-        db::Recordset rs;
-        rs.setSource(QStringLiteral("SELECT DISTINCT ") + dialect.quoteName(field.name) +
-                     QStringLiteral(" FROM ") + SqlTableName(dialect, table));
-        rs.setActiveConnection(&cn);
-        rs.setCursorType(db::Recordset::adOpenStatic);
-        rs.setLockType(db::Recordset::adLockReadOnly);
-        qint64 affected = -2;
-        const bool completed = runner.DoQuery(&rs, affected, true);
+        auto values = std::make_unique<db::Recordset>();
+        values->setSource(QStringLiteral("SELECT DISTINCT ") + dialect.quoteName(field.name) +
+                          QStringLiteral(" FROM ") + SqlTableName(dialect, table));
+        values->setActiveConnection(&cn);
+        values->setCursorType(db::Recordset::adOpenStatic);
+        values->setLockType(db::Recordset::adLockReadOnly);
+        db::StatementOperation reading(std::move(values), true);
+        reading.start();
+        runner.Await(reading);
+        if (const db::ErrorPtr error = reading.error())
+            throw error->toAppError();
+        db::Recordset& rs = *reading.records();
         if (rs.state() == db::Recordset::adStateClosed)
             return;  // cancelled before the first record
-        if (completed && rs.recordCount() == 0) {
+        if (reading.completed() && rs.recordCount() == 0) {
             WarningBox(QStringLiteral("The table '") + table.text + QStringLiteral("' is empty."),
                        MsgStyle::Exclamation);
             return;

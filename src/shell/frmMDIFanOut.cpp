@@ -110,6 +110,14 @@ void frmMDI::CancelAtOnce() {
 }
 
 void frmMDI::CompareResults() {
+    // The outcome window of a run on all at once compares its own runs, as
+    // its Compare button does: their rows and totals stay as they ended.
+    if (mOutcomeWindow && mFanOutRun) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(mOutcomeWindow->parentWidget()))
+            mdiArea()->setActiveSubWindow(sub);
+        mOutcomeWindow->compare();
+        return;
+    }
     QList<FanOutRun::Target> targets;
     for (frmRecords* w : databaseWindows())
         targets.append({w->session(), w->windowTitle()});

@@ -73,6 +73,7 @@ TEST_P(DriverContract, OpensWithCatalogAndFreeThreadedProperty) {
     EXPECT_EQ(cn->defaultDatabase(), fx().defaultCatalog());
     EXPECT_EQ(cn->properties().value(QString::fromLatin1(db::kThreadingModelProperty)).toInt(),
               db::kFreeThreaded);
+    EXPECT_TRUE(cn->hasFeature(db::DriverFeature::AsyncExecution));
     auto catalogs = cn->openSchema(db::SchemaKind::Catalogs);
     EXPECT_TRUE(column(*catalogs, QStringLiteral("CATALOG_NAME")).contains(fx().defaultCatalog()));
     cn->close();

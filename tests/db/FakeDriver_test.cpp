@@ -79,6 +79,12 @@ TEST_F(FakeDriverTest, OpenFailureThreadingModelAndWarnings) {
     cn.open();
     EXPECT_EQ(cn.properties().value(QStringLiteral("Data Source Object Threading Model")).toInt(),
               2);
+    // Asynchrony is the driver's answer, not the property's.
+    EXPECT_TRUE(cn.hasFeature(db::DriverFeature::AsyncExecution));
+    cn.close();
+    fakeDriver().setAsyncExecution(false);
+    cn.open();
+    EXPECT_FALSE(cn.hasFeature(db::DriverFeature::AsyncExecution));
     FakeAnswer warn;
     warn.recordsAffected = 3;
     warn.warnings = {QStringLiteral("careful")};

@@ -6,9 +6,10 @@
 #include "PgTestServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
+#include "app/ProgressRunner.h"
+#include "db/ConnectOperation.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
-#include "query/ProgressRunner.h"
 #include "query/QuerySession.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,17 @@
 
 namespace {
 
-// The fan-out never uses the progress dialog; any call is a fault.
+// The fan-out never uses the progress dialog; any call but the wait for the
+// sessions' connects is a fault.
 class NoRunner : public ProgressRunner {
 public:
     void InitProcess(const QString&) override { ADD_FAILURE() << "InitProcess"; }
     bool Yield() override { return true; }
     void Unload() override {}
-    bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override {
-        cn->open(user, password);
-        return true;
-    }
-    bool DoQuery(db::Recordset*, qint64&, bool) override {
-        ADD_FAILURE() << "DoQuery";
-        return false;
+    void Await(AwaitedOperation& operation) override {
+        if (!dynamic_cast<db::ConnectOperation*>(&operation))
+            ADD_FAILURE() << "Await";
+        EXPECT_TRUE(waitUntil([&operation] { return operation.done(); }));
     }
 };
 

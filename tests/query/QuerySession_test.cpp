@@ -8,14 +8,14 @@
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "query/ConnectionErrors.h"
-#include "query/ProgressRunner.h"
+#include "app/AwaitedOperation.h"
+#include "app/ProgressRunner.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "query/ConnectionErrors.h"
 
 #include <gtest/gtest.h>
 #include <QEventLoop>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -24,9 +24,9 @@
 
 namespace {
 
-// A progress runner without a window. Statements run blocking, so that their
-// errors are raised by the call itself; a statement that should be cancelled
-// runs asynchronously and is cancelled after cancelAfterMs.
+// A progress runner without a window. It waits for an operation until it
+// ends, cancelling it after cancelAfterMs when told; one that cannot be
+// cancelled is waited for in place.
 class WindowlessRunner : public ProgressRunner {
 public:
     void InitProcess(const QString& message) override { processMessages << message; }
@@ -35,35 +35,18 @@ public:
         return !cancelProcess;
     }
     void Unload() override { ++unloads; }
-    bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override {
-        cn->open(user, password);
-        return true;
-    }
-    bool DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) override {
-        lastAsync = async;
-        recordsAffected = -2;
-        // The count arrives with the execute-complete event, as the dialog reads it.
-        const QMetaObject::Connection counted =
-            QObject::connect(rs->activeConnection(), &db::Connection::executeComplete,
-                             [&recordsAffected](qint64 n) { recordsAffected = n; });
-        const auto disconnect = qScopeGuard([&counted] { QObject::disconnect(counted); });
-        if (cancelAfterMs < 0) {
-            rs->open(db::Recordset::adCmdText);
-            return true;
+    void Await(AwaitedOperation& operation) override {
+        lastAsync = operation.cancellable();
+        if (!operation.cancellable()) {
+            operation.waitInPlace();
+            return;
         }
-        rs->open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute |
-                 db::Recordset::adAsyncFetch);
         QEventLoop wait;
-        QTimer::singleShot(cancelAfterMs, &wait, [rs] { rs->cancel(); });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [rs, &wait] {
-            if (rs->state() == db::Recordset::adStateClosed ||
-                rs->state() == db::Recordset::adStateOpen)
-                wait.quit();
-        });
-        poll.start(5);
-        wait.exec();
-        return false;  // a cancelled run never raises
+        QObject::connect(&operation, &AwaitedOperation::ended, &wait, &QEventLoop::quit);
+        if (cancelAfterMs >= 0)
+            QTimer::singleShot(cancelAfterMs, &wait, [&operation] { operation.cancel(); });
+        if (!operation.done())
+            wait.exec();
     }
 
     QStringList processMessages;
@@ -128,6 +111,23 @@ TEST_F(QuerySessionTest, OpeningReadsTheThreadingModelAndTheCatalogs) {
     EXPECT_TRUE(session->readOnly());
     EXPECT_TRUE(session->propertiesText().contains(
         QStringLiteral("Data Source Object Threading Model=1\r\n")));
+}
+
+// A driver that cannot run statements asynchronously: the statement is
+// waited for in place, and shows its records as any other.
+TEST_F(QuerySessionTest, ADriverWithoutAsynchronousExecutionIsWaitedForInPlace) {
+    fakeDriver().reset();
+    fakeDriver().setAsyncExecution(false);
+    open(fakeConnectionString());
+    EXPECT_FALSE(session->asyncCapable());
+    FakeAnswer answer;
+    answer.columns = QStringList{QStringLiteral("n")};
+    answer.rows = {QVariantList{1}, QVariantList{2}};
+    fakeDriver().queueAnswer(QStringLiteral("SELECT n"), answer);
+    ASSERT_TRUE(run(QStringLiteral("SELECT n")));
+    EXPECT_FALSE(runner.lastAsync);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  2 record(s)."))) << status().toStdString();
+    EXPECT_EQ(session->history().count(), 1);
 }
 
 TEST_F(QuerySessionTest, SelectShowsItsCountOnBlueAndIsRemembered) {

@@ -1,6 +1,6 @@
 // A schema load shown by a progress runner: the runs it starts and ends.
 #include "query/SchemaProgressRun.h"
-#include "query/ProgressRunner.h"
+#include "app/ProgressRunner.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -22,8 +22,7 @@ public:
     }
     bool DoProgress(float) override { return !cancel; }
     void Unload() override { log << QStringLiteral("unload"); }
-    bool DoConnect(db::Connection*, const QString&, const QString&) override { return false; }
-    bool DoQuery(db::Recordset*, qint64&, bool) override { return false; }
+    void Await(AwaitedOperation&) override { log << QStringLiteral("await"); }
 
     QStringList log;
     bool cancel = false;

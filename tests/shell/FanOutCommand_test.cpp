@@ -5,9 +5,9 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "editor/ui/frmMain.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmMain.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmFanOut.h"
 #include "query/ui/frmRecords.h"
@@ -276,6 +276,39 @@ TEST_F(FanOutCommandTest, EveryControlOfTheOutcomeWindowHasAnAccessibleName) {
     for (QWidget* w : out->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     ASSERT_TRUE(waitUntil([this] { return allEnded(); }));
+}
+
+// Compare Results after F9 compares the runs the outcome window shows, in
+// place: their rows and totals stay as the runs ended.
+TEST_F(FanOutCommandTest, CompareResultsAfterExecuteOnAllKeepsTheOutcome) {
+    const QString chinook = copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"));
+    const QString cn = QStringLiteral("Provider=SQLite;Data Source=") + chinook;
+    connect(cn, QStringLiteral("First"));
+    connect(cn, QStringLiteral("Second"));
+    select(QStringLiteral("SELECT Name FROM Genre ORDER BY Name"));
+    frame->mnuDatabaseExecuteAll->trigger();
+    ASSERT_TRUE(waitUntil([this] { return allEnded(); }));
+    QPointer<frmFanOut> out = frame->outcomeWindow();
+    const auto showsBothRuns = [this] {
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(cell(row, 1), QStringLiteral("records")) << row;
+            EXPECT_EQ(cell(row, 2), QStringLiteral("25")) << row;
+        }
+        EXPECT_TRUE(frame->outcomeWindow()->lblTotals->text().startsWith(
+            QStringLiteral("2 ok / 0 failed / 0 cancelled")))
+            << frame->outcomeWindow()->lblTotals->text().toStdString();
+    };
+    showsBothRuns();
+    const QString totals = out->lblTotals->text();
+
+    frame->mnuDatabaseCompare->trigger();
+    ASSERT_NE(frame->outcomeWindow(), nullptr);
+    EXPECT_EQ(frame->outcomeWindow(), out.data());
+    showsBothRuns();
+    EXPECT_EQ(frame->outcomeWindow()->lblTotals->text(), totals);
+    EXPECT_TRUE(frame->outcomeWindow()->txtCompare->toPlainText().contains(
+        QStringLiteral("Second: identical\n")))
+        << frame->outcomeWindow()->txtCompare->toPlainText().toStdString();
 }
 
 // A second run replaces the outcome window of the first.

@@ -27,6 +27,9 @@ public:
         mCancelled = true;
         fakeDriver().noteCancel();
     }
+    bool hasFeature(db::DriverFeature feature) const override {
+        return feature == db::DriverFeature::AsyncExecution && fakeDriver().asyncExecution();
+    }
 
     db::ExecuteResult execute(const QString& sql, db::ResultSink& sink) override {
         mCancelled = false;
@@ -156,6 +159,7 @@ void FakeDriver::reset() {
     mQueued.clear();
     mExecuted.clear();
     mThreading = 1;
+    mAsync = true;
     mCatalogs = QStringList{QStringLiteral("fake")};
     mTables.clear();
     mColumns.clear();
@@ -182,6 +186,10 @@ void FakeDriver::setDefaultAnswer(const FakeAnswer& answer) {
 void FakeDriver::setThreadingModel(int value) {
     QMutexLocker lock(&mLock);
     mThreading = value;
+}
+
+void FakeDriver::setAsyncExecution(bool async) {
+    mAsync = async;
 }
 
 void FakeDriver::setCatalogs(const QStringList& catalogs) {

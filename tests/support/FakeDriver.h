@@ -37,6 +37,9 @@ public:
     void setDefaultAnswer(const FakeAnswer& answer);
     // The "Data Source Object Threading Model" value (1 free-threaded).
     void setThreadingModel(int value);
+    // Whether the session answers it can run statements asynchronously
+    // (DriverFeature::AsyncExecution); true unless told.
+    void setAsyncExecution(bool async);
     // Catalogs listed and the initial default database (first one).
     void setCatalogs(const QStringList& catalogs);
     // Tables (name list) and columns ("table.column" list) of the schema lists.
@@ -52,6 +55,7 @@ public:
     FakeAnswer takeAnswer(const QString& sql);
     FakeAnswer openAnswer() const;
     int threadingModel() const;
+    bool asyncExecution() const { return mAsync.load(); }
     QStringList catalogs() const;
     QStringList tables() const;
     QStringList columns() const;
@@ -73,6 +77,7 @@ private:
     QString mUser;
     bool mPassword = false;
     std::atomic<int> mCancels{0};
+    std::atomic<bool> mAsync{true};
 };
 
 inline FakeDriver& fakeDriver() {

@@ -3,11 +3,11 @@
 #include "app/AppError.h"
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
+#include "connections/ConnectionTest.h"
 #include "connections/OdbcEnumeration.h"
 #include "connections/ui/CnBuilderDialog.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
-#include "db/Connection.h"
 #include "query/ui/dlgAsync.h"
 
 #include <QCheckBox>
@@ -388,13 +388,9 @@ void dlgDataLink::chkTrusted_Click() {
 
 void dlgDataLink::cmdTest_Click() {
     try {
-        db::Connection cn;
-        cn.setConnectionString(cnStr());
         // A cancelled test is no failure and reports nothing.
-        if (dlgAsync::instance().DoConnect(&cn, QString(), QString())) {
-            cn.close();
+        if (ConnectionTest(dlgAsync::instance()).run(cnStr()))
             MsgBox(tr("Test connection succeeded."), MsgStyle::Information);
-        }
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
     }

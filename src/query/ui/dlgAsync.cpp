@@ -2,8 +2,6 @@
 
 #include "app/ui/FrameHost.h"
 #include "query/StatusMessage.h"
-#include "db/Connection.h"
-#include "db/Recordset.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +24,7 @@ QPointer<dlgAsync>& instanceSlot() {
     return dialog;
 }
 
-// The message on the label's second line, as process runs and database
+// The message on the label's second line, as process runs and awaited
 // operations show it.
 QString secondLine(const QString& message) {
     return QStringLiteral("\n") + message;
@@ -122,7 +120,7 @@ dlgAsync::dlgAsync(QWidget* parent)
     mAbandonOffer = new QTimer(this);
     mAbandonOffer->setSingleShot(true);
     connect(mAbandonOffer, &QTimer::timeout, this, [this] {
-        if (mDone || !mCn)
+        if (mDone || !mOperation)
             return;
         lblMessage->setText(QStringLiteral("The server does not answer.\nCancelling..."));
         cmdAbandon->show();
@@ -163,8 +161,6 @@ void dlgAsync::Reset() {
     mAbandoned = false;
     mDone = false;
     releaseWatched();
-    mError.reset();
-    mRecordsAffected = -2;
     mMaximum = 1;
     mValue = 0;
     mYieldCount = 0;
@@ -216,76 +212,24 @@ bool dlgAsync::DoProgress(float increment) {
     return !mCancelled;
 }
 
-template <typename Object>
-void dlgAsync::awaitFinalState(Object* object) {
-    QPointer<Object> watched(object);
-    while (watched && !IsFinalState(watched->state()))
-        processEvents(true);
-}
-
-bool dlgAsync::DoConnect(db::Connection* cn, const QString& user, const QString& password) {
-    std::optional<AppError> raised;
-    try {
-        Reset();
-        watch(cn, nullptr);
-        lblMessage->setText(secondLine(QStringLiteral("Connecting...")));
-        cn->openAsync(user, password);
+void dlgAsync::Await(AwaitedOperation& operation) {
+    Reset();
+    watch(&operation);
+    lblMessage->setText(secondLine(operation.message()));
+    if (operation.cancellable()) {
         awaitRun();
-        awaitFinalState(cn);
-    } catch (const AppError& e) {
-        raised = e;
+        while (mOperation && !mOperation->done())
+            processEvents(true);
+    } else {
+        // An operation that cannot be cancelled shows no clock.
+        tmrTimer->stop();
+        lblTimer->setText(QStringLiteral("wait..."));
+        cmdCancel->setEnabled(false);
+        showModeless();
+        Yield();
+        operation.waitInPlace();
     }
-    releaseWatched();
-    const bool result = !mCancelled;
-    FinishOperation(raised);
-    return result;
-}
-
-bool dlgAsync::DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) {
-    std::optional<AppError> raised;
-    try {
-        Reset();
-        watch(rs->activeConnection(), rs);
-        lblMessage->setText(secondLine(QStringLiteral("Executing...")));
-        if (async) {
-            rs->open(db::Recordset::adCmdText | db::Recordset::adAsyncExecute |
-                         db::Recordset::adAsyncFetch,
-                     db::Recordset::adOpenUnspecified, db::Recordset::adLockUnspecified);
-            awaitRun();
-            awaitFinalState(rs);
-        } else {
-            // A blocking execution cannot be cancelled and shows no clock.
-            tmrTimer->stop();
-            lblTimer->setText(QStringLiteral("wait..."));
-            cmdCancel->setEnabled(false);
-            showModeless();
-            Yield();
-            rs->open(db::Recordset::adCmdText, db::Recordset::adOpenUnspecified,
-                     db::Recordset::adLockUnspecified);
-        }
-    } catch (const AppError& e) {
-        raised = e;
-    }
-    releaseWatched();
-    recordsAffected = mRecordsAffected;
-    const bool result = !mCancelled;
-    FinishOperation(raised);
-    return result;
-}
-
-void dlgAsync::FinishOperation(const std::optional<AppError>& raised) {
-    // An abandoned connection is no cancel: the caller must hear it is lost.
-    const bool cancelled = mCancelled && !mAbandoned;
-    const db::ErrorPtr error = mError;
-    mError.reset();
     Unload();
-    // A cancel wins over every error; the call's own error over the event's.
-    if (cancelled)
-        return;
-    if (raised)
-        throw *raised;
-    if (error)
-        throw error->toAppError();
 }
 
 void dlgAsync::Unload() {
@@ -294,26 +238,23 @@ void dlgAsync::Unload() {
     cmdAbandon->hide();
     hideDialog();
     releaseWatched();
-    mError.reset();
 }
 
-void dlgAsync::watch(db::Connection* cn, db::Recordset* rs) {
-    mCn = cn;
-    mRs = rs;
-    if (cn) {
-        connect(cn, &db::Connection::connectComplete, this, &dlgAsync::mCn_ConnectComplete);
-        connect(cn, &db::Connection::fetchProgress, this, &dlgAsync::mCn_FetchProgress);
-        connect(cn, &db::Connection::runFinished, this, &dlgAsync::mCn_RunFinished);
-    }
+void dlgAsync::watch(AwaitedOperation* operation) {
+    mOperation = operation;
+    connect(operation, &AwaitedOperation::progressed, this, [this](const QString& text) {
+        if (!mCancelled)
+            lblMessage->setText(text);
+    });
+    connect(operation, &AwaitedOperation::ended, this, &dlgAsync::runEnded);
+    // It may have ended before the wait began.
+    mDone = operation->done();
 }
 
 void dlgAsync::releaseWatched() {
-    if (mCn)
-        disconnect(mCn, nullptr, this, nullptr);
-    if (mRs)
-        disconnect(mRs, nullptr, this, nullptr);
-    mCn = nullptr;
-    mRs = nullptr;
+    if (mOperation)
+        disconnect(mOperation, nullptr, this, nullptr);
+    mOperation = nullptr;
 }
 
 void dlgAsync::placeOverFrame() {
@@ -409,48 +350,26 @@ void dlgAsync::cmdCancel_Click() {
         return;
     mCancelled = true;
     lblMessage->setText(secondLine(QStringLiteral("Cancelling...")));
+    if (!mOperation)
+        return;
     try {
-        if (mRs)
-            mRs->cancel();
-        else if (mCn)
-            mCn->cancel();
+        mOperation->cancel();
     } catch (...) {
         // A failed cancel changes nothing: the run ends as it would.
     }
-    if (mRs && mCn && !mDone)
+    if (mOperation && mOperation->abandonable() && !mDone)
         mAbandonOffer->start(mAbandonDelayMs);
 }
 
 void dlgAsync::cmdAbandon_Click() {
-    if (mAbandoned || mDone || !mCn)
+    if (mAbandoned || mDone || !mOperation)
         return;
     mAbandoned = true;
     cmdAbandon->setEnabled(false);
     lblMessage->setText(secondLine(QStringLiteral("Abandoning the connection...")));
-    mCn->abandon();
+    mOperation->abandon();
 }
 
 void dlgAsync::tmrTimer_Timer() {
     lblTimer->setText(ElapsedText(mClock() - mStart));
-}
-
-void dlgAsync::mCn_ConnectComplete(const db::ErrorPtr& error, int status) {
-    if (status == db::Connection::adStatusErrorsOccurred)
-        mError = error;
-    runEnded();
-}
-
-void dlgAsync::mCn_FetchProgress(db::RunId run, qint64 progress) {
-    if (!mCancelled && mRs && run == mRs->runId())
-        lblMessage->setText(QStringLiteral("Fetching records...\n") + QString::number(progress));
-}
-
-// The statement's run has ended: records complete, none, failed or cancelled.
-void dlgAsync::mCn_RunFinished(const db::RunResult& result) {
-    if (!mRs || result.run != mRs->runId())
-        return;
-    mRecordsAffected = result.recordsAffected;
-    if (result.status == db::Connection::adStatusErrorsOccurred)
-        mError = result.error;
-    runEnded();
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "app/AppError.h"
-#include "query/ProgressRunner.h"
-#include "db/DbError.h"
-#include "db/StatementRun.h"
+#include "app/AwaitedOperation.h"
+#include "app/ProgressRunner.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
-#include <optional>
 
 class QEventLoop;
 class QLabel;
@@ -17,21 +14,17 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
-
 // The one progress dialog of the program. Every long piece of work runs
 // behind it, one run at a time, on the user-interface thread:
-//  - DoConnect and DoQuery start a database operation, show the dialog until
-//    its completion event arrives, and raise the operation's error;
+//  - Await shows an operation the caller has started (a connect, a
+//    statement) until it ends: its message and progress, the elapsed time,
+//    Cancel and, when a cancel goes unanswered, Abandon, which call back into
+//    the operation. How the operation ended is the caller's to read;
 //  - InitProcess and InitProgress start a run the caller drives with Yield or
 //    DoProgress, stopping when either returns false; Unload ends the run.
-// While a database operation runs, a local event loop waits for the end of
-// the run; the dialog shows (application-modal) only when the operation
-// outlasts a short delay, and when it hides the focus goes back to where it
-// was when the run started.
+// While an operation runs, a local event loop waits for its end; the dialog
+// shows (application-modal) only when the operation outlasts a short delay,
+// and when it hides the focus goes back to where it was when the run started.
 class dlgAsync : public QDialog, public ProgressRunner {
     Q_OBJECT
 public:
@@ -47,22 +40,18 @@ public:
     bool Yield() override;
     // Advances the progress bar, yielding once per yield interval.
     bool DoProgress(float increment) override;
-    // Opens the connection (its connection string set by the caller); false
-    // when the user cancelled. Raises the database error when it failed.
-    bool DoConnect(db::Connection* cn, const QString& user, const QString& password) override;
-    // Opens the recordset (source, connection, cursor and lock type set by the
-    // caller), asynchronously or blocking; false when the user cancelled.
-    // recordsAffected is -2 when the database reported no count.
-    bool DoQuery(db::Recordset* rs, qint64& recordsAffected, bool async) override;
-    // Ends the current run: hides the dialog, stops the timer, releases the
-    // connection and recordset it watched.
+    // Waits for the operation: with Cancel while it can be cancelled, else
+    // in place, showing "wait..." with Cancel disabled.
+    void Await(AwaitedOperation& operation) override;
+    // Ends the current run: hides the dialog, stops the timer, lets go of
+    // the operation it watched.
     void Unload() override;
 
     // Read by tests and by the window that shows the run.
     QLabel* lblMessage = nullptr;
     QProgressBar* prgProgress = nullptr;
     QPushButton* cmdCancel = nullptr;
-    // Offered when a cancel has not ended the database operation within the
+    // Offered when a cancel has not ended the awaited operation within the
     // abandon delay: the server does not answer.
     QPushButton* cmdAbandon = nullptr;
     QLabel* lblTimer = nullptr;
@@ -74,7 +63,7 @@ public:
     // How long a cancel may go unanswered before the dialog offers to
     // abandon the connection; tests shorten it.
     void setAbandonDelay(int milliseconds) { mAbandonDelayMs = milliseconds; }
-    // How long a database operation may take before the dialog appears;
+    // How long an operation may take before the dialog appears;
     // tests that a quick operation never shows it lengthen it, so that
     // their outcome does not hang on how busy the machine is.
     void setShowDelay(int milliseconds) { mShowDelayMs = milliseconds; }
@@ -92,9 +81,6 @@ protected:
 
 private slots:
     void tmrTimer_Timer();
-    void mCn_ConnectComplete(const db::ErrorPtr& error, int status);
-    void mCn_FetchProgress(db::RunId run, qint64 progress);
-    void mCn_RunFinished(const db::RunResult& result);
 
 private:
     explicit dlgAsync(QWidget* parent = nullptr);
@@ -111,14 +97,9 @@ private:
     // Hides the dialog, modeless again, and gives the focus back.
     void hideDialog();
     void restoreFocus();
-    void watch(db::Connection* cn, db::Recordset* rs);
+    void watch(AwaitedOperation* operation);
     void releaseWatched();
-    // Waits, yielding, until the object's state is final.
-    template <typename Object>
-    void awaitFinalState(Object* object);
     bool processEvents(bool waitForEvents);
-    void FinishOperation(const std::optional<AppError>& raised);
-    static bool IsFinalState(int state) { return state == 0 || state == 1; }
 
     qint64 mStart = 0;
     bool mCancelled = false;
@@ -128,10 +109,7 @@ private:
     int mShowDelayMs = 40;
     QTimer* mAbandonOffer = nullptr;  // started by Cancel, offers cmdAbandon
     bool mDone = false;
-    db::ErrorPtr mError;
-    qint64 mRecordsAffected = -2;
-    QPointer<db::Connection> mCn;
-    QPointer<db::Recordset> mRs;
+    QPointer<AwaitedOperation> mOperation;  // the operation awaited, while it is
     float mMaximum = 1;
     float mValue = 0;
     int mYieldCount = 0;

@@ -3,8 +3,10 @@
 #include "PgTestServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
+#include "db/ConnectOperation.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/StatementOperation.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -60,6 +62,21 @@ protected:
         rs->setCursorType(db::Recordset::adOpenStatic);
         rs->setLockType(db::Recordset::adLockReadOnly);
         return rs;
+    }
+    // The statement run behind the dialog, as the program's logic runs it:
+    // started, then awaited. The run's error is raised unless a cancel took
+    // it; async false is a driver that cannot run it asynchronously.
+    std::unique_ptr<db::StatementOperation> await(std::unique_ptr<db::Recordset> rs,
+                                                  bool async = true) {
+        auto run = std::make_unique<db::StatementOperation>(std::move(rs), async);
+        run->start();
+        dlg->Await(*run);
+        if (const db::ErrorPtr error = run->error())
+            throw error->toAppError();
+        return run;
+    }
+    std::unique_ptr<db::StatementOperation> await(const QString& sql, bool async = true) {
+        return await(query(sql), async);
     }
 
     dlgAsync* dlg = nullptr;
@@ -119,7 +136,7 @@ TEST_F(DlgAsyncTest, QuickConnectNeverShowsTheDialog) {
     dlg->setShowDelay(kLongShowDelayMs);
     db::Connection other;
     other.setConnectionString(cn->connectionString());
-    EXPECT_TRUE(dlg->DoConnect(&other, QString(), QString()));
+    EXPECT_TRUE(db::OpenAwaited(*dlg, other, QString(), QString()));
     EXPECT_EQ(other.state(), db::Connection::adStateOpen);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(dlg->isVisible());
@@ -130,7 +147,7 @@ TEST_F(DlgAsyncTest, FailedConnectRaisesTheDatabaseError) {
     other.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
                               QStringLiteral("/missing.db"));
     try {
-        dlg->DoConnect(&other, QString(), QString());
+        db::OpenAwaited(*dlg, other, QString(), QString());
         FAIL() << "no error raised";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("missing.db")))
@@ -141,11 +158,10 @@ TEST_F(DlgAsyncTest, FailedConnectRaisesTheDatabaseError) {
 }
 
 TEST_F(DlgAsyncTest, StatementWithoutRecordsReportsTheCount) {
-    auto rs = query(QStringLiteral("UPDATE t SET v = v || 'x'"));
-    qint64 affected = 0;
-    EXPECT_TRUE(dlg->DoQuery(rs.get(), affected, true));
-    EXPECT_EQ(affected, 3);
-    EXPECT_EQ(rs->state(), db::Recordset::adStateClosed);
+    auto run = await(QStringLiteral("UPDATE t SET v = v || 'x'"));
+    EXPECT_FALSE(run->cancelled());
+    EXPECT_EQ(run->result().recordsAffected, 3);
+    EXPECT_EQ(run->records()->state(), db::Recordset::adStateClosed);
 }
 
 TEST_F(DlgAsyncTest, StatementWithRecordsShowsTheFetchCount) {
@@ -153,14 +169,13 @@ TEST_F(DlgAsyncTest, StatementWithRecordsShowsTheFetchCount) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] { messages << dlg->lblMessage->text(); });
     poll.start(5);
-    auto rs = query(QStringLiteral(
+    auto run = await(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 1500000) "
         "SELECT i, 'row ' || i FROM n"));
-    qint64 affected = 0;
-    EXPECT_TRUE(dlg->DoQuery(rs.get(), affected, true));
     poll.stop();
-    EXPECT_EQ(rs->state(), db::Recordset::adStateOpen);
-    EXPECT_EQ(rs->recordCount(), 1500000);
+    EXPECT_FALSE(run->cancelled());
+    EXPECT_EQ(run->records()->state(), db::Recordset::adStateOpen);
+    EXPECT_EQ(run->records()->recordCount(), 1500000);
     bool sawFetching = false;
     for (const QString& m : messages)
         sawFetching = sawFetching || m.startsWith(QStringLiteral("Fetching records...\n"));
@@ -176,16 +191,15 @@ TEST_F(DlgAsyncTest, CancelDuringAnAsynchronousQueryReturnsFalseWithoutError) {
             messageAfterCancel = dlg->lblMessage->text();
         });
     });
-    auto rs = query(QString::fromLatin1(kLongQuery));
-    qint64 affected = 0;
-    EXPECT_FALSE(dlg->DoQuery(rs.get(), affected, true));
+    auto run = await(QString::fromLatin1(kLongQuery));
+    EXPECT_TRUE(run->cancelled());
     dlg->setShownHook(nullptr);  // the next query runs to its end
     EXPECT_EQ(messageAfterCancel, QStringLiteral("\nCancelling..."));
     EXPECT_FALSE(dlg->isVisible());
     // The connection stays usable.
-    auto again = query(QStringLiteral("SELECT count(*) FROM t"));
-    EXPECT_TRUE(dlg->DoQuery(again.get(), affected, true));
-    EXPECT_EQ(again->fields().item(0).value().toInt(), 3);
+    auto again = await(QStringLiteral("SELECT count(*) FROM t"));
+    EXPECT_FALSE(again->cancelled());
+    EXPECT_EQ(again->records()->fields().item(0).value().toInt(), 3);
 }
 
 TEST_F(DlgAsyncTest, SynchronousQueryShowsWaitAndCannotBeCancelled) {
@@ -195,21 +209,18 @@ TEST_F(DlgAsyncTest, SynchronousQueryShowsWaitAndCannotBeCancelled) {
         timerText = dlg->lblTimer->text();
         cancelEnabled = dlg->cmdCancel->isEnabled();
     });
-    auto rs = query(QStringLiteral("SELECT * FROM t"));
-    qint64 affected = 0;
-    EXPECT_TRUE(dlg->DoQuery(rs.get(), affected, false));
+    auto run = await(QStringLiteral("SELECT * FROM t"), false);
+    EXPECT_FALSE(run->cancelled());
     EXPECT_EQ(timerText, QStringLiteral("wait..."));
     EXPECT_FALSE(cancelEnabled);
-    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(run->records()->recordCount(), 3);
     EXPECT_FALSE(dlg->isVisible());
 }
 
 TEST_F(DlgAsyncTest, FailedStatementRaisesItsError) {
     for (bool async : {true, false}) {
-        auto rs = query(QStringLiteral("SELECT * FROM no_such_table"));
-        qint64 affected = 0;
         try {
-            dlg->DoQuery(rs.get(), affected, async);
+            await(QStringLiteral("SELECT * FROM no_such_table"), async);
             FAIL() << "no error raised";
         } catch (const AppError& e) {
             EXPECT_LT(e.number(), 0);
@@ -244,9 +255,7 @@ TEST_F(DlgAsyncTest, TheKeyboardGoesBackWhereItWasAfterCancelThenAnotherStatemen
             QTest::keyClick(dlg, Qt::Key_Escape);
         });
     });
-    auto slow = query(QString::fromLatin1(kLongQuery));
-    qint64 affected = 0;
-    EXPECT_FALSE(dlg->DoQuery(slow.get(), affected, true));
+    EXPECT_TRUE(await(QString::fromLatin1(kLongQuery))->cancelled());
     EXPECT_TRUE(modalWhileShown);
     dlg->setShownHook(nullptr);
 
@@ -254,8 +263,7 @@ TEST_F(DlgAsyncTest, TheKeyboardGoesBackWhereItWasAfterCancelThenAnotherStatemen
     dlg->InitProcess(QStringLiteral("Preprocessing SQL..."));
     EXPECT_TRUE(dlg->Yield());
     dlg->Unload();
-    auto quick = query(QStringLiteral("SELECT 2"));
-    EXPECT_TRUE(dlg->DoQuery(quick.get(), affected, true));
+    EXPECT_FALSE(await(QStringLiteral("SELECT 2"))->cancelled());
 
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->windowModality(), Qt::NonModal);
@@ -280,10 +288,8 @@ TEST_F(DlgAsyncTest, AQuickStatementNeverShowsTheDialog) {
     dlg->setShowDelay(kLongShowDelayMs);
     for (const char* sql :
          {"SELECT * FROM t", "UPDATE t SET v = v", "SELECT * FROM no_such_table"}) {
-        auto rs = query(QString::fromLatin1(sql));
-        qint64 affected = 0;
         try {
-            dlg->DoQuery(rs.get(), affected, true);
+            await(QString::fromLatin1(sql));
         } catch (const AppError&) {
         }
     }
@@ -329,11 +335,10 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
     rs->setActiveConnection(&frozen);
     rs->setCursorType(db::Recordset::adOpenStatic);
     rs->setLockType(db::Recordset::adLockReadOnly);
-    qint64 affected = 0;
     QElapsedTimer took;
     took.start();
     try {
-        dlg->DoQuery(rs.get(), affected, true);
+        await(std::move(rs));
         FAIL() << "an abandoned statement ended without an error";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.description().contains(QLatin1String("abandoned")))
