@@ -144,7 +144,7 @@ frmRecords* BrowserMenus::FindDatabaseWindow(const QModelIndex& node) const {
 
 db::SqlDialect BrowserMenus::dialectOf(const QModelIndex& node) const {
     const frmRecords* w = FindDatabaseWindow(node);
-    return w && w->Cn ? w->Cn->dialect() : db::SqlDialect();
+    return w ? w->session()->connection()->dialect() : db::SqlDialect();
 }
 
 QString BrowserMenus::SelectedNodeName() const {
@@ -216,9 +216,10 @@ void BrowserMenus::schemaXml(bool load) {
     frmRecords* w = node.isValid() ? FindDatabaseWindow(node) : nullptr;
     if (!w)
         return;
-    const ConnectionCatalog catalog(*w->Cn);
+    db::Connection& cn = *w->session()->connection();
+    const ConnectionCatalog catalog(cn);
     const QString key = mTree->schema()->databaseOf(node)->key;
-    SchemaXmlCommand(load, *mTree->schema(), key, w->Cn->connectionString(), catalog.naming());
+    SchemaXmlCommand(load, *mTree->schema(), key, cn.connectionString(), catalog.naming());
 }
 
 void BrowserMenus::buildVocabulary() {
@@ -227,5 +228,5 @@ void BrowserMenus::buildVocabulary() {
     if (!w)
         return;
     const SchemaTable& table = *mTree->schema()->tableOf(node);
-    BuildVocabulary(*w->Cn, dlgAsync::instance(), table, table.fields[size_t(node.row())]);
+    BuildVocabulary(*w->session()->connection(), dlgAsync::instance(), table, table.fields[size_t(node.row())]);
 }

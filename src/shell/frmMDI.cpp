@@ -260,9 +260,8 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
         // The SQL window's text goes to every Database window; its quoting
         // follows the one the user worked in last, where he reads the results.
         SetSqlWindowDialectSource([this] {
-            return mLastDatabaseWindow && mLastDatabaseWindow->Cn
-                       ? mLastDatabaseWindow->Cn->dialect()
-                       : db::SqlDialect();
+            return mLastDatabaseWindow ? mLastDatabaseWindow->session()->connection()->dialect()
+                                       : db::SqlDialect();
         });
         // The SQL window's commands in the frame's menus.
         connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);
