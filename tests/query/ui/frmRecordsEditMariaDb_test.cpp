@@ -8,10 +8,11 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -70,7 +71,7 @@ protected:
     }
     RecordsetModel* model() const { return w->model(); }
     void edit(int row, int col, const QString& text) {
-        w->DataGrid->setCurrentIndex(model()->index(row, col));
+        Control<QTableView>(w, "DataGrid")->setCurrentIndex(model()->index(row, col));
         ASSERT_TRUE(model()->setData(model()->index(row, col), text))
             << (scripted().prompts().empty() ? std::string()
                                              : scripted().last().text.toStdString());
@@ -85,12 +86,12 @@ protected:
 
 TEST_F(FrmRecordsEditMariaDbTest, TextNumberAndDateAreWrittenBack) {
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name, price, born FROM items ORDER BY id")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     edit(1, 1, QStringLiteral("O'Brien \\ pear"));
     edit(1, 2, QStringLiteral("2.25"));
     edit(1, 3, QStringLiteral("2020-01-31"));
-    w->cmdAccept->show();
-    w->cmdAccept->click();
+    Control<QToolButton>(w, "cmdAccept")->show();
+    Control<QToolButton>(w, "cmdAccept")->click();
     EXPECT_TRUE(scripted().prompts().empty()) << scripted().last().text.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM items WHERE id = 2")),
               QStringLiteral("O'Brien \\ pear"));
@@ -105,12 +106,12 @@ TEST_F(FrmRecordsEditMariaDbTest, TextNumberAndDateAreWrittenBack) {
 TEST_F(FrmRecordsEditMariaDbTest, NewRecordGetsItsKeyAndDeleteRemovesIt) {
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
     edit(2, 1, QStringLiteral("fig"));
-    w->cmdAccept->show();
-    w->cmdAccept->click();
+    Control<QToolButton>(w, "cmdAccept")->show();
+    Control<QToolButton>(w, "cmdAccept")->click();
     const QString id = scalar(QStringLiteral("SELECT id FROM items WHERE name = 'fig'"));
     EXPECT_EQ(model()->data(model()->index(2, 0)).toString(), id);
-    w->DataGrid->setCurrentIndex(model()->index(2, 0));
-    w->DataGrid->selectRow(2);
+    Control<QTableView>(w, "DataGrid")->setCurrentIndex(model()->index(2, 0));
+    Control<QTableView>(w, "DataGrid")->selectRow(2);
     w->GridKey(Qt::Key_Delete, Qt::NoModifier, false);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM items")), QStringLiteral("2"));
 }
@@ -121,21 +122,21 @@ TEST_F(FrmRecordsEditMariaDbTest, AFileAboveMaxAllowedPacketIsRefusedBeforeItIsR
     ASSERT_GT(packet, 0);
     const QString big = testFolder() + QStringLiteral("/big.bin");
     writeTestFile(big, QByteArray(packet + 1, 'b'));
-    w->DataGrid->setCurrentIndex(model()->index(0, 1));
+    Control<QTableView>(w, "DataGrid")->setCurrentIndex(model()->index(0, 1));
     scripted().answerFile(big);
     scripted().answerMessage(1);
-    w->mnuBLOBLoad->trigger();
+    Control<QAction>(w, "mnuBLOBLoad")->trigger();
     EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("max_allowed_packet")))
         << scripted().last().text.toStdString();
     EXPECT_EQ(scripted().last().style & 0xF0, 16);
-    EXPECT_TRUE(w->cmdAccept->isHidden());
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdAccept")->isHidden());
     // A small one is loaded and written.
     const QString small = testFolder() + QStringLiteral("/small.bin");
     writeTestFile(small, QByteArray("\x00\x01\x02", 3));
     scripted().answerFile(small);
-    w->mnuBLOBLoad->trigger();
-    ASSERT_FALSE(w->cmdAccept->isHidden());
-    w->cmdAccept->click();
+    Control<QAction>(w, "mnuBLOBLoad")->trigger();
+    ASSERT_FALSE(Control<QToolButton>(w, "cmdAccept")->isHidden());
+    Control<QToolButton>(w, "cmdAccept")->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT HEX(data) FROM items WHERE id = 1")),
               QStringLiteral("000102"));
 }
@@ -160,8 +161,8 @@ TEST_F(FrmRecordsEditMariaDbTest, AViewStaysReadOnlyAndTheStatusSaysWhy) {
     // A table, and a result of no table, are editable as before.
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
     EXPECT_TRUE(model()->editable());
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     ASSERT_TRUE(run(QStringLiteral("SELECT 1 AS one")));
     EXPECT_TRUE(model()->editable());
-    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
 }

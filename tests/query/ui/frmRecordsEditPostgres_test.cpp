@@ -7,10 +7,11 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -79,14 +80,14 @@ protected:
     RecordsetModel* model() const { return w->model(); }
     // Sets a cell as the grid's editor does, then accepts the row.
     void edit(int row, int col, const QString& text) {
-        w->DataGrid->setCurrentIndex(model()->index(row, col));
+        Control<QTableView>(w, "DataGrid")->setCurrentIndex(model()->index(row, col));
         ASSERT_TRUE(model()->setData(model()->index(row, col), text))
             << (scripted().prompts().empty() ? std::string()
                                              : scripted().last().text.toStdString());
     }
     void accept() {
-        w->cmdAccept->show();
-        w->cmdAccept->click();
+        Control<QToolButton>(w, "cmdAccept")->show();
+        Control<QToolButton>(w, "cmdAccept")->click();
     }
 
     PgServer* pg = nullptr;
@@ -99,7 +100,7 @@ protected:
 
 TEST_F(FrmRecordsEditPostgresTest, BooleanTimestampAndByteaAreWrittenBack) {
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name, active, data, at FROM items ORDER BY id")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     edit(1, 2, QStringLiteral("True"));
     edit(1, 4, QStringLiteral("2025-12-31 23:59:58.654321"));
     accept();
@@ -116,16 +117,16 @@ TEST_F(FrmRecordsEditPostgresTest, BooleanTimestampAndByteaAreWrittenBack) {
     // A bytea from a file, and saved back to one.
     const QString in = testFolder() + QStringLiteral("/in.bin");
     writeTestFile(in, QByteArray("\x00\xff\x10 bytes", 9));
-    w->DataGrid->setCurrentIndex(model()->index(1, 3));
+    Control<QTableView>(w, "DataGrid")->setCurrentIndex(model()->index(1, 3));
     scripted().answerFile(in);
-    w->mnuBLOBLoad->trigger();
-    EXPECT_FALSE(w->cmdAccept->isHidden());
-    w->cmdAccept->click();
+    Control<QAction>(w, "mnuBLOBLoad")->trigger();
+    EXPECT_FALSE(Control<QToolButton>(w, "cmdAccept")->isHidden());
+    Control<QToolButton>(w, "cmdAccept")->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT encode(data, 'hex') FROM items WHERE id = 2")),
               QStringLiteral("00ff10206279746573"));
     const QString out = testFolder() + QStringLiteral("/out.bin");
     scripted().answerFile(out);
-    w->mnuBLOBSave->trigger();
+    Control<QAction>(w, "mnuBLOBSave")->trigger();
     QFile saved(out);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("\x00\xff\x10 bytes", 9));
@@ -134,7 +135,7 @@ TEST_F(FrmRecordsEditPostgresTest, BooleanTimestampAndByteaAreWrittenBack) {
 TEST_F(FrmRecordsEditPostgresTest, ATableInAnotherSchemaIsWrittenThere) {
     ASSERT_TRUE(
         run(QStringLiteral("SELECT \"No\", note FROM \"Sales Dept\".\"Order\" ORDER BY 1")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     edit(1, 1, QStringLiteral("it's changed"));
     accept();
     EXPECT_TRUE(scripted().prompts().empty()) << scripted().last().text.toStdString();
@@ -153,10 +154,10 @@ TEST_F(FrmRecordsEditPostgresTest, ARowChangedByAnotherConnectionIsNotOverwritte
     ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
     EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("0 rows matched")))
         << scripted().last().text.toStdString();
-    EXPECT_FALSE(w->cmdAccept->isHidden());  // still pending
+    EXPECT_FALSE(Control<QToolButton>(w, "cmdAccept")->isHidden());  // still pending
     EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM items WHERE id = 1")),
               QStringLiteral("theirs"));
-    w->cmdReject->click();
+    Control<QToolButton>(w, "cmdReject")->click();
     EXPECT_EQ(model()->data(model()->index(0, 1)).toString(), QStringLiteral("apple"));
 }
 
@@ -167,9 +168,9 @@ TEST_F(FrmRecordsEditPostgresTest, NewRecordsAndDeletes) {
     accept();
     EXPECT_EQ(scalar(QStringLiteral("SELECT id FROM items WHERE name = 'fig'")),
               model()->data(model()->index(2, 0)).toString());
-    w->DataGrid->setFocus();
-    w->DataGrid->setCurrentIndex(model()->index(0, 0));
-    w->DataGrid->selectRow(0);
+    Control<QTableView>(w, "DataGrid")->setFocus();
+    Control<QTableView>(w, "DataGrid")->setCurrentIndex(model()->index(0, 0));
+    Control<QTableView>(w, "DataGrid")->selectRow(0);
     w->GridKey(Qt::Key_Delete, Qt::NoModifier, false);
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM items")),
               QStringLiteral("pear,fig"));
@@ -184,8 +185,8 @@ TEST_F(FrmRecordsEditPostgresTest, AReadOnlySessionKeepsTheRecordsReadOnlyAndSay
     w->cmdReconnect_Click();
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
     EXPECT_FALSE(model()->editable());
-    EXPECT_TRUE(w->lblWarning->isHidden());
-    EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
+    EXPECT_FALSE(Control<QAction>(w, "mnuBLOBLoad")->isEnabled());
     EXPECT_TRUE(w->status().text.contains(QStringLiteral("2 record(s). Read-only:")))
         << w->status().text.toStdString();
     EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);
