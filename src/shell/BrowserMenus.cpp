@@ -228,5 +228,6 @@ void BrowserMenus::buildVocabulary() {
     if (!w)
         return;
     const SchemaTable& table = *mTree->schema()->tableOf(node);
-    BuildVocabulary(*w->session()->connection(), dlgAsync::instance(), table, table.fields[size_t(node.row())]);
+    BuildVocabulary(*w->session()->connection(), dlgAsync::instance(), table,
+                    table.fields[size_t(node.row())]);
 }

@@ -8,11 +8,11 @@
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
+#include "query/ui/dlgAsync.h"
 #include "records/ConvertFormats.h"
 #include "records/RecordEditor.h"
 #include "records/RecordsetModel.h"
 #include "records/ui/GridSelection.h"
-#include "query/ui/dlgAsync.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -473,7 +473,8 @@ void frmRecords::cmdReconnect_Click() {
                       false, false);
         FocusResults();
     } catch (const AppError& e) {
-        SetStatus(e.description(), StatusColour::Error, false, true, mSession->hasConnectionErrors());
+        SetStatus(e.description(), StatusColour::Error, false, true,
+                  mSession->hasConnectionErrors());
         MsgBox(e.description(), MsgStyle::Critical);
         FocusResults();
     }

@@ -3,11 +3,11 @@
 #include "query/ui/frmRecords.h"
 
 #include "app/ui/IsKeyDown.h"
-#include "records/ConvertRequest.h"
 #include "query/QuerySession.h"
+#include "query/ui/dlgAsync.h"
+#include "records/ConvertRequest.h"
 #include "records/RecordsetModel.h"
 #include "records/ui/GridSelection.h"
-#include "query/ui/dlgAsync.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

@@ -8,8 +8,8 @@
 #include "app/ui/ColorPalette.h"
 #include "app/ui/IsKeyDown.h"
 #include "query/SessionRecords.h"
-#include "records/RecordsTagSource.h"
 #include "records/RecordEditor.h"
+#include "records/RecordsTagSource.h"
 #include "records/RecordsetModel.h"
 #include "records/ui/GridSelection.h"
 
