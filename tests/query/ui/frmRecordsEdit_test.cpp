@@ -283,7 +283,10 @@ TEST_F(FrmRecordsEditTest, CtrlAAndF2EditTheCellAndControlCharactersAreDropped) 
     key(Qt::Key_Escape);
 }
 
-TEST_F(FrmRecordsEditTest, BlobMenuSavesLoadsAndSetsNull) {
+// The BLOB menu works on the grid's current cell and shows Accept and Reject
+// for what it changes (what saving and loading do to files and values is
+// RecordEditor's, tested without the window).
+TEST_F(FrmRecordsEditTest, BlobMenuSavesLoadsAndSetsNullTheCurrentCell) {
     ASSERT_TRUE(
         run(QStringLiteral("SELECT CategoryID, Picture, CategoryName || '.jpg' AS Picture_FileName "
                            "FROM Categories ORDER BY CategoryID")));
@@ -301,76 +304,46 @@ TEST_F(FrmRecordsEditTest, BlobMenuSavesLoadsAndSetsNull) {
     EXPECT_FALSE(editButtonsShown());
     EXPECT_TRUE(scripted().prompts().empty());
 
-    // Save: the dialog starts with the companion field's name.
+    // Save: the dialog starts with the current record's companion name.
     const QString saved = testFolder() + QStringLiteral("/picture.jpg");
-    writeTestFile(saved, QByteArray(50000, 'z'));  // replaced whole
     scripted().answerFile(saved);
     Control<QAction>(w, "mnuBLOBSave")->trigger();
     ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::SaveFile).size(), 1u);
     EXPECT_EQ(scripted().last().fileName, QStringLiteral("Beverages.jpg"));
-    QFile out(saved);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QByteArray bytes = out.readAll();
-    EXPECT_EQ(bytes.size(), size);
-    EXPECT_EQ(bytes, scalar(QStringLiteral("SELECT Picture FROM Categories WHERE CategoryID = 1"))
-                         .toByteArray());
+    EXPECT_EQ(QFileInfo(saved).size(), size);
+    EXPECT_FALSE(editButtonsShown());
 
     // Load the picture into the second category, then Accept.
     goTo(1, 1);
     scripted().answerFile(saved);
     Control<QAction>(w, "mnuBLOBLoad")->trigger();
+    EXPECT_EQ(scripted().last().fileName, QStringLiteral("Condiments.jpg"));
     EXPECT_TRUE(editButtonsShown());
     EXPECT_EQ(cell(1, 1), QStringLiteral("[%1]").arg(size));
     Control<QToolButton>(w, "cmdAccept")->click();
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT Picture FROM Categories WHERE CategoryID = 2")).toByteArray(),
-        bytes);
+    EXPECT_FALSE(editButtonsShown());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(Picture) FROM Categories WHERE CategoryID = 2"))
+                  .toInt(),
+              size);
 
-    // A file that does not exist changes nothing.
+    // A file that does not exist shows no buttons.
     scripted().answerFile(testFolder() + QStringLiteral("/missing.jpg"));
     scripted().answerMessage(1);
     Control<QAction>(w, "mnuBLOBLoad")->trigger();
     EXPECT_EQ(scripted().last().text, QStringLiteral("The file does not exist."));
     EXPECT_FALSE(editButtonsShown());
 
-    // An empty file makes the value NULL, as does the NULL item.
-    const QString empty = testFolder() + QStringLiteral("/empty.bin");
-    writeTestFile(empty, QByteArray());
-    scripted().answerFile(empty);
-    Control<QAction>(w, "mnuBLOBLoad")->trigger();
-    EXPECT_TRUE(editButtonsShown());
-    EXPECT_EQ(cell(1, 1), QString());
-    Control<QToolButton>(w, "cmdAccept")->click();
-    EXPECT_TRUE(
-        scalar(QStringLiteral("SELECT Picture IS NULL FROM Categories WHERE CategoryID = 2"))
-            .toBool());
+    // NULL shows them; Ctrl+S writes it.
     goTo(2, 1);
     Control<QAction>(w, "mnuBLOBNull")->trigger();
     EXPECT_TRUE(editButtonsShown());
+    EXPECT_EQ(cell(2, 1), QString());
     key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editButtonsShown());
     EXPECT_TRUE(
         scalar(QStringLiteral("SELECT Picture IS NULL FROM Categories WHERE CategoryID = 3"))
             .toBool());
-
-    // Saving a NULL value writes an empty file, replacing one.
-    scripted().answerFile(saved);
-    Control<QAction>(w, "mnuBLOBSave")->trigger();
-    EXPECT_EQ(QFileInfo(saved).size(), 0);
-
-    // A cancelled dialog does nothing.
-    scripted().cancelFile();
-    Control<QAction>(w, "mnuBLOBSave")->trigger();
     EXPECT_TRUE(scripted().drained());
-}
-
-TEST_F(FrmRecordsEditTest, TheDefaultFileNameKeepsOnlyItsLastComponent) {
-    ASSERT_TRUE(
-        run(QStringLiteral("SELECT EmployeeID, Photo, 'C:\\pics\\..\\a.jpg' AS "
-                           "photo_filename FROM Employees ORDER BY 1")));
-    goTo(0, 1);
-    scripted().cancelFile();
-    Control<QAction>(w, "mnuBLOBSave")->trigger();
-    EXPECT_EQ(scripted().last().fileName, QStringLiteral("a.jpg"));
 }
 
 TEST_F(FrmRecordsEditTest, F3OnAPictureShowsIt) {
