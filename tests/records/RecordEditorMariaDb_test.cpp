@@ -26,7 +26,7 @@ QString connectionString(const MariaDbServer* server, const QString& database) {
         .arg(database, server->user(), server->password());
 }
 
-class RecordEditorMariaDbTest : public ::testing::Test {
+class RecordEditorMariaDbTest : public EditedRecordsTest {
 protected:
     void SetUp() override {
         DORVEX_SHARED_MARIADB(server);
@@ -44,36 +44,8 @@ protected:
                            "('pear', NULL, NULL, NULL);"),
             database, &err))
             << err.toStdString();
-        cn.setConnectionString(connectionString(server, database));
-        cn.open();
-        check.setConnectionString(connectionString(server, database));
-        check.open();
+        openConnections(connectionString(server, database));
     }
-    void TearDown() override {
-        shown.reset();
-        for (db::Connection* c : {&cn, &check})
-            if (c->state() != db::Connection::adStateClosed)
-                c->close();
-    }
-
-    EditableRecords& show(const QString& sql) {
-        shown.reset();
-        shown = std::make_unique<EditableRecords>(cn, sql);
-        return *shown;
-    }
-    RecordEditor& editor() { return shown->editor; }
-    QString scalar(const QString& sql) {
-        auto rs = check.execute(sql);
-        return rs->eof() ? QStringLiteral("<none>") : rs->currentValue(0).toString();
-    }
-    void edit(int row, int col, const QString& text) {
-        ASSERT_TRUE(shown->type(row, col, text))
-            << (scripted().prompts().empty() ? std::string()
-                                             : scripted().last().text.toStdString());
-    }
-
-    db::Connection cn, check;
-    std::unique_ptr<EditableRecords> shown;
 };
 
 }  // namespace

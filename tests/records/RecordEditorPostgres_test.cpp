@@ -24,7 +24,7 @@ QString uniqueName(const QString& prefix) {
     return QStringLiteral("%1_%2_%3").arg(prefix).arg(::getpid()).arg(++count);
 }
 
-class RecordEditorPostgresTest : public ::testing::Test {
+class RecordEditorPostgresTest : public EditedRecordsTest {
 protected:
     void SetUp() override {
         QString why;
@@ -51,38 +51,10 @@ protected:
                 "INSERT INTO \"Sales Dept\".\"Order\" VALUES (1, 'first'), (2, 'second');"),
             database, &err))
             << err.toStdString();
-        cn.setConnectionString(pg->connectionString(database));
-        cn.open();
-        check.setConnectionString(pg->connectionString(database));
-        check.open();
-    }
-    void TearDown() override {
-        shown.reset();
-        for (db::Connection* c : {&cn, &check})
-            if (c->state() != db::Connection::adStateClosed)
-                c->close();
-    }
-
-    EditableRecords& show(const QString& sql) {
-        shown.reset();
-        shown = std::make_unique<EditableRecords>(cn, sql);
-        return *shown;
-    }
-    RecordEditor& editor() { return shown->editor; }
-    QString scalar(const QString& sql) {
-        auto rs = check.execute(sql);
-        return rs->eof() ? QStringLiteral("<none>") : rs->currentValue(0).toString();
-    }
-    // Sets a cell as the grid's editor does.
-    void edit(int row, int col, const QString& text) {
-        ASSERT_TRUE(shown->type(row, col, text))
-            << (scripted().prompts().empty() ? std::string()
-                                             : scripted().last().text.toStdString());
+        openConnections(pg->connectionString(database));
     }
 
     PgServer* pg = nullptr;
-    db::Connection cn, check;
-    std::unique_ptr<EditableRecords> shown;
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ScriptedPrompter.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "records/RecordEditor.h"
 #include "records/RecordsetModel.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <memory>
 
@@ -34,4 +36,43 @@ struct EditableRecords {
     std::unique_ptr<db::Recordset> rs = std::make_unique<db::Recordset>();
     RecordsetModel model;
     RecordEditor editor{model};
+};
+
+// Tests of the editing on a database server: records shown through one
+// connection, the database read back through another.
+class EditedRecordsTest : public ::testing::Test {
+protected:
+    void openConnections(const QString& cnStr) {
+        cn.setConnectionString(cnStr);
+        cn.open();
+        check.setConnectionString(cnStr);
+        check.open();
+    }
+    void TearDown() override {
+        shown.reset();
+        for (db::Connection* c : {&cn, &check})
+            if (c->state() != db::Connection::adStateClosed)
+                c->close();
+    }
+
+    EditableRecords& show(const QString& sql) {
+        shown.reset();
+        shown = std::make_unique<EditableRecords>(cn, sql);
+        return *shown;
+    }
+    RecordEditor& editor() { return shown->editor; }
+    // One value read through the other connection, as text.
+    QString scalar(const QString& sql) {
+        auto rs = check.execute(sql);
+        return rs->eof() ? QStringLiteral("<none>") : rs->currentValue(0).toString();
+    }
+    // Sets a cell as the grid's editor does; the refusal's message if any.
+    void edit(int row, int col, const QString& text) {
+        ASSERT_TRUE(shown->type(row, col, text))
+            << (scripted().prompts().empty() ? std::string()
+                                             : scripted().last().text.toStdString());
+    }
+
+    db::Connection cn, check;
+    std::unique_ptr<EditableRecords> shown;
 };
