@@ -13,10 +13,10 @@
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
-#include "records/RecordsetModel.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -84,18 +84,20 @@ DORVEX_BENCH(blob_transfer) {
         failBench("blob_transfer", "the query failed");
         return;
     }
-    w->DataGrid->setCurrentIndex(w->model()->index(0, 1));
+    w->findChild<QTableView*>(QStringLiteral("DataGrid"))->setCurrentIndex(w->model()->index(0, 1));
     QApplication::processEvents();
     prompts->path = file;
 
+    QAction* save = w->findChild<QAction*>(QStringLiteral("mnuBLOBSave"));
+    QAction* load = w->findChild<QAction*>(QStringLiteral("mnuBLOBLoad"));
     const auto msSince = [](const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; };
     std::vector<double> saves, loads;
     const auto transfer = [&] {
         QElapsedTimer timer;
         timer.start();
-        w->mnuBLOBSave->trigger();
+        save->trigger();
         const double saved = msSince(timer);
-        w->mnuBLOBLoad->trigger();
+        load->trigger();
         QApplication::processEvents();
         const double total = msSince(timer);
         saves.push_back(saved);

@@ -12,6 +12,7 @@
 #include "ChildRun.h"
 #include "db/Recordset.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 
 #include <sqlite3.h>
 #include <QTemporaryDir>
@@ -70,7 +71,7 @@ int child(const QString& cnStr, const QString& query, int runs) {
     QApplication::processEvents();
     const long before = currentRssKib();
     for (int i = 0; i < runs; ++i) {
-        if (!w->DoQueryTags(query, false, -1) || w->records()->recordCount() != kRows)
+        if (!w->DoQueryTags(query, false, -1) || w->model()->recordset()->recordCount() != kRows)
             return 1;
         QApplication::processEvents();
     }

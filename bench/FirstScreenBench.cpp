@@ -13,10 +13,10 @@
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
-#include "records/RecordsetModel.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,7 +39,7 @@ constexpr int kPairs = 7;
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(frmRecords* w) : mWindow(w) {
-        w->DataGrid->viewport()->installEventFilter(this);
+        w->findChild<QTableView*>(QStringLiteral("DataGrid"))->viewport()->installEventFilter(this);
     }
     void arm(qint64 rows) {
         mRows = rows;
@@ -61,7 +61,7 @@ protected:
 
 private:
     bool showsAScreenful() const {
-        QTableView* grid = mWindow->DataGrid;
+        QTableView* grid = mWindow->findChild<QTableView*>(QStringLiteral("DataGrid"));
         if (grid->isHidden())
             return false;
         const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
@@ -108,7 +108,7 @@ double f5Ms(Shown& shown) {
     // The key goes to the active window, as the user's would: the window
     // is activated (and repainted for it) before the clock starts.
     shown.window->activateWindow();
-    shown.window->DataGrid->setFocus();
+    shown.window->findChild<QTableView*>(QStringLiteral("DataGrid"))->setFocus();
     const double settle = benchNowMs();
     while (benchNowMs() - settle < 300) {
         QApplication::processEvents();

@@ -4,10 +4,10 @@
 #include "BenchApp.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
-#include "records/RecordsetModel.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 
 #include <sqlite3.h>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ std::unique_ptr<frmRecords> showEditable(const QString& path, int rows) {
     w->show();
     w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);  // editable
     if (!w->DoQueryTags(QStringLiteral("SELECT id, name, price FROM big"), false, -1) ||
-        !w->model()->editable() || w->records()->recordCount() != rows)
+        !w->model()->editable() || w->model()->recordset()->recordCount() != rows)
         return nullptr;
     QApplication::processEvents();
     return w;
@@ -66,9 +66,9 @@ std::unique_ptr<frmRecords> showEditable(const QString& path, int rows) {
 double acceptMs(frmRecords* w, int rows, int edit) {
     RecordsetModel* model = w->model();
     const int row = int(qint64(rows - 1) * edit / (kEdits - 1));
-    w->DataGrid->setCurrentIndex(model->index(row, 1));
+    w->findChild<QTableView*>(QStringLiteral("DataGrid"))->setCurrentIndex(model->index(row, 1));
     model->setData(model->index(row, 1), QStringLiteral("edited %1").arg(edit));
-    w->cmdAccept->show();
+    w->findChild<QToolButton*>(QStringLiteral("cmdAccept"))->show();
     QElapsedTimer timer;
     timer.start();
     w->cmdAccept_Click();

@@ -5,10 +5,10 @@
 #include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "app/ui/QtPrompter.h"
-#include "records/RecordsetModel.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 
 #include <sqlite3.h>
 #include <QApplication>
@@ -121,7 +121,7 @@ DORVEX_BENCH(grid_scroll) {
         if (w->model()->rowCount() != counts[k])
             failBenchf("grid_scroll", "%d rows shown, %d expected", w->model()->rowCount(),
                        counts[k]);
-        ms[k] = scrollMs(w->DataGrid);
+        ms[k] = scrollMs(w->findChild<QTableView*>(QStringLiteral("DataGrid")));
         w->close();
         w.reset();
         dlgAsync::unloadInstance();

@@ -410,3 +410,27 @@ QString QuerySession::propertiesText() const {
         text += p.name + QLatin1Char('=') + p.value.toString() + QStringLiteral("\r\n");
     return text;
 }
+
+void QuerySession::setConnectionString(const QString& cnStr) {
+    mCn->setConnectionString(cnStr);
+}
+
+QString QuerySession::defaultDatabase() {
+    return mCn->defaultDatabase();
+}
+
+bool QuerySession::connectionOpen() const {
+    return mCn->state() & db::Connection::adStateOpen;
+}
+
+bool QuerySession::hasConnectionErrors() const {
+    return !mCn->errors().isEmpty();
+}
+
+void QuerySession::clearConnectionErrors() {
+    mCn->clearErrors();
+}
+
+const db::RecordData* QuerySession::recordData() const {
+    return mRs ? mRs->recordData().get() : nullptr;
+}

@@ -151,6 +151,19 @@ public:
     // The clock of the elapsed time and the status prefix; tests replace it.
     void setClock(std::function<qint64()> clock) { mClock = std::move(clock); }
 
+    // What the windows ask of the connection and read of the records, so
+    // that they need not reach into the data layer.
+    void setConnectionString(const QString& cnStr);
+    // The connection's default database; raises as the connection does.
+    QString defaultDatabase();
+    // The connection is open (a cancelled re-connect may have left it so).
+    bool connectionOpen() const;
+    // The connection's list holds errors (the window offers to show them).
+    bool hasConnectionErrors() const;
+    void clearConnectionErrors();
+    // The shown records' store, or none.
+    const db::RecordData* recordData() const;
+
 signals:
     // Before a substitution reads the records: the window sets the grid's state.
     void aboutToSubstitute();

@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "records/CellValue.h"
 
+#include "db/Connection.h"
 #include "db/DataType.h"
 #include "db/FieldInfo.h"
 #include "db/Recordset.h"
@@ -268,6 +269,21 @@ int RecordsetModel::pendingRow() const {
         return -1;
     const qint64 position = mRs->absolutePosition();
     return position >= 0 && position < mRows ? int(position) : -1;
+}
+
+db::Recordset* RecordsetModel::recordset() const {
+    return mRs;
+}
+
+void RecordsetModel::setCurrentRow(int row) {
+    if (mRs && row < mRs->recordCount())
+        mRs->setAbsolutePosition(row);
+}
+
+const db::SqlDialect& RecordsetModel::dialect() const {
+    static const db::SqlDialect none;
+    const db::Connection* cn = mRs ? mRs->activeConnection() : nullptr;
+    return cn ? cn->dialect() : none;
 }
 
 void RecordsetModel::makeCurrent(int row) {

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "db/Recordset.h"
-
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 
 class QTimer;
+
+namespace db {
+class Recordset;
+class SqlDialect;
+}  // namespace db
 
 // The records grid's model. It reads the shown recordset directly, cell by
 // cell through its fast accessors, so a million rows cost nothing until they
@@ -33,7 +36,7 @@ public:
     void setRecordset(db::Recordset* rs);
     // The recordset is still fetching and the model grows with it.
     bool growing() const { return mGrowing; }
-    db::Recordset* recordset() const { return mRs; }
+    db::Recordset* recordset() const;
 
     // The grid allows updating, adding and deleting records.
     void setEditable(bool editable);
@@ -48,6 +51,13 @@ public:
     // Makes the grid row the recordset's current record; a pending edit of
     // another record is written first (raises AppError when that fails).
     void makeCurrent(int row);
+
+    // The recordset's current record follows a row of its records, as the
+    // tag substitution reads it (the new-record row leaves it where it is).
+    void setCurrentRow(int row);
+    // The SQL dialect of the shown records' connection; the default one when
+    // there is none.
+    const db::SqlDialect& dialect() const;
 
     // The cell holds NULL: the grid paints a greyed NULL, which is not its text.
     static constexpr int IsNullRole = Qt::UserRole + 1;

@@ -131,7 +131,7 @@ void frmMDI::showOutcomeWindow(FanOutRun* run) {
     QList<std::pair<QColor, QColor>> colours;
     QList<QPointer<frmRecords>> order;
     for (frmRecords* w : windows) {
-        const QPalette p = w->DataGrid->palette();
+        const QPalette p = w->findChild<QTableView*>(QStringLiteral("DataGrid"))->palette();
         colours.append({p.color(QPalette::Base), p.color(QPalette::Text)});
         order.append(w);
     }

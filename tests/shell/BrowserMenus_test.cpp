@@ -9,11 +9,12 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/AppGlobals.h"
 #include "connections/OdbcEnumeration.h"
-#include "editor/ui/frmMain.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmMain.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "schema/SchemaModel.h"
@@ -440,8 +441,9 @@ void runEverySnippet(BrowserMenus* menus, SchemaBrowser* tree, frmRecords* w,
     const QString minMax = inserted(menus->mnuFieldMinMax);
     EXPECT_TRUE(w->DoQueryTags(minMax, false, -1)) << minMax.toStdString();
     const QString name = inserted(menus->mnuFieldName);
-    const QString byName = QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") +
-                           SqlTableName(w->Cn->dialect(), *model.tableOf(table));
+    const QString byName =
+        QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") +
+        SqlTableName(w->session()->connection()->dialect(), *model.tableOf(table));
     EXPECT_TRUE(w->DoQueryTags(byName, false, -1)) << byName.toStdString();
 }
 
@@ -450,7 +452,7 @@ void runEverySnippet(BrowserMenus* menus, SchemaBrowser* tree, frmRecords* w,
 TEST_F(BrowserTest, EverySnippetRunsOnSqlite) {
     frmRecords* w = connect(sqliteString(copyTestData(QStringLiteral("northwind/northwind.db"))));
     ASSERT_TRUE(w);
-    w->Cn->execute(
+    w->session()->connection()->execute(
         QStringLiteral("CREATE TABLE [2nd Data] ([2ndValue] INTEGER, [Unit Price] REAL)"));
     w->session()->ReloadSchema();
     // Order Details keeps its keys (OrderID, ProductID): only the reading

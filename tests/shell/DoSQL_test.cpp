@@ -4,13 +4,14 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/ColorValue.h"
 #include "app/ui/ColorPalette.h"
 #include "connections/ConnectRequest.h"
 #include "connections/ui/dlgConnect.h"
-#include "editor/ui/frmMain.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmMain.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "shell/frmMDI.h"
@@ -194,14 +195,16 @@ TEST_F(DoSqlTest, ConnectorGivesTheNewWindowTheSampleColours) {
     ASSERT_EQ(frame->databaseWindows().size(), 1);
     const frmRecords* w = frame->databaseWindows().first();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Coloured"));
-    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Base), QColor(255, 255, 0));
-    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->palette().color(QPalette::Base),
+              QColor(255, 255, 0));
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->palette().color(QPalette::Text),
+              QColor(0, 0, 128));
     EXPECT_EQ(sql->txtQuery()->palette().color(QPalette::Base), QColor(255, 255, 0));
     EXPECT_EQ(frame->DBWindowCount(), 1);
 
     // A window connected without colours keeps the system's.
     frmRecords* plain = addSqlite(QStringLiteral("Plain"), false);
-    EXPECT_EQ(plain->DataGrid->palette().color(QPalette::Base),
+    EXPECT_EQ(Control<QTableView>(plain, "DataGrid")->palette().color(QPalette::Base),
               ToQColor(SysColor::WindowBackground));
 }
 
@@ -236,7 +239,7 @@ TEST_F(DoSqlTest, TheActiveDatabaseWindowShowsItsOwnMenus) {
 // its Window menu lists the open child windows as the frame's does.
 TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
     frmRecords* a = addSqlite(QStringLiteral("A"), true);
-    QMenu* menuWindow = a->menuWindow;
+    QMenu* menuWindow = Control<QMenu>(a, "menuWindow");
     auto item = [](QMenu* menu, const QString& text) -> QAction* {
         for (QAction* action : menu->actions()) {
             if (action->text() == text)
@@ -246,16 +249,16 @@ TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
     };
 
     emit menuWindow->aboutToShow();
-    EXPECT_TRUE(a->mnuWindowSidebar->isChecked());
+    EXPECT_TRUE(Control<QAction>(a, "mnuWindowSidebar")->isChecked());
     EXPECT_NE(item(menuWindow, QStringLiteral("&1 SQL [untitled]")), nullptr);
     ASSERT_NE(item(menuWindow, QStringLiteral("&2 A")), nullptr);
     emit menuWindow->aboutToShow();
     EXPECT_EQ(menuWindow->actions().size(), 8) << "five items, a separator and two windows";
 
-    a->mnuWindowSidebar->trigger();
+    Control<QAction>(a, "mnuWindowSidebar")->trigger();
     EXPECT_FALSE(frame->boxVisible());
     emit menuWindow->aboutToShow();
-    EXPECT_FALSE(a->mnuWindowSidebar->isChecked());
+    EXPECT_FALSE(Control<QAction>(a, "mnuWindowSidebar")->isChecked());
 
     // Tiling vertically puts the two windows side by side.
     item(menuWindow, QStringLiteral("Tile &Vertically"))->trigger();
@@ -266,7 +269,7 @@ TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
 
     // Keyboard Shortcuts shows the frame's list in the Text window.
     scripted().answerShowText(true);
-    item(a->menuHelp, QStringLiteral("&Keyboard Shortcuts"))->trigger();
+    item(Control<QMenu>(a, "menuHelp"), QStringLiteral("&Keyboard Shortcuts"))->trigger();
     const auto shown = scripted().prompts(ScriptedPrompter::Kind::ShowText);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("SQL Window\r\n")));

@@ -3,7 +3,6 @@
 #include "query/CompareRecords.h"
 #include "query/FanOutRun.h"
 #include "query/QuerySession.h"
-#include "db/Recordset.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -151,8 +150,7 @@ void frmFanOut::compare() {
     QList<const db::RecordData*> results;
     for (int i = 0; i < mRun->count(); ++i) {
         QuerySession* s = mRun->session(i);
-        db::Recordset* rs = s ? s->records() : nullptr;
-        results << (rs ? rs->recordData().get() : nullptr);
+        results << (s ? s->recordData() : nullptr);
     }
     const int reference = qMax(0, cboReference->currentIndex());
     const auto compared = CompareWithReference(results, reference);

@@ -8,12 +8,11 @@
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
-#include "records/ConvertFormats.h"
-#include "records/RecordsetModel.h"
-#include "db/Connection.h"
-#include "db/Recordset.h"
-#include "records/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
+#include "records/ConvertFormats.h"
+#include "records/RecordEditor.h"
+#include "records/RecordsetModel.h"
+#include "records/ui/GridSelection.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,7 +92,6 @@ frmRecords::frmRecords() {
     ID = -1;
     mSession =
         std::make_unique<QuerySession>([]() -> ProgressRunner& { return dlgAsync::instance(); });
-    Cn = mSession->connection();
 
     createControls();
     createMenus();
@@ -227,6 +225,7 @@ void frmRecords::createControls() {
     DataGrid->setObjectName(QStringLiteral("DataGrid"));
     DataGrid->setAccessibleName(QStringLiteral("Records"));
     mModel = new RecordsetModel(this);
+    mEditor = new RecordEditor(*mModel, this);
     DataGrid->setModel(mModel);
     // A million rows: fixed row heights, no sizing from the data.
     DataGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -242,8 +241,6 @@ void frmRecords::createControls() {
     mSelection = new GridSelection(DataGrid);
     // The first rows of a fetch size the columns as soon as they are in.
     connect(mModel, &QAbstractItemModel::rowsInserted, this, &frmRecords::sizeArrivingColumns);
-
-    dlgCommon.filter = QStringLiteral("All Files (*.*)|*.*");
 }
 
 void frmRecords::createMenus() {
@@ -334,7 +331,7 @@ void frmRecords::menuWindow_AboutToShow() {
 
 bool frmRecords::Connect(const QString& cnStr, const QString& user, const QString& password,
                          const QString& caption, bool loadSchema, GridColours colours) {
-    Cn->setConnectionString(cnStr);
+    mSession->setConnectionString(cnStr);
     mSession->setCredentials(user, password);
     bool ok = false;
     try {
@@ -445,7 +442,7 @@ void frmRecords::cboCatalog_Click() {
         WarningBox(QStringLiteral("Error using '") + name + QStringLiteral("': ") + e.description(),
                    MsgStyle::Critical);
         try {
-            cboCatalog->setCurrentText(Cn->defaultDatabase());
+            cboCatalog->setCurrentText(mSession->defaultDatabase());
         } catch (const AppError&) {
         }
     }
@@ -455,28 +452,26 @@ void frmRecords::cboCatalog_Click() {
 void frmRecords::cmdReconnect_Click() {
     mSession->dropRecords();
     cboCatalog->hide();
-    try {
-        Cn->close();
-    } catch (const AppError&) {
-    }
-    Cn->clearErrors();
+    mSession->close();
+    mSession->clearConnectionErrors();
     SetStatus(QStringLiteral("Disconnected."), StatusColour::Black, false, false, false);
     try {
         if (OpenConnection())
             SetStatus(QStringLiteral("Re-connected."), StatusColour::Black, false, false, false);
-        else if (Cn->state() & db::Connection::adStateOpen)
+        else if (mSession->connectionOpen())
             SetStatus(QStringLiteral("Re-connected. [Interrupted]"), StatusColour::DarkRed, false,
                       false, false);
         FocusResults();
     } catch (const AppError& e) {
-        SetStatus(e.description(), StatusColour::Error, false, true, !Cn->errors().isEmpty());
+        SetStatus(e.description(), StatusColour::Error, false, true,
+                  mSession->hasConnectionErrors());
         MsgBox(e.description(), MsgStyle::Critical);
         FocusResults();
     }
 }
 
 void frmRecords::cmdCnErrors_Click() {
-    if (Cn->errors().isEmpty())
+    if (!mSession->hasConnectionErrors())
         return;
     QString text = mSession->errorsText();
     if (!text.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ColorValue.h"
-#include "app/Prompter.h"
 #include "query/History.h"
 #include "query/QuerySession.h"
 #include "query/StatusMessage.h"
@@ -26,13 +25,9 @@ class QKeyEvent;
 class QLineEdit;
 class RecordsDelegate;
 enum class ConvertFormat;
+class RecordEditor;
 class RecordsetModel;
 class frmBlobView;
-
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
 
 // The background and text colours of a Database window's records grid, as the
 // Connect dialog's colour sample shows them.
@@ -64,51 +59,19 @@ public:
 
     // Public fields of the window.
     int ID = -1;
-    db::Connection* Cn = nullptr;
 
     // The window's menus, shown in the frame's bar while it is the active child.
     QList<QMenu*> childMenus() const;
 
-    // Controls, named as the window shows them.
-    QPushButton* chkRecords = nullptr;
-    QToolButton* chkLock = nullptr;
-    QToolButton* cmdAccept = nullptr;
-    QToolButton* cmdReject = nullptr;
-    QToolButton* cmdHistoryBack = nullptr;
-    QToolButton* cmdHistoryForward = nullptr;
-    QToolButton* cmdHistoryForwardTags = nullptr;
-    QToolButton* cmdRequery = nullptr;
-    QToolButton* cmdRequeryTags = nullptr;
-    QToolButton* cmdProperties = nullptr;
-    QLabel* lblTimer = nullptr;
-    QComboBox* cboCatalog = nullptr;
-    QToolButton* cmdReconnect = nullptr;
-    QPlainTextEdit* txtStatus = nullptr;
-    QToolButton* cmdCnErrors = nullptr;
-    QLabel* lblWarning = nullptr;
-    QTableView* DataGrid = nullptr;
-    FileDialogSpec dlgCommon;
-
-    QMenu* menuRecords = nullptr;
-    QMenu* menuWindow = nullptr;
-    QMenu* menuHelp = nullptr;
-    QMenu* menuBLOB = nullptr;
-    QMenu* menuHistory = nullptr;
-    QAction* mnuWindowSidebar = nullptr;
-    QAction* mnuBLOBSave = nullptr;
-    QAction* mnuBLOBLoad = nullptr;
-    QAction* mnuBLOBNull = nullptr;
-    QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
-    QList<QAction*> mnuCvt;         // the seven conversions, then the further formats
-
-    // State read by tests and by the tag substitution.
+    // State read by tests and by the tag substitution. Controls are found by
+    // their object names.
     QuerySession* session() const { return mSession.get(); }
     const StatusState& status() const { return mSession->status(); }
     const History& history() const { return mSession->history(); }
     bool readOnly() const { return mSession->readOnly(); }
     bool asyncCapable() const { return mSession->asyncCapable(); }
-    db::Recordset* records() const { return mSession->records(); }
     RecordsetModel* model() const { return mModel; }
+    RecordEditor* editor() const { return mEditor; }
 
     // The key handling of the window; true when the key was a shortcut.
     bool HandleShortcut(int key, Qt::KeyboardModifiers shift, bool keyUp);
@@ -163,6 +126,37 @@ private slots:
     void mnuHistorical_Click(QAction* item);
 
 private:
+    // Controls, named as the window shows them.
+    QPushButton* chkRecords = nullptr;
+    QToolButton* chkLock = nullptr;
+    QToolButton* cmdAccept = nullptr;
+    QToolButton* cmdReject = nullptr;
+    QToolButton* cmdHistoryBack = nullptr;
+    QToolButton* cmdHistoryForward = nullptr;
+    QToolButton* cmdHistoryForwardTags = nullptr;
+    QToolButton* cmdRequery = nullptr;
+    QToolButton* cmdRequeryTags = nullptr;
+    QToolButton* cmdProperties = nullptr;
+    QLabel* lblTimer = nullptr;
+    QComboBox* cboCatalog = nullptr;
+    QToolButton* cmdReconnect = nullptr;
+    QPlainTextEdit* txtStatus = nullptr;
+    QToolButton* cmdCnErrors = nullptr;
+    QLabel* lblWarning = nullptr;
+    QTableView* DataGrid = nullptr;
+
+    QMenu* menuRecords = nullptr;
+    QMenu* menuWindow = nullptr;
+    QMenu* menuHelp = nullptr;
+    QMenu* menuBLOB = nullptr;
+    QMenu* menuHistory = nullptr;
+    QAction* mnuWindowSidebar = nullptr;
+    QAction* mnuBLOBSave = nullptr;
+    QAction* mnuBLOBLoad = nullptr;
+    QAction* mnuBLOBNull = nullptr;
+    QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
+    QList<QAction*> mnuCvt;         // the seven conversions, then the further formats
+
     void createControls();
     void createMenus();
     void installKeyPreview(QWidget* widget);
@@ -182,14 +176,15 @@ private:
     void connectSession();
     void showStatus(bool expand, bool errorsButton);
     void ShowElapsed(qint64 milliseconds);
-    void ShowRecordset(db::Recordset* rs);
-    // The records of a running statement, shown in the grid as they arrive.
-    void ShowArrivingRecords(db::Recordset* rs);
+    // The records the grid model was just given, all fetched.
+    void ShowRecordset();
+    // The records of a running statement, shown in the grid as they arrive
+    // (the model was just given them).
+    void ShowArrivingRecords();
     void sizeArrivingColumns();
     void detachResults();
     void EnableResults(bool on);
     void ShowEditButtons(bool visible);
-    void EditStarted();
     void TransferBlob(bool load);
     // The cell editor open in the grid, if any.
     QLineEdit* cellEditor() const;
@@ -217,6 +212,7 @@ private:
     bool mUnloaded = false;
     int mGridTop = 840;
     RecordsetModel* mModel = nullptr;
+    RecordEditor* mEditor = nullptr;
     GridSelection* mSelection = nullptr;
     RecordsDelegate* mDelegate = nullptr;
     QPointer<frmBlobView> mBlobView;

@@ -3,13 +3,11 @@
 #include "query/ui/frmRecords.h"
 
 #include "app/ui/IsKeyDown.h"
-#include "records/ConvertRequest.h"
 #include "query/QuerySession.h"
-#include "records/RecordsetModel.h"
-#include "db/Connection.h"
-#include "db/Recordset.h"
-#include "records/ui/GridSelection.h"
 #include "query/ui/dlgAsync.h"
+#include "records/ConvertRequest.h"
+#include "records/RecordsetModel.h"
+#include "records/ui/GridSelection.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -42,6 +40,5 @@ void frmRecords::mnuCvt_Click(ConvertFormat format) {
         return dialog.DoProgress(static_cast<float>(step));
     };
     progress.unload = [&dialog] { dialog.Unload(); };
-    const db::Connection* cn = shown->activeConnection();
-    RunConversion(request, *shown, cn ? cn->dialect() : db::SqlDialect(), progress);
+    RunConversion(request, *shown, mModel->dialect(), progress);
 }

@@ -3,16 +3,12 @@
 // saved to and loaded from files.
 #include "query/ui/frmRecords.h"
 
-#include "app/AppError.h"
-#include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
 #include "app/Twips.h"
 #include "app/ui/FrameHost.h"
 #include "app/ui/Help.h"
-#include "records/BlobFiles.h"
-#include "records/CellValue.h"
+#include "records/RecordEditor.h"
 #include "records/RecordsetModel.h"
-#include "db/Recordset.h"
 #include "records/ui/RecordsDelegate.h"
 #include "records/ui/frmBlobView.h"
 
@@ -36,7 +32,8 @@ const QString kTextFilter = QStringLiteral(
 void frmRecords::connectEditing() {
     mDelegate = new RecordsDelegate(mModel, DataGrid);
     DataGrid->setItemDelegate(mDelegate);
-    connect(mDelegate, &RecordsDelegate::editStarted, this, [this] { EditStarted(); });
+    connect(mDelegate, &RecordsDelegate::editStarted, this,
+            [this] { mEditor->editStarted(DataGrid->currentIndex().row()); });
     // Connected after the view's own handler: the editor is closed by then.
     connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, &frmRecords::cellEditClosed);
     connect(mDelegate, &RecordsDelegate::blobButtonClicked, this,
@@ -44,6 +41,7 @@ void frmRecords::connectEditing() {
                 DataGrid->setCurrentIndex(index);
                 showBlobMenu(at);
             });
+    connect(mEditor, &RecordEditor::offerChanged, this, &frmRecords::ShowEditButtons);
     connect(mModel, &RecordsetModel::editRefused, this,
             [](const QString& message) { MsgBox(message, MsgStyle::Exclamation); });
     connect(DataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -55,15 +53,9 @@ void frmRecords::connectEditing() {
     connect(mnuBLOBNull, &QAction::triggered, this, &frmRecords::mnuBLOBNull_Click);
 }
 
-void frmRecords::EditStarted() {
-    if (!mModel->isNewRecordRow(DataGrid->currentIndex().row()))
-        ShowEditButtons(true);
-}
-
 void frmRecords::cellEditClosed() {
     // A new record typed into is pending like an edit: Accept writes it.
-    const int pending = mModel->pendingRow();
-    ShowEditButtons(pending >= 0);
+    const int pending = mEditor->editEnded();
     const QModelIndex current = DataGrid->currentIndex();
     if (pending >= 0 && current.row() != pending)
         DataGrid->setCurrentIndex(mModel->index(pending, std::max(current.column(), 0)));
@@ -82,16 +74,12 @@ void frmRecords::endCellEdit() {
 }
 
 void frmRecords::gridCurrentChanged(const QModelIndex& current, const QModelIndex&) {
-    // Leaving a record with pending changes writes it, as the recordset does
-    // when it moves; when that fails the grid goes back to it.
-    const int pending = mModel->pendingRow();
-    if (mReturningToPending || pending < 0 || current.row() == pending)
+    // Leaving a record with pending changes writes it; when that fails the
+    // grid goes back to it.
+    if (mReturningToPending)
         return;
-    try {
-        records()->update();
-        ShowEditButtons(false);
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Exclamation);
+    const int pending = mEditor->leaveRow(current.row());
+    if (pending >= 0) {
         QMetaObject::invokeMethod(
             this,
             [this, pending, column = current.column()] {
@@ -106,105 +94,38 @@ void frmRecords::gridCurrentChanged(const QModelIndex& current, const QModelInde
 void frmRecords::cmdAccept_Click() {
     cmdAccept->setFocus();
     endCellEdit();
-    try {
-        if (db::Recordset* rs = records())
-            rs->update();
-        ShowEditButtons(false);
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Exclamation);
-    }
+    mEditor->accept();
     FocusResults();
 }
 
 void frmRecords::cmdReject_Click() {
     cmdReject->setFocus();
     endCellEdit();
-    try {
-        if (db::Recordset* rs = records())
-            rs->cancelUpdate();
-        ShowEditButtons(false);
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Exclamation);
-    }
+    mEditor->reject();
     FocusResults();
 }
 
 void frmRecords::deleteSelectedRecords() {
-    db::Recordset* rs = records();
-    if (!rs || !mModel->editable())
-        return;
     QList<int> rows;
     for (const QModelIndex& index : DataGrid->selectionModel()->selectedRows())
-        if (!mModel->isNewRecordRow(index.row()))
-            rows.append(index.row());
-    // From the last, so that the positions of the others stay.
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    try {
-        for (int row : rows) {
-            mModel->makeCurrent(row);
-            rs->deleteCurrent();
-        }
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Exclamation);
-    }
-    ShowEditButtons(mModel->pendingRow() >= 0);
+        rows.append(index.row());
+    mEditor->deleteRows(rows);
 }
 
 void frmRecords::mnuBLOBNull_Click() {
     const QModelIndex current = DataGrid->currentIndex();
-    if (!current.isValid() || !mModel->editable() || mModel->isNewRecordRow(current.row()))
-        return;
-    try {
-        mModel->setCellValue(current.row(), current.column(), QVariant());
-        EditStarted();
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Exclamation);
-    }
+    if (current.isValid())
+        mEditor->setNull(current.row(), current.column());
 }
 
 void frmRecords::TransferBlob(bool load) {
-    db::Recordset* rs = records();
     const QModelIndex current = DataGrid->currentIndex();
-    if (!rs || !current.isValid() || mModel->isNewRecordRow(current.row()))
+    if (!current.isValid())
         return;
-    if (load && !mModel->editable())
-        return;
-    const int col = current.column();
-    const qint64 bookmark = mModel->bookmarkOfRow(current.row());
-    if (bookmark < 0)
-        return;
-    // The companion field "<name>_FileName" of the same record names the file.
-    const QString companion = rs->fieldInfo(col).name + QStringLiteral("_FileName");
-    QVariant preset;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        if (rs->fieldInfo(i).name.compare(companion, Qt::CaseInsensitive) == 0)
-            preset = rs->value(bookmark, i);
-    dlgCommon.fileName = BlobDefaultFileName(preset);
-    dlgCommon.filter = QStringLiteral("All Files (*.*)|*.*");
-    dlgCommon.filterIndex = 1;
-    if (!(load ? ShowOpenDialog(dlgCommon, true) : ShowSaveDialog(dlgCommon, true)))
-        return;
-    const QString path = dlgCommon.fileName;
-    try {
-        if (load) {
-            if (!FileExists(path)) {
-                MsgBox(QStringLiteral("The file does not exist."), MsgStyle::Exclamation);
-                return;
-            }
-            const QByteArray bytes = LoadBlobFile(path, BlobSizeLimit(*Cn));
-            mModel->setCellValue(current.row(), col,
-                                 bytes.isEmpty() ? QVariant() : QVariant(bytes));
-            EditStarted();
-        } else {
-            // Straight from the records: a large value is not copied first.
-            if (const auto held = rs->bytes(bookmark, col))
-                SaveBlobFile(path, *held);
-            else
-                SaveBlobFile(path, rs->value(bookmark, col).toByteArray());
-        }
-    } catch (const AppError& e) {
-        MsgBox(e.description(), MsgStyle::Critical);
-    }
+    if (load)
+        mEditor->loadBlob(current.row(), current.column());
+    else
+        mEditor->saveBlob(current.row(), current.column());
 }
 
 void frmRecords::showBlobMenu(const QPoint& globalRightTop) {
@@ -213,17 +134,15 @@ void frmRecords::showBlobMenu(const QPoint& globalRightTop) {
 
 void frmRecords::showBigView() {
     const QModelIndex current = DataGrid->currentIndex();
-    db::Recordset* rs = records();
-    if (!rs || !current.isValid() || mModel->isNewRecordRow(current.row()))
+    if (!mModel->recordset() || !current.isValid() || mModel->isNewRecordRow(current.row()))
         return;
     if (mModel->isBinaryColumn(current.column())) {
-        const qint64 bookmark = mModel->bookmarkOfRow(current.row());
-        if (bookmark < 0 || rs->isNull(bookmark, current.column()))
+        const auto cell = mEditor->binaryCell(current.row(), current.column());
+        if (!cell)
             return;
         if (mBlobView)
             mBlobView->close();
-        mBlobView = new frmBlobView(rs->fieldInfo(current.column()).name,
-                                    rs->value(bookmark, current.column()).toByteArray(), this);
+        mBlobView = new frmBlobView(cell->field, cell->bytes, this);
         mBlobView->show();
         return;
     }
@@ -239,7 +158,7 @@ void frmRecords::showBigEdit() {
         return;
     if (editor) {
         editor->setText(text);
-        EditStarted();
+        mEditor->editStarted(current.row());
         return;
     }
     // The model reports a value it does not take (editRefused shows it); a

@@ -3,12 +3,14 @@
 // statements again.
 #include "query/ui/frmRecords.h"
 
+#include "app/Prompter.h"
 #include "app/Twips.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/IsKeyDown.h"
+#include "query/SessionRecords.h"
+#include "records/RecordEditor.h"
 #include "records/RecordsTagSource.h"
 #include "records/RecordsetModel.h"
-#include "db/Recordset.h"
 #include "records/ui/GridSelection.h"
 
 #include <QHeaderView>
@@ -37,8 +39,10 @@ void frmRecords::connectSession() {
     QuerySession* session = mSession.get();
     connect(session, &QuerySession::aboutToSubstitute, this, &frmRecords::prepareTagSource);
     connect(session, &QuerySession::resultsDetached, this, &frmRecords::detachResults);
-    connect(session, &QuerySession::recordsArriving, this, &frmRecords::ShowArrivingRecords);
-    connect(session, &QuerySession::recordsShown, this, &frmRecords::ShowRecordset);
+    // The grid alone shows the rows as they come; the menus, the edits and
+    // the warning wait for the end of the fetch (ShowRecordset).
+    BindSessionRecords(
+        *session, *mModel, this, [this] { ShowArrivingRecords(); }, [this] { ShowRecordset(); });
     connect(session, &QuerySession::statusChanged, this, &frmRecords::showStatus);
     connect(session, &QuerySession::elapsedShown, this, &frmRecords::ShowElapsed);
     connect(session, &QuerySession::historyChanged, this, &frmRecords::UpdateHistoryButtons);
@@ -61,8 +65,7 @@ void frmRecords::prepareTagSource() {
         bookmarks.append(mModel->bookmarkOfRow(row));
     source.setSelection(std::move(bookmarks));
     // The current record of the recordset follows the grid's current row.
-    if (shown && currentRow < shown->recordCount())
-        shown->setAbsolutePosition(currentRow);
+    mModel->setCurrentRow(currentRow);
 }
 
 void frmRecords::detachResults() {
@@ -71,13 +74,9 @@ void frmRecords::detachResults() {
     EnableResults(false);
 }
 
-void frmRecords::ShowArrivingRecords(db::Recordset* rs) {
-    // The grid alone shows the rows as they come; the menus, the edits and
-    // the warning wait for the end of the fetch (ShowRecordset).
+void frmRecords::ShowArrivingRecords() {
     lblWarning->hide();
-    mModel->setEditable(false);
     DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mModel->setRecordset(rs);
     mSelection->reset();
     setGridTop(840);
     mSizedArriving = false;
@@ -94,14 +93,12 @@ void frmRecords::sizeArrivingColumns() {
     sizeColumns();
 }
 
-void frmRecords::ShowRecordset(db::Recordset* rs) {
+void frmRecords::ShowRecordset() {
     const bool unique = mSession->uniqueRows();
     const bool editable = mSession->editable();
     lblWarning->setVisible(!unique);
     mnuBLOBLoad->setEnabled(editable);
     mnuBLOBNull->setEnabled(editable);
-    mModel->setEditable(editable);
-    mModel->setRecordset(rs);
     DataGrid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
                                              QAbstractItemView::AnyKeyPressed
                                        : QAbstractItemView::NoEditTriggers);
@@ -146,7 +143,7 @@ void frmRecords::EnableResults(bool on) {
     chkRecords->setEnabled(on);
     DataGrid->setVisible(on);
     if (!on) {
-        ShowEditButtons(false);
+        mEditor->setEditOffered(false);
         lblWarning->hide();
     }
 }

@@ -4,10 +4,11 @@
 
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <QHeaderView>
@@ -64,14 +65,15 @@ protected:
         if (rowsWhileFetching == 0)
             return;
         ++screensWhileFetching;
-        gridShown = gridShown && !w->DataGrid->isHidden();
-        menusWaited = menusWaited && !w->chkRecords->isEnabled() &&
-                      !w->menuRecords->menuAction()->isEnabled();
-        warningWaited = warningWaited && w->lblWarning->isHidden();
-        readOnlyWhileFetching = readOnlyWhileFetching &&
-                                w->DataGrid->editTriggers() == QAbstractItemView::NoEditTriggers;
+        gridShown = gridShown && !Control<QTableView>(w, "DataGrid")->isHidden();
+        menusWaited = menusWaited && !Control<QPushButton>(w, "chkRecords")->isEnabled() &&
+                      !Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled();
+        warningWaited = warningWaited && Control<QLabel>(w, "lblWarning")->isHidden();
+        readOnlyWhileFetching =
+            readOnlyWhileFetching &&
+            Control<QTableView>(w, "DataGrid")->editTriggers() == QAbstractItemView::NoEditTriggers;
         firstCell = model->data(model->index(0, 1)).toString();
-        widthWhileFetching = w->DataGrid->horizontalHeader()->sectionSize(1);
+        widthWhileFetching = Control<QTableView>(w, "DataGrid")->horizontalHeader()->sectionSize(1);
         if (cancelOnArrival && !dlgAsync::instance().cancelled())
             dlgAsync::instance().cmdCancel_Click();
     }
@@ -112,12 +114,12 @@ TEST_F(FrmRecordsArrivingTest, TheGridShowsTheRecordsWhileTheyArrive) {
     EXPECT_EQ(w->history().count(), 1);
     EXPECT_FALSE(w->model()->growing());
     EXPECT_EQ(w->model()->rowCount(), kRows);
-    EXPECT_EQ(w->records()->recordCount(), kRows);
-    EXPECT_TRUE(w->chkRecords->isEnabled());
-    EXPECT_TRUE(w->menuRecords->menuAction()->isEnabled());
-    EXPECT_EQ(w->DataGrid->currentIndex(), w->model()->index(0, 0));
-    const QFontMetrics metrics(w->DataGrid->font());
-    EXPECT_GE(w->DataGrid->horizontalHeader()->sectionSize(1),
+    EXPECT_EQ(w->model()->recordset()->recordCount(), kRows);
+    EXPECT_TRUE(Control<QPushButton>(w, "chkRecords")->isEnabled());
+    EXPECT_TRUE(Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled());
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->currentIndex(), w->model()->index(0, 0));
+    const QFontMetrics metrics(Control<QTableView>(w, "DataGrid")->font());
+    EXPECT_GE(Control<QTableView>(w, "DataGrid")->horizontalHeader()->sectionSize(1),
               metrics.horizontalAdvance(QStringLiteral("name %1").arg(kRows)));
 }
 
@@ -138,10 +140,11 @@ TEST_F(FrmRecordsArrivingTest, TheUniquenessWarningAndTheEditsComeAfterTheFetch)
     EXPECT_GE(screensWhileFetching, 1);
     EXPECT_TRUE(warningWaited);
     EXPECT_TRUE(readOnlyWhileFetching);
-    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
     EXPECT_TRUE(w->model()->editable());
     EXPECT_EQ(w->model()->rowCount(), kRows + 1);  // and the row that adds a record
-    EXPECT_NE(w->DataGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_NE(Control<QTableView>(w, "DataGrid")->editTriggers(),
+              QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(FrmRecordsArrivingTest, CancelWhileTheGridGrowsKeepsTheRowsSoFar) {
@@ -150,11 +153,11 @@ TEST_F(FrmRecordsArrivingTest, CancelWhileTheGridGrowsKeepsTheRowsSoFar) {
     EXPECT_GE(screensWhileFetching, 1);
     EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
         << status().toStdString();
-    ASSERT_NE(w->records(), nullptr);
-    const qint64 kept = w->records()->recordCount();
+    ASSERT_NE(w->model()->recordset(), nullptr);
+    const qint64 kept = w->model()->recordset()->recordCount();
     EXPECT_GT(kept, 0);
     EXPECT_EQ(w->model()->rowCount(), kept);
-    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
     EXPECT_EQ(w->history().count(), 1);
 }
 
@@ -165,11 +168,11 @@ TEST_F(FrmRecordsArrivingTest, AFailureAfterTheFirstRowsTakesThemAway) {
         "FROM big")));
     EXPECT_GE(arrivals, 1);
     EXPECT_TRUE(status().contains(QStringLiteral("overflow"))) << status().toStdString();
-    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
     EXPECT_EQ(w->model()->rowCount(), 0);
-    EXPECT_EQ(w->records(), nullptr);
+    EXPECT_EQ(w->model()->recordset(), nullptr);
     EXPECT_EQ(w->history().count(), 0);
-    EXPECT_FALSE(w->chkRecords->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(w, "chkRecords")->isEnabled());
     // The window goes on as before.
     ASSERT_TRUE(run(QStringLiteral("SELECT id FROM big WHERE id <= 3")));
     EXPECT_EQ(w->model()->rowCount(), 3);

@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/ui/ColorPalette.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -101,7 +102,7 @@ TEST_F(RecordsColours, StatusMessagesKeepTheirColoursOnADarkDesktop) {
     for (const Case& c : cases) {
         w->SetStatus(QString::fromUtf8(c.text), c.colour, c.append, false, false);
         ASSERT_EQ(w->status().background, c.shown) << c.text;
-        const QPalette p = w->txtStatus->palette();
+        const QPalette p = Control<QPlainTextEdit>(w, "txtStatus")->palette();
         EXPECT_EQ(p.color(QPalette::Base), colourOf(c.shown)) << c.text;
         EXPECT_EQ(p.color(QPalette::Text), QColor(Qt::white)) << c.text;
         // Selected text shows reversed, whatever the desktop's highlight.
@@ -109,7 +110,10 @@ TEST_F(RecordsColours, StatusMessagesKeepTheirColoursOnADarkDesktop) {
         EXPECT_EQ(p.color(QPalette::HighlightedText), colourOf(c.shown)) << c.text;
 
         // Painted: the message's background behind white text.
-        const QImage image = w->txtStatus->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = Control<QPlainTextEdit>(w, "txtStatus")
+                                 ->grab()
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(QColor(image.pixel(image.width() * 3 / 4, image.height() / 2)), colourOf(c.shown))
             << c.text;
@@ -144,11 +148,11 @@ TEST_F(RecordsColours, ColoursLeftToThePaletteStayReadable) {
     for (const Case& c : cases) {
         frmRecords* w = open(c.colours);
         ASSERT_NE(w, nullptr) << c.what;
-        const QPalette grid = w->DataGrid->palette();
+        const QPalette grid = Control<QTableView>(w, "DataGrid")->palette();
         EXPECT_EQ(grid.color(QPalette::Base), c.back) << c.what;
         EXPECT_EQ(grid.color(QPalette::Text), c.fore) << c.what;
-        for (QWidget* other :
-             {static_cast<QWidget*>(w->lblTimer), static_cast<QWidget*>(w->cboCatalog)}) {
+        for (QWidget* other : {static_cast<QWidget*>(Control<QLabel>(w, "lblTimer")),
+                               static_cast<QWidget*>(Control<QComboBox>(w, "cboCatalog"))}) {
             EXPECT_EQ(other->palette().color(QPalette::Window), c.back) << c.what;
             EXPECT_EQ(other->palette().color(QPalette::WindowText), c.fore) << c.what;
         }
@@ -160,15 +164,20 @@ TEST_F(RecordsColours, ColoursLeftToThePaletteStayReadable) {
 TEST_F(RecordsColours, ColoursFollowTheDesktopWhenItChanges) {
     frmRecords* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Base), QColor(30, 30, 30));
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->palette().color(QPalette::Base),
+              QColor(30, 30, 30));
     QPalette light = darkPalette();
     light.setColor(QPalette::Base, Qt::white);
     light.setColor(QPalette::Text, Qt::black);
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(w->DataGrid->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->palette().color(QPalette::Base),
+              QColor(Qt::white));
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->palette().color(QPalette::Text),
+              QColor(Qt::black));
     // The status keeps its own colours.
-    EXPECT_EQ(w->txtStatus->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(w->txtStatus->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->palette().color(QPalette::Text),
+              QColor(Qt::white));
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->palette().color(QPalette::Base),
+              QColor(Qt::black));
 }

@@ -5,11 +5,12 @@
 
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/ui/IsKeyDown.h"
-#include "records/RecordsetModel.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -47,10 +48,16 @@ protected:
     }
     bool run(const char* sql) { return w->DoQueryTags(QString::fromUtf8(sql), false, -1); }
     QAction* item(const char* name) const {
-        for (QAction* a : w->mnuCvt)
+        for (QAction* a : conversions())
             if (a->objectName() == QLatin1String(name))
                 return a;
         return nullptr;
+    }
+    // The Records menu's items in their order, without its separators.
+    QList<QAction*> conversions() const {
+        QList<QAction*> items = Control<QMenu>(w, "menuRecords")->actions();
+        items.removeIf([](QAction* a) { return a->isSeparator(); });
+        return items;
     }
     // The text the last conversion showed.
     ScriptedPrompter::Prompt shown() {
@@ -58,8 +65,10 @@ protected:
         return texts.empty() ? ScriptedPrompter::Prompt() : texts.back();
     }
     void selectRow(int row) {
-        w->DataGrid->selectionModel()->select(
-            w->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Control<QTableView>(w, "DataGrid")
+            ->selectionModel()
+            ->select(w->model()->index(row, 0),
+                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     QPointer<frmRecords> w;
@@ -77,17 +86,18 @@ TEST_F(RecordsMenu, TheItemsInOrderEnabledWithTheShownRecords) {
         {"mnuCvtHTMLTable", "-->  &HTML <table>"},
         {"mnuCvtArrayC", "-->  &Array (C)"},
     };
-    ASSERT_GE(w->mnuCvt.size(), 7);
+    const QList<QAction*> items = conversions();
+    ASSERT_GE(items.size(), 7);
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(w->mnuCvt[i]->objectName(), QLatin1String(expected[i][0]));
-        EXPECT_EQ(w->mnuCvt[i]->text(), QLatin1String(expected[i][1]));
+        EXPECT_EQ(items[i]->objectName(), QLatin1String(expected[i][0]));
+        EXPECT_EQ(items[i]->text(), QLatin1String(expected[i][1]));
     }
     EXPECT_NE(item("mnuCvtJSON"), nullptr);
     EXPECT_NE(item("mnuCvtExcel"), nullptr);
-    EXPECT_FALSE(w->menuRecords->menuAction()->isEnabled());
+    EXPECT_FALSE(Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled());
     ASSERT_TRUE(run("SELECT id, name FROM items"));
-    EXPECT_TRUE(w->menuRecords->menuAction()->isEnabled());
-    for (QAction* a : w->mnuCvt)
+    EXPECT_TRUE(Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled());
+    for (QAction* a : conversions())
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
@@ -132,8 +142,8 @@ TEST_F(RecordsMenu, SelectedRowsInSelectionOrderAndSelectedColumns) {
     item("mnuCvtCSV")->trigger();
     EXPECT_EQ(shown().text, QStringLiteral("id,name,price\r\n2,O'Brien,2.25\r\n1,apple,1.5\r\n"));
 
-    w->DataGrid->clearSelection();
-    QItemSelectionModel* sm = w->DataGrid->selectionModel();
+    Control<QTableView>(w, "DataGrid")->clearSelection();
+    QItemSelectionModel* sm = Control<QTableView>(w, "DataGrid")->selectionModel();
     sm->select(w->model()->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Columns);
     sm->select(w->model()->index(0, 2), QItemSelectionModel::Select | QItemSelectionModel::Columns);
     scripted().answerShowText(false);

@@ -8,9 +8,11 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -97,7 +99,7 @@ protected:
     // The ids of the records shown.
     QList<qint64> shownIds() {
         QList<qint64> ids;
-        db::Recordset* rs = w->records();
+        db::Recordset* rs = w->model()->recordset();
         if (!rs)
             return ids;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
@@ -165,8 +167,9 @@ TEST_P(FrmRecordsDialectTest, TagValuesFindTheirRows) {
 }
 
 TEST_P(FrmRecordsDialectTest, NamesInTheConnectionsQuotes) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT n FROM ") +
-                    w->Cn->dialect().quoteName(QStringLiteral("Order Details"))));
+    ASSERT_TRUE(
+        run(QStringLiteral("SELECT n FROM ") +
+            w->session()->connection()->dialect().quoteName(QStringLiteral("Order Details"))));
     EXPECT_EQ(shownIds(), QList<qint64>{5});
 }
 

@@ -1,17 +1,17 @@
-// Editing records in the Database window on a private MariaDB server through
-// ODBC: after each action a separate connection reads the database and
-// compares.
+// Which records the Database window offers for editing on a private MariaDB
+// server through ODBC, and what it shows of that (the writing back itself is
+// RecordEditor's, tested without the window).
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbTestServer.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestSupport.h"
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -64,17 +64,7 @@ protected:
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }
-    QString scalar(const QString& sql) {
-        auto rs = check.execute(sql);
-        return rs->eof() ? QStringLiteral("<none>") : rs->currentValue(0).toString();
-    }
     RecordsetModel* model() const { return w->model(); }
-    void edit(int row, int col, const QString& text) {
-        w->DataGrid->setCurrentIndex(model()->index(row, col));
-        ASSERT_TRUE(model()->setData(model()->index(row, col), text))
-            << (scripted().prompts().empty() ? std::string()
-                                             : scripted().last().text.toStdString());
-    }
 
     QString cnStr;
     QPointer<frmRecords> w;
@@ -82,63 +72,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(FrmRecordsEditMariaDbTest, TextNumberAndDateAreWrittenBack) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT id, name, price, born FROM items ORDER BY id")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
-    edit(1, 1, QStringLiteral("O'Brien \\ pear"));
-    edit(1, 2, QStringLiteral("2.25"));
-    edit(1, 3, QStringLiteral("2020-01-31"));
-    w->cmdAccept->show();
-    w->cmdAccept->click();
-    EXPECT_TRUE(scripted().prompts().empty()) << scripted().last().text.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM items WHERE id = 2")),
-              QStringLiteral("O'Brien \\ pear"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT price FROM items WHERE id = 2")),
-              QStringLiteral("2.25"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(born AS CHAR) FROM items WHERE id = 2")),
-              QStringLiteral("2020-01-31"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM items WHERE id = 1")),
-              QStringLiteral("apple"));
-}
-
-TEST_F(FrmRecordsEditMariaDbTest, NewRecordGetsItsKeyAndDeleteRemovesIt) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
-    edit(2, 1, QStringLiteral("fig"));
-    w->cmdAccept->show();
-    w->cmdAccept->click();
-    const QString id = scalar(QStringLiteral("SELECT id FROM items WHERE name = 'fig'"));
-    EXPECT_EQ(model()->data(model()->index(2, 0)).toString(), id);
-    w->DataGrid->setCurrentIndex(model()->index(2, 0));
-    w->DataGrid->selectRow(2);
-    w->GridKey(Qt::Key_Delete, Qt::NoModifier, false);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM items")), QStringLiteral("2"));
-}
-
-TEST_F(FrmRecordsEditMariaDbTest, AFileAboveMaxAllowedPacketIsRefusedBeforeItIsRead) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT id, data FROM items ORDER BY id")));
-    const qint64 packet = scalar(QStringLiteral("SELECT @@max_allowed_packet")).toLongLong();
-    ASSERT_GT(packet, 0);
-    const QString big = testFolder() + QStringLiteral("/big.bin");
-    writeTestFile(big, QByteArray(packet + 1, 'b'));
-    w->DataGrid->setCurrentIndex(model()->index(0, 1));
-    scripted().answerFile(big);
-    scripted().answerMessage(1);
-    w->mnuBLOBLoad->trigger();
-    EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("max_allowed_packet")))
-        << scripted().last().text.toStdString();
-    EXPECT_EQ(scripted().last().style & 0xF0, 16);
-    EXPECT_TRUE(w->cmdAccept->isHidden());
-    // A small one is loaded and written.
-    const QString small = testFolder() + QStringLiteral("/small.bin");
-    writeTestFile(small, QByteArray("\x00\x01\x02", 3));
-    scripted().answerFile(small);
-    w->mnuBLOBLoad->trigger();
-    ASSERT_FALSE(w->cmdAccept->isHidden());
-    w->cmdAccept->click();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT HEX(data) FROM items WHERE id = 1")),
-              QStringLiteral("000102"));
-}
 
 TEST_F(FrmRecordsEditMariaDbTest, AViewStaysReadOnlyAndTheStatusSaysWhy) {
     check.execute(QStringLiteral("CREATE VIEW item_names AS SELECT id, name FROM items"));
@@ -160,8 +93,8 @@ TEST_F(FrmRecordsEditMariaDbTest, AViewStaysReadOnlyAndTheStatusSaysWhy) {
     // A table, and a result of no table, are editable as before.
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
     EXPECT_TRUE(model()->editable());
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     ASSERT_TRUE(run(QStringLiteral("SELECT 1 AS one")));
     EXPECT_TRUE(model()->editable());
-    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
 }

@@ -1,21 +1,21 @@
-// Editing records in the Database window on a private PostgreSQL server:
-// after each action a separate connection reads the database and compares.
+// Which records the Database window offers for editing on a private
+// PostgreSQL server, and what it shows of that (the writing back itself is
+// RecordEditor's, tested without the window).
 #include "query/ui/frmRecords.h"
 
 #include "PgServer.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestSupport.h"
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -77,17 +77,6 @@ protected:
         return rs->eof() ? QStringLiteral("<none>") : rs->currentValue(0).toString();
     }
     RecordsetModel* model() const { return w->model(); }
-    // Sets a cell as the grid's editor does, then accepts the row.
-    void edit(int row, int col, const QString& text) {
-        w->DataGrid->setCurrentIndex(model()->index(row, col));
-        ASSERT_TRUE(model()->setData(model()->index(row, col), text))
-            << (scripted().prompts().empty() ? std::string()
-                                             : scripted().last().text.toStdString());
-    }
-    void accept() {
-        w->cmdAccept->show();
-        w->cmdAccept->click();
-    }
 
     PgServer* pg = nullptr;
     QString database, cnStr;
@@ -97,82 +86,17 @@ protected:
 
 }  // namespace
 
-TEST_F(FrmRecordsEditPostgresTest, BooleanTimestampAndByteaAreWrittenBack) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT id, name, active, data, at FROM items ORDER BY id")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
-    edit(1, 2, QStringLiteral("True"));
-    edit(1, 4, QStringLiteral("2025-12-31 23:59:58.654321"));
-    accept();
-    EXPECT_TRUE(scripted().prompts().empty()) << scripted().last().text.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT active::text FROM items WHERE id = 2")),
-              QStringLiteral("true"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT at::text FROM items WHERE id = 2")),
-              QStringLiteral("2025-12-31 23:59:58.654321"));
-    // The row with microseconds is found by its key, whatever the store keeps.
-    edit(0, 1, QStringLiteral("apple pie"));
-    accept();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM items WHERE id = 1")),
-              QStringLiteral("apple pie"));
-    // A bytea from a file, and saved back to one.
-    const QString in = testFolder() + QStringLiteral("/in.bin");
-    writeTestFile(in, QByteArray("\x00\xff\x10 bytes", 9));
-    w->DataGrid->setCurrentIndex(model()->index(1, 3));
-    scripted().answerFile(in);
-    w->mnuBLOBLoad->trigger();
-    EXPECT_FALSE(w->cmdAccept->isHidden());
-    w->cmdAccept->click();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT encode(data, 'hex') FROM items WHERE id = 2")),
-              QStringLiteral("00ff10206279746573"));
-    const QString out = testFolder() + QStringLiteral("/out.bin");
-    scripted().answerFile(out);
-    w->mnuBLOBSave->trigger();
-    QFile saved(out);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("\x00\xff\x10 bytes", 9));
-}
-
-TEST_F(FrmRecordsEditPostgresTest, ATableInAnotherSchemaIsWrittenThere) {
-    ASSERT_TRUE(
-        run(QStringLiteral("SELECT \"No\", note FROM \"Sales Dept\".\"Order\" ORDER BY 1")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
-    edit(1, 1, QStringLiteral("it's changed"));
-    accept();
-    EXPECT_TRUE(scripted().prompts().empty()) << scripted().last().text.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT note FROM \"Sales Dept\".\"Order\" WHERE \"No\" = 2")),
-              QStringLiteral("it's changed"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT note FROM \"Sales Dept\".\"Order\" WHERE \"No\" = 1")),
-              QStringLiteral("first"));
-}
-
-TEST_F(FrmRecordsEditPostgresTest, ARowChangedByAnotherConnectionIsNotOverwritten) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
-    check.execute(QStringLiteral("UPDATE items SET name = 'theirs' WHERE id = 1"));
-    edit(0, 1, QStringLiteral("mine"));
-    scripted().answerMessage(1);
-    accept();
-    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
-    EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("0 rows matched")))
-        << scripted().last().text.toStdString();
-    EXPECT_FALSE(w->cmdAccept->isHidden());  // still pending
-    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM items WHERE id = 1")),
-              QStringLiteral("theirs"));
-    w->cmdReject->click();
-    EXPECT_EQ(model()->data(model()->index(0, 1)).toString(), QStringLiteral("apple"));
-}
-
-TEST_F(FrmRecordsEditPostgresTest, NewRecordsAndDeletes) {
-    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
-    ASSERT_TRUE(model()->isNewRecordRow(2));
-    edit(2, 1, QStringLiteral("fig"));
-    accept();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT id FROM items WHERE name = 'fig'")),
-              model()->data(model()->index(2, 0)).toString());
-    w->DataGrid->setFocus();
-    w->DataGrid->setCurrentIndex(model()->index(0, 0));
-    w->DataGrid->selectRow(0);
-    w->GridKey(Qt::Key_Delete, Qt::NoModifier, false);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM items")),
-              QStringLiteral("pear,fig"));
+// Keyed tables, in the public schema or another one, show no uniqueness
+// warning (what writing their rows back does is RecordEditor's, tested
+// without the window).
+TEST_F(FrmRecordsEditPostgresTest, KeyedTablesShowNoUniquenessWarning) {
+    for (const char* sql : {"SELECT id, name, active, data, at FROM items ORDER BY id",
+                            "SELECT \"No\", note FROM \"Sales Dept\".\"Order\" ORDER BY 1"}) {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(run(QString::fromLatin1(sql)));
+        EXPECT_TRUE(model()->editable());
+        EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
+    }
 }
 
 TEST_F(FrmRecordsEditPostgresTest, AReadOnlySessionKeepsTheRecordsReadOnlyAndSaysWhy) {
@@ -184,8 +108,8 @@ TEST_F(FrmRecordsEditPostgresTest, AReadOnlySessionKeepsTheRecordsReadOnlyAndSay
     w->cmdReconnect_Click();
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
     EXPECT_FALSE(model()->editable());
-    EXPECT_TRUE(w->lblWarning->isHidden());
-    EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
+    EXPECT_FALSE(Control<QAction>(w, "mnuBLOBLoad")->isEnabled());
     EXPECT_TRUE(w->status().text.contains(QStringLiteral("2 record(s). Read-only:")))
         << w->status().text.toStdString();
     EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);

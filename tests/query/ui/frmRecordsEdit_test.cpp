@@ -6,14 +6,15 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/AppGlobals.h"
 #include "app/ui/Help.h"
 #include "app/ui/HelpViewer.h"
 #include "connections/OdbcEnumeration.h"
-#include "records/RecordsetModel.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 #include "records/ui/frmBlobView.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ protected:
         return rs->eof() ? QVariant() : rs->currentValue(0);
     }
     RecordsetModel* model() const { return w->model(); }
-    QTableView* grid() const { return w->DataGrid; }
+    QTableView* grid() const { return Control<QTableView>(w, "DataGrid"); }
     void goTo(int row, int col) {
         grid()->setFocus();
         grid()->setCurrentIndex(model()->index(row, col));
@@ -90,7 +91,10 @@ protected:
             n += e->isVisible() ? 1 : 0;
         return n;
     }
-    bool editButtonsShown() const { return !w->cmdAccept->isHidden() && !w->cmdReject->isHidden(); }
+    bool editButtonsShown() const {
+        return !Control<QToolButton>(w, "cmdAccept")->isHidden() &&
+               !Control<QToolButton>(w, "cmdReject")->isHidden();
+    }
 
     QString file, cnStr;
     QPointer<frmRecords> w;
@@ -102,7 +106,7 @@ protected:
 TEST_F(FrmRecordsEditTest, TypingThenCtrlSWritesExactlyThatRow) {
     ASSERT_TRUE(run(QStringLiteral(
         "SELECT CategoryID, CategoryName, Description FROM Categories ORDER BY CategoryID")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     goTo(1, 1);
     type(QStringLiteral("Drinks"));
     EXPECT_TRUE(editButtonsShown());
@@ -168,7 +172,7 @@ TEST_F(FrmRecordsEditTest, NumbersAndDatesTakeTheOneFormAndRefuseOthers) {
 
 TEST_F(FrmRecordsEditTest, NewRecordRowAddsARecordWithItsGeneratedKey) {
     ASSERT_TRUE(run(QStringLiteral("SELECT CategoryID, CategoryName FROM Categories")));
-    const int count = int(w->records()->recordCount());
+    const int count = int(w->model()->recordset()->recordCount());
     ASSERT_EQ(model()->rowCount(), count + 1);
     ASSERT_TRUE(model()->isNewRecordRow(count));
     EXPECT_EQ(model()->headerData(count, Qt::Vertical).toString(), QStringLiteral("*"));
@@ -193,14 +197,14 @@ TEST_F(FrmRecordsEditTest, DeleteRemovesTheSelectedRecords) {
     ASSERT_TRUE(
         run(QStringLiteral("SELECT ShipperID, CompanyName FROM Shippers WHERE "
                            "CompanyName IN ('a', 'b', 'c') ORDER BY CompanyName")));
-    ASSERT_EQ(w->records()->recordCount(), 3);
+    ASSERT_EQ(w->model()->recordset()->recordCount(), 3);
     goTo(0, 1);
     grid()->selectionModel()->select(model()->index(0, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     grid()->selectionModel()->select(model()->index(2, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     key(Qt::Key_Delete);
-    EXPECT_EQ(w->records()->recordCount(), 1);
+    EXPECT_EQ(w->model()->recordset()->recordCount(), 1);
     EXPECT_EQ(cell(0, 1), QStringLiteral("b"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CompanyName) FROM Shippers WHERE "
                                     "CompanyName IN ('a', 'b', 'c')")),
@@ -227,9 +231,9 @@ TEST_F(FrmRecordsEditTest, ReadOnlyRecordsTakeNoTypingButF3AndCtrlA) {
     EXPECT_TRUE(scripted().last().wordWrap);
     EXPECT_EQ(scripted().last().text, cell(0, 1));
     // Save works on read-only records; Load and NULL do not.
-    EXPECT_TRUE(w->mnuBLOBSave->isEnabled());
-    EXPECT_FALSE(w->mnuBLOBLoad->isEnabled());
-    EXPECT_FALSE(w->mnuBLOBNull->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuBLOBSave")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(w, "mnuBLOBLoad")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(w, "mnuBLOBNull")->isEnabled());
 }
 
 TEST_F(FrmRecordsEditTest, BigEditThenRejectRestoresTheOldText) {
@@ -279,7 +283,10 @@ TEST_F(FrmRecordsEditTest, CtrlAAndF2EditTheCellAndControlCharactersAreDropped) 
     key(Qt::Key_Escape);
 }
 
-TEST_F(FrmRecordsEditTest, BlobMenuSavesLoadsAndSetsNull) {
+// The BLOB menu works on the grid's current cell and shows Accept and Reject
+// for what it changes (what saving and loading do to files and values is
+// RecordEditor's, tested without the window).
+TEST_F(FrmRecordsEditTest, BlobMenuSavesLoadsAndSetsNullTheCurrentCell) {
     ASSERT_TRUE(
         run(QStringLiteral("SELECT CategoryID, Picture, CategoryName || '.jpg' AS Picture_FileName "
                            "FROM Categories ORDER BY CategoryID")));
@@ -297,76 +304,46 @@ TEST_F(FrmRecordsEditTest, BlobMenuSavesLoadsAndSetsNull) {
     EXPECT_FALSE(editButtonsShown());
     EXPECT_TRUE(scripted().prompts().empty());
 
-    // Save: the dialog starts with the companion field's name.
+    // Save: the dialog starts with the current record's companion name.
     const QString saved = testFolder() + QStringLiteral("/picture.jpg");
-    writeTestFile(saved, QByteArray(50000, 'z'));  // replaced whole
     scripted().answerFile(saved);
-    w->mnuBLOBSave->trigger();
+    Control<QAction>(w, "mnuBLOBSave")->trigger();
     ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::SaveFile).size(), 1u);
     EXPECT_EQ(scripted().last().fileName, QStringLiteral("Beverages.jpg"));
-    QFile out(saved);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QByteArray bytes = out.readAll();
-    EXPECT_EQ(bytes.size(), size);
-    EXPECT_EQ(bytes, scalar(QStringLiteral("SELECT Picture FROM Categories WHERE CategoryID = 1"))
-                         .toByteArray());
+    EXPECT_EQ(QFileInfo(saved).size(), size);
+    EXPECT_FALSE(editButtonsShown());
 
     // Load the picture into the second category, then Accept.
     goTo(1, 1);
     scripted().answerFile(saved);
-    w->mnuBLOBLoad->trigger();
+    Control<QAction>(w, "mnuBLOBLoad")->trigger();
+    EXPECT_EQ(scripted().last().fileName, QStringLiteral("Condiments.jpg"));
     EXPECT_TRUE(editButtonsShown());
     EXPECT_EQ(cell(1, 1), QStringLiteral("[%1]").arg(size));
-    w->cmdAccept->click();
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT Picture FROM Categories WHERE CategoryID = 2")).toByteArray(),
-        bytes);
+    Control<QToolButton>(w, "cmdAccept")->click();
+    EXPECT_FALSE(editButtonsShown());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(Picture) FROM Categories WHERE CategoryID = 2"))
+                  .toInt(),
+              size);
 
-    // A file that does not exist changes nothing.
+    // A file that does not exist shows no buttons.
     scripted().answerFile(testFolder() + QStringLiteral("/missing.jpg"));
     scripted().answerMessage(1);
-    w->mnuBLOBLoad->trigger();
+    Control<QAction>(w, "mnuBLOBLoad")->trigger();
     EXPECT_EQ(scripted().last().text, QStringLiteral("The file does not exist."));
     EXPECT_FALSE(editButtonsShown());
 
-    // An empty file makes the value NULL, as does the NULL item.
-    const QString empty = testFolder() + QStringLiteral("/empty.bin");
-    writeTestFile(empty, QByteArray());
-    scripted().answerFile(empty);
-    w->mnuBLOBLoad->trigger();
-    EXPECT_TRUE(editButtonsShown());
-    EXPECT_EQ(cell(1, 1), QString());
-    w->cmdAccept->click();
-    EXPECT_TRUE(
-        scalar(QStringLiteral("SELECT Picture IS NULL FROM Categories WHERE CategoryID = 2"))
-            .toBool());
+    // NULL shows them; Ctrl+S writes it.
     goTo(2, 1);
-    w->mnuBLOBNull->trigger();
+    Control<QAction>(w, "mnuBLOBNull")->trigger();
     EXPECT_TRUE(editButtonsShown());
+    EXPECT_EQ(cell(2, 1), QString());
     key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editButtonsShown());
     EXPECT_TRUE(
         scalar(QStringLiteral("SELECT Picture IS NULL FROM Categories WHERE CategoryID = 3"))
             .toBool());
-
-    // Saving a NULL value writes an empty file, replacing one.
-    scripted().answerFile(saved);
-    w->mnuBLOBSave->trigger();
-    EXPECT_EQ(QFileInfo(saved).size(), 0);
-
-    // A cancelled dialog does nothing.
-    scripted().cancelFile();
-    w->mnuBLOBSave->trigger();
     EXPECT_TRUE(scripted().drained());
-}
-
-TEST_F(FrmRecordsEditTest, TheDefaultFileNameKeepsOnlyItsLastComponent) {
-    ASSERT_TRUE(
-        run(QStringLiteral("SELECT EmployeeID, Photo, 'C:\\pics\\..\\a.jpg' AS "
-                           "photo_filename FROM Employees ORDER BY 1")));
-    goTo(0, 1);
-    scripted().cancelFile();
-    w->mnuBLOBSave->trigger();
-    EXPECT_EQ(scripted().last().fileName, QStringLiteral("a.jpg"));
 }
 
 TEST_F(FrmRecordsEditTest, F3OnAPictureShowsIt) {
@@ -385,11 +362,11 @@ TEST_F(FrmRecordsEditTest, TheContextMenuKeyOpensTheBlobMenuOnBinaryCells) {
     ASSERT_TRUE(run(QStringLiteral("SELECT CategoryID, Picture FROM Categories ORDER BY 1")));
     goTo(0, 0);
     QTest::keyRelease(grid(), Qt::Key_Menu);
-    EXPECT_FALSE(w->menuBLOB->isVisible());
+    EXPECT_FALSE(Control<QMenu>(w, "menuBLOB")->isVisible());
     goTo(0, 1);
     QTest::keyRelease(grid(), Qt::Key_Menu);
-    EXPECT_TRUE(w->menuBLOB->isVisible());
-    w->menuBLOB->hide();
+    EXPECT_TRUE(Control<QMenu>(w, "menuBLOB")->isVisible());
+    Control<QMenu>(w, "menuBLOB")->hide();
 }
 
 // Two identical rows of a table without a key: the warning shows and an edit
@@ -406,11 +383,11 @@ TEST_F(FrmRecordsEditTest, AnEditMatchingTwoRowsFailsAndChangesNothing) {
     for (const Case& c : keyless) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
-        EXPECT_FALSE(w->lblWarning->isHidden());
+        EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
         goTo(0, 0);
         type(QStringLiteral("changed"));
         scripted().answerMessage(1);
-        w->cmdAccept->click();
+        Control<QToolButton>(w, "cmdAccept")->click();
         ASSERT_FALSE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
         EXPECT_TRUE(scripted().last().text.contains(QStringLiteral("2 rows matched")))
             << scripted().last().text.toStdString();
@@ -418,14 +395,14 @@ TEST_F(FrmRecordsEditTest, AnEditMatchingTwoRowsFailsAndChangesNothing) {
         EXPECT_TRUE(editButtonsShown());
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT count(*) FROM twins WHERE name = 'changed'")).toInt(), 0);
-        w->cmdReject->click();
+        Control<QToolButton>(w, "cmdReject")->click();
         scripted().clear();
     }
     // A join warns too (a view without a key stays read-only instead: below).
     ASSERT_TRUE(
         run(QStringLiteral("SELECT c.CategoryName, p.ProductName FROM Categories c JOIN "
                            "Products p ON p.CategoryID = c.CategoryID")));
-    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
 }
 
 // Records from a view without a key are not offered for an Accept that could
@@ -449,13 +426,13 @@ TEST_F(FrmRecordsEditTest, AViewWithoutAKeyStaysReadOnlyAndTheStatusSaysWhy) {
         typeOnly(QStringLiteral("x"));
         EXPECT_EQ(cellEditorCount(), 0);
         EXPECT_FALSE(editButtonsShown());
-        EXPECT_EQ(model()->rowCount(), int(w->records()->recordCount()));
+        EXPECT_EQ(model()->rowCount(), int(w->model()->recordset()->recordCount()));
     }
     // A view holding its table's key is written back to that table.
     ASSERT_TRUE(run(QStringLiteral(
         "SELECT ProductID, ProductName FROM [Current Product List] ORDER BY ProductID")));
     EXPECT_TRUE(model()->editable());
-    EXPECT_TRUE(w->lblWarning->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
     EXPECT_FALSE(w->status().text.contains(QStringLiteral("Read-only")));
     goTo(0, 1);
     type(QStringLiteral("Chai tea"));
@@ -471,7 +448,7 @@ TEST_F(FrmRecordsEditTest, AViewWithoutAKeyStaysReadOnlyAndTheStatusSaysWhy) {
         SCOPED_TRACE(sql);
         ASSERT_TRUE(run(QString::fromLatin1(sql)));
         EXPECT_TRUE(model()->editable());
-        EXPECT_FALSE(w->lblWarning->isHidden());
+        EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
         EXPECT_FALSE(w->status().text.contains(QStringLiteral("Read-only")));
     }
 }
@@ -524,13 +501,13 @@ TEST_F(FrmRecordsEditTest, TheCellButtonOfABinaryCellOpensTheBlobMenu) {
     ASSERT_FALSE(cell.isEmpty());
     const QPoint button = cell.topRight() + QPoint(-4, cell.height() / 2);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, button);
-    EXPECT_TRUE(w->menuBLOB->isVisible());
+    EXPECT_TRUE(Control<QMenu>(w, "menuBLOB")->isVisible());
     EXPECT_EQ(grid()->currentIndex(), model()->index(1, 1));
-    w->menuBLOB->hide();
+    Control<QMenu>(w, "menuBLOB")->hide();
     // Elsewhere in the cell a click only selects it.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       cell.topLeft() + QPoint(4, cell.height() / 2));
-    EXPECT_FALSE(w->menuBLOB->isVisible());
+    EXPECT_FALSE(Control<QMenu>(w, "menuBLOB")->isVisible());
 }
 
 TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
@@ -543,8 +520,8 @@ TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
     access->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);
     ASSERT_TRUE(access->DoQueryTags(QStringLiteral("SELECT * FROM Table1"), false, -1));
     EXPECT_FALSE(access->model()->editable());
-    EXPECT_TRUE(access->lblWarning->isHidden());
-    EXPECT_FALSE(access->mnuBLOBLoad->isEnabled());
+    EXPECT_TRUE(Control<QLabel>(access, "lblWarning")->isHidden());
+    EXPECT_FALSE(Control<QAction>(access, "mnuBLOBLoad")->isEnabled());
     EXPECT_TRUE(access->status().text.contains(QStringLiteral("Read-only: Access files")))
         << access->status().text.toStdString();
     delete access;
@@ -552,7 +529,7 @@ TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
 
 TEST_F(FrmRecordsEditTest, BigEditOnTheNewRecordRowAddsAPendingRecord) {
     ASSERT_TRUE(run(QStringLiteral("SELECT CategoryID, Description FROM Categories")));
-    const int count = int(w->records()->recordCount());
+    const int count = int(w->model()->recordset()->recordCount());
     goTo(count, 1);
     scripted().answerShowText(true, QStringLiteral("Crisps and nuts"));
     key(Qt::Key_F4);

@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/Twips.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -76,24 +77,25 @@ TEST_F(RecordsHighDpi, TheScreenIsScaledAndKeepsItsLogicalResolution) {
 
 TEST_F(RecordsHighDpi, TheTwipsLayoutDoublesInPhysicalPixels) {
     // The status box at 120, 360 twips, 330 high: 8, 24 and 22 logical pixels.
-    EXPECT_EQ(w->txtStatus->pos(), QPoint(8, 24));
-    EXPECT_EQ(w->txtStatus->height(), 22);
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->pos(), QPoint(8, 24));
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->height(), 22);
     const QImage image = w->grab().toImage();
     EXPECT_EQ(image.size(), w->size() * 2);
     EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
-    const QImage status = w->txtStatus->grab().toImage();
-    EXPECT_EQ(status.size(), QSize(w->txtStatus->width() * 2, 44));
+    const QImage status = Control<QPlainTextEdit>(w, "txtStatus")->grab().toImage();
+    EXPECT_EQ(status.size(), QSize(Control<QPlainTextEdit>(w, "txtStatus")->width() * 2, 44));
 }
 
 TEST_F(RecordsHighDpi, TheGridIsPaintedAtThePhysicalResolution) {
     ASSERT_TRUE(w->DoQueryTags(QStringLiteral("SELECT * FROM t"), false, -1));
-    ASSERT_FALSE(w->DataGrid->isHidden());
-    const QImage grid = w->DataGrid->viewport()->grab().toImage();
-    ASSERT_EQ(grid.size(), w->DataGrid->viewport()->size() * 2);
+    ASSERT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
+    const QImage grid = Control<QTableView>(w, "DataGrid")->viewport()->grab().toImage();
+    ASSERT_EQ(grid.size(), Control<QTableView>(w, "DataGrid")->viewport()->size() * 2);
     // The same grid at 1x, blown up, has no detail inside its 2 by 2 blocks.
-    QImage coarse(w->DataGrid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage coarse(Control<QTableView>(w, "DataGrid")->viewport()->size(),
+                  QImage::Format_ARGB32_Premultiplied);
     coarse.setDevicePixelRatio(1.0);
-    w->DataGrid->viewport()->render(&coarse);
+    Control<QTableView>(w, "DataGrid")->viewport()->render(&coarse);
     const QImage blownUp = coarse.scaled(coarse.size() * 2);
     EXPECT_LT(detailInsideBlocks(blownUp), 0.05);
     EXPECT_GT(detailInsideBlocks(grid), 0.5);

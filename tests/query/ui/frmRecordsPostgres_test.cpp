@@ -5,10 +5,11 @@
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -111,14 +112,14 @@ protected:
     quint32 background() const { return w->status().background; }
     // The one value a statement returns, run on the window's connection.
     QString scalar(const QString& sql) {
-        auto rs = w->Cn->execute(sql);
+        auto rs = w->session()->connection()->execute(sql);
         return rs->state() == db::Recordset::adStateOpen ? rs->currentValue(0).toString()
                                                          : QString();
     }
     QStringList catalogItems() const {
         QStringList items;
-        for (int i = 0; i < w->cboCatalog->count(); ++i)
-            items << w->cboCatalog->itemText(i);
+        for (int i = 0; i < Control<QComboBox>(w, "cboCatalog")->count(); ++i)
+            items << Control<QComboBox>(w, "cboCatalog")->itemText(i);
         return items;
     }
     // The text that Show all errors puts in the text window.
@@ -148,11 +149,11 @@ TEST_F(FrmRecordsPostgresTest, SelectShowsItsCountOnBlue) {
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name, price FROM items ORDER BY id")));
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
     EXPECT_EQ(background(), kBlue);
-    EXPECT_FALSE(w->DataGrid->isHidden());
-    EXPECT_TRUE(w->chkRecords->isEnabled());
-    EXPECT_TRUE(w->menuRecords->menuAction()->isEnabled());
-    EXPECT_TRUE(w->cmdCnErrors->isHidden());
-    EXPECT_EQ(w->txtStatus->height(), kOneLinePixels);
+    EXPECT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
+    EXPECT_TRUE(Control<QPushButton>(w, "chkRecords")->isEnabled());
+    EXPECT_TRUE(Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled());
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdCnErrors")->isHidden());
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->height(), kOneLinePixels);
     ASSERT_EQ(w->model()->rowCount(), 3);
     EXPECT_EQ(w->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
     EXPECT_EQ(w->model()->data(w->model()->index(1, 1)).toString(), QStringLiteral("O'Brien"));
@@ -175,11 +176,11 @@ TEST_F(FrmRecordsPostgresTest, UpdateOfThreeRowsShowsTheCountOnGreenAndHidesTheG
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s) affected.")))
         << status().toStdString();
     EXPECT_EQ(background(), kGreen);
-    EXPECT_TRUE(w->DataGrid->isHidden());
-    EXPECT_FALSE(w->chkRecords->isEnabled());
-    EXPECT_FALSE(w->menuRecords->menuAction()->isEnabled());
+    EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
+    EXPECT_FALSE(Control<QPushButton>(w, "chkRecords")->isEnabled());
+    EXPECT_FALSE(Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled());
     EXPECT_EQ(w->history().count(), 1);
-    EXPECT_FALSE(w->lblTimer->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblTimer")->isHidden());
     EXPECT_EQ(scalar(QStringLiteral("SELECT sum(price)::text FROM items")), QStringLiteral("9.00"));
 
     // A statement that touches nothing still reports its count.
@@ -200,11 +201,11 @@ TEST_F(FrmRecordsPostgresTest, FailingStatementShowsTheErrorExpandedWithItsList)
     EXPECT_TRUE(status().contains(QStringLiteral("relation \"no_such_table\" does not exist")))
         << status().toStdString();
     EXPECT_EQ(background(), kError);
-    EXPECT_TRUE(w->DataGrid->isHidden());
-    EXPECT_FALSE(w->chkRecords->isEnabled());
+    EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
+    EXPECT_FALSE(Control<QPushButton>(w, "chkRecords")->isEnabled());
     EXPECT_EQ(w->history().count(), 1);
-    EXPECT_FALSE(w->lblTimer->isHidden());
-    ASSERT_FALSE(w->cmdCnErrors->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblTimer")->isHidden());
+    ASSERT_FALSE(Control<QToolButton>(w, "cmdCnErrors")->isHidden());
     EXPECT_TRUE(shownErrors().contains(QStringLiteral("no_such_table\" does not exist")));
     EXPECT_TRUE(shownErrors().endsWith(QStringLiteral("\r\n")));
 
@@ -214,11 +215,11 @@ TEST_F(FrmRecordsPostgresTest, FailingStatementShowsTheErrorExpandedWithItsList)
     EXPECT_TRUE(status().contains(QStringLiteral("a long error text a long")))
         << status().toStdString();
     EXPECT_EQ(background(), kError);
-    EXPECT_GT(w->txtStatus->height(), 2 * kOneLinePixels);
+    EXPECT_GT(Control<QPlainTextEdit>(w, "txtStatus")->height(), 2 * kOneLinePixels);
     EXPECT_TRUE(shownErrors().contains(QStringLiteral("a long error text")));
     ASSERT_TRUE(run(QStringLiteral("SELECT 1")));
-    EXPECT_EQ(w->txtStatus->height(), kOneLinePixels);
-    EXPECT_TRUE(w->cmdCnErrors->isHidden());
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->height(), kOneLinePixels);
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdCnErrors")->isHidden());
 
     // The connection survives a failure inside a statement list.
     EXPECT_FALSE(run(QStringLiteral("SELECT 1; SELECT 1/0")));
@@ -247,7 +248,7 @@ TEST_F(FrmRecordsPostgresTest, WarningsAreCountedAndListed) {
                                       QStringLiteral(" [2 error(s) occurred]")))
             << status().toStdString();
         EXPECT_EQ(background(), c.colour | kWarnings);
-        ASSERT_FALSE(w->cmdCnErrors->isHidden());
+        ASSERT_FALSE(Control<QToolButton>(w, "cmdCnErrors")->isHidden());
         const QString listed = shownErrors();
         EXPECT_TRUE(listed.contains(QStringLiteral("w1\r\n"))) << listed.toStdString();
         EXPECT_TRUE(listed.contains(QStringLiteral("w2\r\n"))) << listed.toStdString();
@@ -256,8 +257,8 @@ TEST_F(FrmRecordsPostgresTest, WarningsAreCountedAndListed) {
     // A warning-free statement leaves no list behind.
     ASSERT_TRUE(run(QStringLiteral("SELECT 2")));
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s)."))) << status().toStdString();
-    EXPECT_TRUE(w->cmdCnErrors->isHidden());
-    EXPECT_TRUE(w->Cn->errors().isEmpty());
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdCnErrors")->isHidden());
+    EXPECT_TRUE(w->session()->connection()->errors().isEmpty());
 }
 
 TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnection) {
@@ -276,7 +277,7 @@ TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnec
     EXPECT_TRUE(cancelled || interrupted) << status().toStdString();
     if (cancelled) {
         EXPECT_EQ(background(), kDarkRed);
-        EXPECT_TRUE(w->DataGrid->isHidden());
+        EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
         EXPECT_EQ(w->history().count(), 1);
     } else {
         EXPECT_EQ(background(), kBlue | kDarkRed);
@@ -289,11 +290,11 @@ TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnec
 }
 
 TEST_F(FrmRecordsPostgresTest, CatalogListHoldsTheCurrentDatabaseFirstAndEachOnce) {
-    ASSERT_FALSE(w->cboCatalog->isHidden());
+    ASSERT_FALSE(Control<QComboBox>(w, "cboCatalog")->isHidden());
     const QStringList items = catalogItems();
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.first(), database);
-    EXPECT_EQ(w->cboCatalog->currentText(), database);
+    EXPECT_EQ(Control<QComboBox>(w, "cboCatalog")->currentText(), database);
     for (const QString& name : {database, other, mixed, QStringLiteral("postgres")})
         EXPECT_EQ(items.count(name), 1)
             << name.toStdString() << " in " << items.join(QLatin1Char(',')).toStdString();
@@ -308,13 +309,13 @@ TEST_F(FrmRecordsPostgresTest, CatalogListHoldsTheCurrentDatabaseFirstAndEachOnc
 TEST_F(FrmRecordsPostgresTest, ChoosingACatalogSwitchesAndReconnectRestoresIt) {
     for (const QString& name : {other, mixed}) {
         SCOPED_TRACE(name.toStdString());
-        const int index = w->cboCatalog->findText(name);
+        const int index = Control<QComboBox>(w, "cboCatalog")->findText(name);
         ASSERT_GE(index, 0);
-        w->cboCatalog->setCurrentIndex(index);
+        Control<QComboBox>(w, "cboCatalog")->setCurrentIndex(index);
         EXPECT_TRUE(status().endsWith(QStringLiteral("]  Using '") + name + QStringLiteral("'.")))
             << status().toStdString();
         EXPECT_EQ(background(), 0u);
-        EXPECT_EQ(w->Cn->defaultDatabase(), name);
+        EXPECT_EQ(w->session()->connection()->defaultDatabase(), name);
         EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), name);
     }
     EXPECT_TRUE(scripted().prompts().empty());
@@ -326,15 +327,15 @@ TEST_F(FrmRecordsPostgresTest, ChoosingACatalogSwitchesAndReconnectRestoresIt) {
     // chosen one.
     w->cmdReconnect_Click();
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  Re-connected."))) << status().toStdString();
-    EXPECT_EQ(w->cboCatalog->currentText(), mixed);
-    EXPECT_FALSE(w->cboCatalog->isHidden());
+    EXPECT_EQ(Control<QComboBox>(w, "cboCatalog")->currentText(), mixed);
+    EXPECT_FALSE(Control<QComboBox>(w, "cboCatalog")->isHidden());
     EXPECT_EQ(catalogItems().first(), database);
     EXPECT_EQ(catalogItems().count(database), 1);
-    EXPECT_EQ(w->Cn->defaultDatabase(), mixed);
+    EXPECT_EQ(w->session()->connection()->defaultDatabase(), mixed);
     EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), mixed);
 
     // And back to the first one.
-    w->cboCatalog->setCurrentIndex(0);
+    Control<QComboBox>(w, "cboCatalog")->setCurrentIndex(0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), database);
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s).")));
@@ -347,7 +348,8 @@ TEST_F(FrmRecordsPostgresTest, ACatalogThatCannotBeUsedWarnsAndShowsTheCurrentOn
         << err.toStdString();
     const QString before = status();
     scripted().answerMessage(1);
-    w->cboCatalog->setCurrentIndex(w->cboCatalog->findText(other));
+    Control<QComboBox>(w, "cboCatalog")
+        ->setCurrentIndex(Control<QComboBox>(w, "cboCatalog")->findText(other));
     ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
     const auto warning = scripted().last();
     EXPECT_TRUE(
@@ -356,7 +358,7 @@ TEST_F(FrmRecordsPostgresTest, ACatalogThatCannotBeUsedWarnsAndShowsTheCurrentOn
     EXPECT_TRUE(warning.text.contains(QStringLiteral("does not exist")))
         << warning.text.toStdString();
     EXPECT_EQ(warning.style & 0xF0, 16);  // critical
-    EXPECT_EQ(w->cboCatalog->currentText(), database);
+    EXPECT_EQ(Control<QComboBox>(w, "cboCatalog")->currentText(), database);
     EXPECT_EQ(status(), before);
     // The connection still works on its database.
     EXPECT_EQ(scalar(QStringLiteral("SELECT current_database()")), database);
@@ -412,13 +414,13 @@ TEST_F(FrmRecordsPostgresTest, CancelWhileFetchingKeepsTheRecordsSoFar) {
     EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
         << status().toStdString();
     EXPECT_EQ(background(), kBlue | kDarkRed);
-    ASSERT_NE(w->records(), nullptr);
-    const qint64 count = w->records()->recordCount();
+    ASSERT_NE(w->model()->recordset(), nullptr);
+    const qint64 count = w->model()->recordset()->recordCount();
     EXPECT_GT(count, 0);
     EXPECT_LT(count, kRows);
     EXPECT_EQ(w->model()->rowCount(), count);
     EXPECT_EQ(w->model()->data(w->model()->index(0, 1)).toString(), QStringLiteral("row 1"));
-    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
     EXPECT_EQ(w->history().count(), 1);
     EXPECT_EQ(w->history().current().recordCount, count);
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
@@ -449,7 +451,7 @@ TEST_F(FrmRecordsPostgresTest, ReconnectLogsInAgainAndReportsAFailure) {
     EXPECT_TRUE(login->status().text.endsWith(QStringLiteral("]  Re-connected.")))
         << login->status().text.toStdString();
     EXPECT_EQ(login->status().background, 0u);
-    EXPECT_TRUE(login->DataGrid->isHidden());
+    EXPECT_TRUE(Control<QTableView>(login, "DataGrid")->isHidden());
     EXPECT_EQ(login->history().count(), 1);
 
     // The password changed on the server: the re-connect fails and says why.
@@ -466,7 +468,7 @@ TEST_F(FrmRecordsPostgresTest, ReconnectLogsInAgainAndReportsAFailure) {
     EXPECT_EQ(scripted().last().style & 0xF0, 16);  // critical
     EXPECT_TRUE(failed.endsWith(scripted().last().text)) << scripted().last().text.toStdString();
     EXPECT_FALSE(failed.contains(QStringLiteral("secret")));
-    EXPECT_TRUE(login->cboCatalog->isHidden());
+    EXPECT_TRUE(Control<QComboBox>(login, "cboCatalog")->isHidden());
     EXPECT_EQ(login->history().count(), 1);
 
     // Back to the password the window keeps: re-connected.
@@ -513,8 +515,8 @@ TEST_F(FrmRecordsPostgresTest, BinaryValuesShowTheirSize) {
 TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
     // Read-only records never warn.
     ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items")));
-    EXPECT_TRUE(w->lblWarning->isHidden());
-    EXPECT_EQ(w->DataGrid->geometry().top(), 56);  // 840 twips
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->geometry().top(), 56);  // 840 twips
     ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
     ASSERT_FALSE(w->readOnly());
     struct Case {
@@ -531,8 +533,9 @@ TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
-        EXPECT_EQ(w->lblWarning->isHidden(), !c.warned);
-        EXPECT_EQ(w->DataGrid->geometry().top(), c.warned ? 64 : 56);  // 960 or 840 twips
+        EXPECT_EQ(Control<QLabel>(w, "lblWarning")->isHidden(), !c.warned);
+        EXPECT_EQ(Control<QTableView>(w, "DataGrid")->geometry().top(),
+                  c.warned ? 64 : 56);  // 960 or 840 twips
     }
 }
 
@@ -589,7 +592,7 @@ TEST_F(FrmRecordsPostgresTest, ASelfJoinIsNotTakenForUniqueRows) {
     ASSERT_TRUE(run(QStringLiteral("SELECT i.id, j.name FROM items i CROSS JOIN items j")));
     // Nine records and, editable, the row that adds one.
     EXPECT_EQ(w->model()->rowCount(), 10);
-    EXPECT_EQ(w->records()->recordCount(), 9);
+    EXPECT_EQ(w->model()->recordset()->recordCount(), 9);
     EXPECT_TRUE(w->model()->isNewRecordRow(9));
-    EXPECT_FALSE(w->lblWarning->isHidden());
+    EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
 }

@@ -2,12 +2,13 @@
 
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "WindowControls.h"
 #include "app/AppError.h"
 #include "app/ui/IsKeyDown.h"
-#include "records/RecordsetModel.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -70,8 +71,8 @@ TEST_F(FrmRecordsTest, ConnectShowsConnectedWithTheCaption) {
     EXPECT_TRUE(w->asyncCapable());
     EXPECT_EQ(unloads, 0);
     // SQLite's default database is main.
-    EXPECT_FALSE(w->cboCatalog->isHidden());
-    EXPECT_EQ(w->cboCatalog->itemText(0), QStringLiteral("main"));
+    EXPECT_FALSE(Control<QComboBox>(w, "cboCatalog")->isHidden());
+    EXPECT_EQ(Control<QComboBox>(w, "cboCatalog")->itemText(0), QStringLiteral("main"));
 }
 
 TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
@@ -100,15 +101,15 @@ TEST_F(FrmRecordsTest, SelectShowsRecordsOnBlue) {
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
     EXPECT_EQ(w->status().background, 0xBF0000u);  // RGB(0, 0, 191)
-    EXPECT_FALSE(w->DataGrid->isHidden());
-    EXPECT_TRUE(w->chkRecords->isEnabled());
+    EXPECT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
+    EXPECT_TRUE(Control<QPushButton>(w, "chkRecords")->isEnabled());
     EXPECT_EQ(w->model()->rowCount(), 3);
     EXPECT_EQ(w->model()->data(w->model()->index(1, 1)).toString(), QStringLiteral("O'Brien"));
     EXPECT_EQ(w->history().count(), 1);
-    EXPECT_TRUE(w->cmdRequery->isEnabled());
-    EXPECT_TRUE(w->cmdProperties->isEnabled());
-    EXPECT_FALSE(w->lblTimer->isHidden());
-    EXPECT_TRUE(w->lblWarning->isHidden());  // read-only: no uniqueness warning
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdRequery")->isEnabled());
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdProperties")->isEnabled());
+    EXPECT_FALSE(Control<QLabel>(w, "lblTimer")->isHidden());
+    EXPECT_TRUE(Control<QLabel>(w, "lblWarning")->isHidden());  // read-only: no uniqueness warning
 }
 
 TEST_F(FrmRecordsTest, QuickStatementsWithoutTagsNeverShowTheProgressDialog) {
@@ -132,8 +133,8 @@ TEST_F(FrmRecordsTest, UpdateShowsAffectedOnGreenAndHidesTheGrid) {
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s) affected.")))
         << status().toStdString();
     EXPECT_EQ(w->status().background, 0x00BF00u);  // RGB(0, 191, 0)
-    EXPECT_TRUE(w->DataGrid->isHidden());
-    EXPECT_FALSE(w->chkRecords->isEnabled());
+    EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
+    EXPECT_FALSE(Control<QPushButton>(w, "chkRecords")->isEnabled());
     EXPECT_EQ(w->history().count(), 1);
 }
 
@@ -141,14 +142,15 @@ TEST_F(FrmRecordsTest, FailingStatementShowsTheErrorExpanded) {
     EXPECT_FALSE(run(QStringLiteral("SELECT * FROM no_such_table")));
     EXPECT_TRUE(status().contains(QStringLiteral("no such table"))) << status().toStdString();
     EXPECT_EQ(w->status().background, 0x0000BFu);  // RGB(191, 0, 0)
-    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
     EXPECT_EQ(w->history().count(), 0);
-    EXPECT_EQ(w->cmdCnErrors->isHidden(), w->Cn->errors().isEmpty());
+    EXPECT_EQ(Control<QToolButton>(w, "cmdCnErrors")->isHidden(),
+              w->session()->connection()->errors().isEmpty());
     // The next message that does not expand shrinks the box back.
-    const int expanded = w->txtStatus->height();
+    const int expanded = Control<QPlainTextEdit>(w, "txtStatus")->height();
     ASSERT_TRUE(run(QStringLiteral("SELECT 1")));
-    EXPECT_LE(w->txtStatus->height(), expanded);
-    EXPECT_EQ(w->txtStatus->height(), 22);  // 330 twips
+    EXPECT_LE(Control<QPlainTextEdit>(w, "txtStatus")->height(), expanded);
+    EXPECT_EQ(Control<QPlainTextEdit>(w, "txtStatus")->height(), 22);  // 330 twips
 }
 
 TEST_F(FrmRecordsTest, TagErrorsWarnAndChangeNothing) {
@@ -164,7 +166,7 @@ TEST_F(FrmRecordsTest, TagErrorsWarnAndChangeNothing) {
 
 TEST_F(FrmRecordsTest, RecordTagsTakeTheSelectionInItsOrder) {
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
-    QItemSelectionModel* sm = w->DataGrid->selectionModel();
+    QItemSelectionModel* sm = Control<QTableView>(w, "DataGrid")->selectionModel();
     sm->select(w->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sm->select(w->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     scripted().answerShowText(false);
@@ -178,7 +180,7 @@ TEST_F(FrmRecordsTest, RecordTagsTakeTheSelectionInItsOrder) {
     EXPECT_TRUE(preview.editable);
     // Declining the preview changes nothing.
     EXPECT_EQ(w->history().count(), 1);
-    EXPECT_FALSE(w->DataGrid->isHidden());
+    EXPECT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
 }
 
 TEST_F(FrmRecordsTest, HistoryThroughTheWindow) {
@@ -188,14 +190,15 @@ TEST_F(FrmRecordsTest, HistoryThroughTheWindow) {
     EXPECT_EQ(w->history().count(), 32);
     EXPECT_EQ(w->history().at(0).executedSql, QStringLiteral("SELECT 2 AS n"));
     int backs = 0;
-    while (w->cmdHistoryBack->isEnabled() && backs < 40) {
-        w->cmdHistoryBack->click();
+    while (Control<QToolButton>(w, "cmdHistoryBack")->isEnabled() && backs < 40) {
+        Control<QToolButton>(w, "cmdHistoryBack")->click();
         ++backs;
     }
     EXPECT_EQ(backs, 31);
     EXPECT_EQ(w->history().position(), 0);
-    EXPECT_TRUE(w->cmdHistoryForward->toolTip().startsWith(
-        QStringLiteral("Forward to 1 record(s) of: SELECT 3 AS n")));
+    EXPECT_TRUE(Control<QToolButton>(w, "cmdHistoryForward")
+                    ->toolTip()
+                    .startsWith(QStringLiteral("Forward to 1 record(s) of: SELECT 3 AS n")));
 
     // A new statement after Back drops the later entries.
     ASSERT_TRUE(run(QStringLiteral("SELECT 'new'")));
@@ -210,7 +213,7 @@ TEST_F(FrmRecordsTest, HistoryThroughTheWindow) {
     OverrideKeyboardModifiers(Qt::ShiftModifier);
     scripted().answerShowText(false);
     const QString before = status();
-    w->cmdRequery->click();
+    Control<QToolButton>(w, "cmdRequery")->click();
     OverrideKeyboardModifiers(std::nullopt);
     ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
     EXPECT_EQ(scripted().last().text, QStringLiteral("SELECT 'new'"));
@@ -219,20 +222,20 @@ TEST_F(FrmRecordsTest, HistoryThroughTheWindow) {
 
 TEST_F(FrmRecordsTest, ResubstitutionTakesTheNewSelection) {
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
-    QItemSelectionModel* sm = w->DataGrid->selectionModel();
+    QItemSelectionModel* sm = Control<QTableView>(w, "DataGrid")->selectionModel();
     sm->select(w->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items WHERE id IN {%=id%}")));
     EXPECT_EQ(w->history().current().executedSql,
               QStringLiteral("SELECT id, name FROM items WHERE id IN (1)"));
-    EXPECT_FALSE(w->cmdRequeryTags->isHidden());
+    EXPECT_FALSE(Control<QToolButton>(w, "cmdRequeryTags")->isHidden());
     // Back to the full list, select two rows, go forward resubstituting.
-    w->cmdHistoryBack->click();
+    Control<QToolButton>(w, "cmdHistoryBack")->click();
     ASSERT_EQ(w->model()->rowCount(), 3);
-    sm = w->DataGrid->selectionModel();
+    sm = Control<QTableView>(w, "DataGrid")->selectionModel();
     sm->select(w->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sm->select(w->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_FALSE(w->cmdHistoryForwardTags->isHidden());
-    w->cmdHistoryForwardTags->click();
+    ASSERT_FALSE(Control<QToolButton>(w, "cmdHistoryForwardTags")->isHidden());
+    Control<QToolButton>(w, "cmdHistoryForwardTags")->click();
     EXPECT_EQ(w->history().position(), 1);
     EXPECT_EQ(w->history().current().executedSql,
               QStringLiteral("SELECT id, name FROM items WHERE id IN (2, 3)"));
@@ -280,9 +283,9 @@ TEST_F(FrmRecordsTest, CancelDuringFetchKeepsTheRowsSoFar) {
     EXPECT_TRUE(status().endsWith(QStringLiteral(" record(s). [Interrupted]")))
         << status().toStdString();
     EXPECT_EQ(w->status().background, 0xBF007Fu);  // blue with RGB(127, 0, 0) ORed in
-    ASSERT_NE(w->records(), nullptr);
-    EXPECT_GT(w->records()->recordCount(), 0);
-    EXPECT_LT(w->records()->recordCount(), 20000000);
+    ASSERT_NE(w->model()->recordset(), nullptr);
+    EXPECT_GT(w->model()->recordset()->recordCount(), 0);
+    EXPECT_LT(w->model()->recordset()->recordCount(), 20000000);
     EXPECT_EQ(w->history().count(), 1);
 }
 
@@ -316,20 +319,20 @@ TEST_F(FrmRecordsTest, CtrlLTogglesTheLockForTheNextQuery) {
     EXPECT_TRUE(w->readOnly());
     EXPECT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));
     EXPECT_FALSE(w->readOnly());
-    EXPECT_EQ(w->chkLock->toolTip(),
+    EXPECT_EQ(Control<QToolButton>(w, "chkLock")->toolTip(),
               QStringLiteral("Click to make records read-only on subsequent queries (Ctrl+L)"));
     // An editable result of a view, whose rows have no key: the warning shows.
     ASSERT_TRUE(run(QStringLiteral("SELECT name FROM items")));
-    EXPECT_FALSE(w->lblWarning->isHidden());
-    EXPECT_EQ(w->DataGrid->geometry().top(), 64);  // 960 twips
-    w->lblWarning->setFocus();
+    EXPECT_FALSE(Control<QLabel>(w, "lblWarning")->isHidden());
+    EXPECT_EQ(Control<QTableView>(w, "DataGrid")->geometry().top(), 64);  // 960 twips
+    Control<QLabel>(w, "lblWarning")->setFocus();
     scripted().answerMessage(1);
     QMetaObject::invokeMethod(w, "lblWarning_DblClick");
     EXPECT_EQ(scripted().last().helpContext, 1304);
     EXPECT_TRUE(
         scripted().last().text.startsWith(QStringLiteral("The recordset properties indicate")));
     w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false);
-    EXPECT_EQ(w->chkLock->toolTip(),
+    EXPECT_EQ(Control<QToolButton>(w, "chkLock")->toolTip(),
               QStringLiteral("Click to make records editable on subsequent queries (Ctrl+L)"));
 }
 
@@ -338,7 +341,7 @@ TEST_F(FrmRecordsTest, ReconnectKeepsTheHistory) {
     w->cmdReconnect_Click();
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  Re-connected."))) << status().toStdString();
     EXPECT_EQ(w->history().count(), 1);
-    EXPECT_TRUE(w->DataGrid->isHidden());
+    EXPECT_TRUE(Control<QTableView>(w, "DataGrid")->isHidden());
     EXPECT_TRUE(run(QStringLiteral("SELECT * FROM items")));
 }
 
@@ -368,12 +371,12 @@ TEST_F(FrmRecordsTest, RepeatedKeysAreNotUniqueRows) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(run(QString::fromLatin1(c.sql))) << c.sql;
-        EXPECT_EQ(w->records()->uniqueRows(), c.unique) << c.sql;
-        EXPECT_EQ(w->lblWarning->isHidden(), c.unique) << c.sql;
+        EXPECT_EQ(w->model()->recordset()->uniqueRows(), c.unique) << c.sql;
+        EXPECT_EQ(Control<QLabel>(w, "lblWarning")->isHidden(), c.unique) << c.sql;
     }
     // Written back by all its values, a self-join row mixing two records
     // (id 1 with the name of id 2) names no record and changes nothing.
-    db::Recordset* rs = w->records();
+    db::Recordset* rs = w->model()->recordset();
     rs->moveFirst();
     rs->moveNext();
     rs->fields().item(QStringLiteral("name")).setValue(QStringLiteral("changed"));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "records/RecordsetModel.h"
+#include "WindowControls.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -12,9 +13,9 @@
 // gives the reason.
 inline void ExpectRecordsReadOnly(const frmRecords& w, const QString& reason) {
     EXPECT_FALSE(w.model()->editable());
-    EXPECT_TRUE(w.lblWarning->isHidden());
-    EXPECT_FALSE(w.mnuBLOBLoad->isEnabled());
-    EXPECT_FALSE(w.mnuBLOBNull->isEnabled());
+    EXPECT_TRUE(Control<QLabel>(&w, "lblWarning")->isHidden());
+    EXPECT_FALSE(Control<QAction>(&w, "mnuBLOBLoad")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(&w, "mnuBLOBNull")->isEnabled());
     if (w.model()->rowCount() > 0 && w.model()->columnCount() > 0) {
         EXPECT_FALSE(w.model()->flags(w.model()->index(0, 0)) & Qt::ItemIsEditable);
     }
