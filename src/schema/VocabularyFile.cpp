@@ -80,6 +80,10 @@ bool SaveWordList(const QString& path, const WordList& list, bool append, QStrin
         text = decodeText(bytes);
     }
     JoinLines(text, list);
+    // A first word that begins with a byte-order mark keeps it only behind
+    // one, as reading takes the first one away.
+    if (text.startsWith(QChar(0xfeff)))
+        text.prepend(QChar(0xfeff));
     try {
         SaveFileAtomically(path, text.toUtf8());
     } catch (const AppError& e) {

@@ -138,6 +138,14 @@ TEST(VocabularyFile, SavingWritesCrLfAfterEveryWord) {
     WordList back;
     ASSERT_TRUE(LoadWordList(back, path));
     EXPECT_EQ(back, words);
+
+    // So does a first word that begins with a byte-order mark, which reading
+    // would take for the file's own.
+    const WordList marked{QString(QChar(0xfeff)) + QStringLiteral("first"), QStringLiteral("x")};
+    ASSERT_TRUE(SaveWordList(path, marked, false));
+    WordList markedBack;
+    ASSERT_TRUE(LoadWordList(markedBack, path));
+    EXPECT_EQ(markedBack, marked);
 }
 
 // Words added to a file of another encoding are written with its old words
