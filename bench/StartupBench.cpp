@@ -97,6 +97,11 @@ std::vector<std::string> childEnvironment(const std::string& display, const QStr
     env.push_back("XDG_CACHE_HOME=" + r + "/home/.cache");
     env.push_back("XDG_STATE_HOME=" + r + "/home/.local/state");
     env.push_back("XDG_RUNTIME_DIR=" + r + "/runtime");
+    // Where no session bus runs, none is named, as the program does for
+    // itself: a plain Qt program would launch one (dbus-launch) at every
+    // start, which costs it the launch and outlives it.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
     return env;
 }
 

@@ -5,7 +5,8 @@
 # <build>/fuzz/artifacts/ and fails the run.
 #
 #   scripts/fuzz.sh [seconds] [target...]   default: 60 seconds, every target
-#   targets: ConnectionString SettingsFile SqlFile TagText
+#   targets: ConnectionString SchemaFile SettingsFile SqlFile TagText
+#            VocabularyFile
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${DORVEX_SANITIZE_BUILD_DIR:-$top/build-sanitize}

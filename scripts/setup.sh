@@ -13,7 +13,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libxcb1-dev libxcb-damage0-dev
-  qtkeychain-qt6-dev gnome-keyring dbus libsecret-tools at-spi2-core
+  qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools at-spi2-core
   appstream desktop-file-utils lintian dpkg-dev fakeroot
 )
 

@@ -1,8 +1,10 @@
 #include "app/FirstRun.h"
 
+#include "app/AppError.h"
+#include "app/AtomicSave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool PrepareFirstRun(const AppPaths& paths) {
     if (paths.isPortable())
@@ -20,9 +22,13 @@ bool PrepareFirstRun(const AppPaths& paths) {
             return false;
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
-    QSaveFile ini(paths.legacySettingsFile());
-    if (!ini.open(QIODevice::WriteOnly))
+    // Whole or not at all: a line cut short would be imported as a connection.
+    try {
+        SaveFileAtomically(paths.legacySettingsFile(),
+                           QStringLiteral("Provider=SQLite;Data Source=%1\n").arg(target).toUtf8(),
+                           NewFileAccess::OwnerOnly);
+    } catch (const AppError&) {
         return false;
-    ini.write(QStringLiteral("Provider=SQLite;Data Source=%1\n").arg(target).toUtf8());
-    return ini.commit();
+    }
+    return true;
 }

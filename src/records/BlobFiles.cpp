@@ -6,11 +6,13 @@
 #include "db/Recordset.h"
 #include "db/SqlDialect.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
 #include <cstdint>
 
 namespace {
@@ -36,7 +38,16 @@ void preferHugePages(QByteArray& bytes) {
     ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+std::function<void()>& readHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetBlobFileReadHook(std::function<void()> hook) {
+    readHook() = std::move(hook);
+}
 
 QString BlobDefaultFileName(const QVariant& companion) {
     if (!companion.isValid() || companion.isNull())
@@ -76,46 +87,65 @@ BlobLimit BlobSizeLimit(db::Connection& cn) {
 }
 
 QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit) {
-    QFile file(path);
-    const qint64 size = QFileInfo(path).size();
-    const auto tooLarge = [&limit](qint64 bytes) {
-        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
-                          .arg(bytesText(bytes), limit.limitText.isEmpty() ? bytesText(limit.bytes)
-                                                                           : limit.limitText));
+    const auto failed = [&path](const char* what, int errorNumber) {
+        RaiseAppError(QStringLiteral("Cannot %1 '%2': %3")
+                          .arg(QLatin1String(what), path, qt_error_string(errorNumber)));
     };
+    // Not blocking: opening a pipe would wait for a program to write into it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        failed("open", errno);
+    const struct CloseFile {
+        int fd;
+        ~CloseFile() { ::close(fd); }
+    } closeFile{fd};
+    struct stat atOpen {};
+    if (::fstat(fd, &atOpen) != 0)
+        failed("open", errno);
+    if (S_ISDIR(atOpen.st_mode))
+        failed("open", EISDIR);
+    // A pipe or a device has no size to read to: it would be read without end.
+    if (!S_ISREG(atOpen.st_mode))
+        RaiseAppError(
+            QStringLiteral("Cannot open '%1': it is a pipe or a device, not a file.").arg(path));
+    const qint64 size = atOpen.st_size;
     if (size > limit.bytes)
-        tooLarge(size);
-    // Unbuffered: the bytes go from the system straight into the array.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        RaiseAppError(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()));
-    const auto readError = [&] {
-        RaiseAppError(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
+        RaiseAppError(QStringLiteral("The file is too large for the database: %1, above %2.")
+                          .arg(bytesText(size), limit.limitText.isEmpty() ? bytesText(limit.bytes)
+                                                                          : limit.limitText));
+    const auto changed = [&path] {
+        RaiseAppError(
+            QStringLiteral("Cannot read '%1': the file changed while it was read.").arg(path));
     };
+    // The bytes go from the system straight into the array.
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
     preferHugePages(bytes);
     qint64 done = 0;
+    const auto readSome = [&](char* into, qint64 wanted) {
+        if (readHook())
+            readHook()();
+        while (true) {
+            const ssize_t n = ::read(fd, into, static_cast<size_t>(wanted));
+            if (n >= 0)
+                return qint64(n);
+            if (errno != EINTR)
+                failed("read", errno);
+        }
+    };
     while (done < size) {
-        const qint64 n = file.read(bytes.data() + done, size - done);
-        if (n < 0)
-            readError();
+        const qint64 n = readSome(bytes.data() + done, size - done);
         if (n == 0)
-            break;  // the file shrank since it was measured
+            changed();  // cut short since it was opened
         done += n;
     }
-    bytes.truncate(static_cast<qsizetype>(done));
-    // The file grew since it was measured: the rest is read as it comes.
+    // Nothing after the size taken at the start, and the file as it was then:
+    // what was read is the whole file, not a mix of two.
     char probe[1];
-    const qint64 more = file.read(probe, sizeof probe);
-    if (more < 0)
-        readError();
-    if (more > 0) {
-        bytes.append(probe[0]);
-        bytes.append(file.readAll());
-        if (file.error() != QFileDevice::NoError)
-            readError();
-        if (bytes.size() > limit.bytes)
-            tooLarge(bytes.size());
-    }
+    struct stat atEnd {};
+    if (readSome(probe, sizeof probe) > 0 || ::fstat(fd, &atEnd) != 0 ||
+        atEnd.st_size != atOpen.st_size || atEnd.st_mtim.tv_sec != atOpen.st_mtim.tv_sec ||
+        atEnd.st_mtim.tv_nsec != atOpen.st_mtim.tv_nsec)
+        changed();
     return bytes;
 }
 

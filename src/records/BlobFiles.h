@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace db {
 class Connection;
 }
@@ -26,10 +28,17 @@ struct BlobLimit {
 BlobLimit BlobSizeLimit(db::Connection& cn);
 
 // Reads a file for a binary field, refusing before reading it a file larger
-// than limit. The bytes are read once, straight into the array the value and
-// its write-back then share. Raises AppError with a message naming the limit,
-// or with the file's error. An empty file is an empty array.
+// than limit, and what is not a file (a pipe or a device would be read
+// without end, a folder holds no value). The bytes are read once, straight
+// into the array the value and its write-back then share; a file that is cut,
+// grows or is written to while it is read is refused, never stored short.
+// Raises AppError with a message naming the limit, the change, or the file's
+// error. An empty file is an empty array.
 QByteArray LoadBlobFile(const QString& path, const BlobLimit& limit);
+
+// Called by LoadBlobFile before each read of the open file, so that a test can
+// change the file there as another program may; none when empty.
+void SetBlobFileReadHook(std::function<void()> hook);
 
 // Writes bytes to path through the program's atomic save: a failed write
 // leaves an existing file as it was. Raises AppError naming the file.

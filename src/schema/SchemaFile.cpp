@@ -1,12 +1,13 @@
 #include "schema/SchemaFile.h"
 
+#include "app/AppError.h"
+#include "app/AtomicSave.h"
 #include "app/TextUtils.h"
 #include "connections/ConnectionString.h"
 #include "schema/SchemaContent.h"
 #include "schema/SchemaModel.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -168,11 +169,12 @@ SchemaFileOutcome SaveSchemaXml(const QString& path, const SchemaDatabase& db,
         w.writeEndElement();
         w.writeEndDocument();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return {SchemaFileOutcome::Failed, QStringLiteral("Error saving schema to XML: ") + why};
+    try {
+        // It names the server, the database and the user: the user's alone.
+        SaveFileAtomically(path, bytes, NewFileAccess::OwnerOnly);
+    } catch (const AppError& e) {
+        return {SchemaFileOutcome::Failed,
+                QStringLiteral("Error saving schema to XML: ") + e.description()};
     }
     return {};
 }

@@ -37,9 +37,10 @@ struct SchemaFileOutcome {
     bool ok() const { return status == Done; }
 };
 
-// Writes the database node's tables and fields to path (through a temporary
-// file renamed over it). Names XML cannot hold are left out, a table with its
-// fields. identity: see SchemaFileIdentity; empty writes none.
+// Writes the database node's tables and fields to path through the program's
+// atomic save (a failure leaves the old file whole and says why); a new file
+// is readable by its owner only. Names XML cannot hold are left out, a table
+// with its fields. identity: see SchemaFileIdentity; empty writes none.
 SchemaFileOutcome SaveSchemaXml(const QString& path, const SchemaDatabase& db,
                                 const QString& identity = {});
 

@@ -1,10 +1,11 @@
 #include "schema/VocabularyFile.h"
 
+#include "app/AppError.h"
 #include "app/AppGlobals.h"
+#include "app/AtomicSave.h"
+#include "editor/SqlFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -36,15 +37,15 @@ void appendWords(WordList& list, QStringView text) {
     });
 }
 
-// The file's text: UTF-8 when it decodes as such, otherwise every byte as the
-// 8-bit character it stands for.
+// The file's text, read as the SQL window reads its files: UTF-16 or UTF-32
+// by their byte-order mark, else UTF-8 when it decodes as such, else every
+// byte as the 8-bit character it stands for. A UTF-8 byte-order mark is no
+// part of the first word.
 QString decodeText(const QByteArray& bytes) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
-                                                    QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (!decode.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    QString text = DecodeSqlFileBytes(bytes).text;
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text;
 }
 
 }  // namespace
@@ -60,25 +61,34 @@ bool LoadWordList(WordList& list, const QString& path) {
 }
 
 bool SaveWordList(const QString& path, const WordList& list, bool append, QString* error) {
-    QByteArray bytes;
+    QString text;
     if (append && QFile::exists(path)) {
+        // The old words are read as loading reads them and written again with
+        // the new ones, so the file never mixes two encodings.
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly)) {
             if (error)
                 *error = old.errorString();
             return false;
         }
-        bytes = old.readAll();
+        const QByteArray bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            if (error)
+                *error = old.errorString();
+            return false;
+        }
+        text = decodeText(bytes);
     }
-    QString text;
     JoinLines(text, list);
-    bytes += text.toUtf8();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // A first word that begins with a byte-order mark keeps it only behind
+    // one, as reading takes the first one away.
+    if (text.startsWith(QChar(0xfeff)))
+        text.prepend(QChar(0xfeff));
+    try {
+        SaveFileAtomically(path, text.toUtf8());
+    } catch (const AppError& e) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = e.description();
         return false;
     }
     return true;

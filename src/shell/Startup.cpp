@@ -12,6 +12,7 @@
 #include "schema/VocabularyFile.h"
 #include "shell/AfterFirstPaint.h"
 #include "shell/FontConfigAhead.h"
+#include "shell/SessionBus.h"
 #include "shell/frmMDI.h"
 #include "tags/TagStore.h"
 #include "tags/ui/TagClipboard.h"
@@ -73,6 +74,8 @@ void NameProgram() {
 }
 
 int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow) {
+    // Before the font thread starts and before Qt asks for the bus.
+    KeepSessionBusFromAutolaunching();
     FontConfigAhead fonts;
     QApplication app(argc, argv);
     fonts.applicationCreated();

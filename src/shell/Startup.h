@@ -29,4 +29,5 @@ bool OpenStartupFiles(frmMDI& frame, const QStringList& sqlFiles);
 void NameProgram();
 
 // Creates the application, runs Main and the event loop until the frame closes.
+// A start where no session bus runs launches none (SessionBus.h).
 int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow = {});

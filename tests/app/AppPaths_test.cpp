@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/FirstRun.h"
@@ -161,4 +162,30 @@ TEST(FirstRun, NothingForAPortableProgramOrWithoutAShippedSample) {
     ASSERT_TRUE(installed.createFolders());
     EXPECT_FALSE(PrepareFirstRun(installed));
     EXPECT_FALSE(QFileInfo::exists(installed.legacySettingsFile()));
+}
+
+// The disk fills up while Dorvex.ini is written: no Dorvex.ini cut short is
+// left for the Connect dialog to import, and the next start writes it whole.
+TEST(FirstRun, AFullDiskLeavesNoDorvexIniCutShort) {
+    const AppPaths p = AppPaths::forProgram(makeProgramTree(true),
+                                            homeOnly(testFolder() + QStringLiteral("/home")));
+    {
+        QFile f(testFolder() + QStringLiteral("/prefix/share/dorvex/DorvexSample.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("sample");
+    }
+    ASSERT_TRUE(p.createFolders());
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(PrepareFirstRun(p));
+    }
+    EXPECT_FALSE(QFileInfo::exists(p.legacySettingsFile()));
+    EXPECT_EQ(QDir(p.configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    ASSERT_TRUE(PrepareFirstRun(p));
+    QFile ini(p.legacySettingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(ini.readAll()),
+              QStringLiteral("Provider=SQLite;Data Source=") + p.sampleDatabase() + "\n");
 }

@@ -1,18 +1,17 @@
 #include "app/AtomicSave.h"
 
+#include "FileSizeLimit.h"
 #include "RaisedMessage.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <csignal>
 
 namespace {
 
@@ -51,29 +50,6 @@ public:
 
 private:
     mode_t mSaved;
-};
-
-// Lets no regular file of this process grow beyond limit bytes while it lives;
-// a write past the limit then fails as on a disk too small for the file.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &mSaved);
-        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit low = mSaved;
-        low.rlim_cur = limit;
-        mActive = ::setrlimit(RLIMIT_FSIZE, &low) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mSavedHandler);
-    }
-    bool active() const { return mActive; }
-
-private:
-    rlimit mSaved{};
-    void (*mSavedHandler)(int) = nullptr;
-    bool mActive = false;
 };
 
 TEST(AtomicSave, NewFilesTakeTheAccessAskedFor) {

@@ -1,14 +1,22 @@
 #include "records/BlobFiles.h"
 
+#include "RaisedMessage.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/Connection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <cerrno>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -16,6 +24,13 @@ QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// Sets the read hook for one test and takes it away again.
+class ReadHookGuard {
+public:
+    explicit ReadHookGuard(std::function<void()> hook) { SetBlobFileReadHook(std::move(hook)); }
+    ~ReadHookGuard() { SetBlobFileReadHook({}); }
+};
 
 }  // namespace
 
@@ -123,4 +138,69 @@ TEST(BlobFilesTest, SqliteTakesAThousandMillionBytes) {
     const BlobLimit limit = BlobSizeLimit(cn);
     EXPECT_EQ(limit.bytes, 1000000000);
     EXPECT_TRUE(limit.limitText.contains(QStringLiteral("1,000,000,000")));
+}
+
+// Another program changes the file once its size was taken: cuts it short,
+// adds to it, or writes other bytes over it. What was read is not the file,
+// so nothing is loaded and the message says so.
+TEST(BlobFilesTest, AFileThatChangesWhileItIsReadIsRefused) {
+    const QString path = testFolder() + QStringLiteral("/changing.bin");
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray original(1 << 20, 'o');
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"cut to 1,000 bytes", [&] { ASSERT_EQ(::truncate(name.constData(), 1000), 0); }},
+        {"grown by 1,000 bytes",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(1000, 'g'));
+         }},
+        {"other bytes of the same size, written a second later",
+         [&] {
+             struct stat st {};
+             ASSERT_EQ(::stat(name.constData(), &st), 0);
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(original.size(), 'n'));
+             f.close();
+             const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+         }},
+    };
+    const BlobLimit limit{qint64(4) << 20, QStringLiteral("the limit")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTestFile(path, original);
+        bool changed = false;
+        ReadHookGuard hook([&] {
+            if (!std::exchange(changed, true))
+                c.change();
+        });
+        EXPECT_EQ(
+            raisedMessage([&] { LoadBlobFile(path, limit); }),
+            QStringLiteral("Cannot read '%1': the file changed while it was read.").arg(path));
+        EXPECT_TRUE(changed);
+    }
+    // Left alone, the same file loads.
+    writeTestFile(path, original);
+    EXPECT_EQ(LoadBlobFile(path, limit), original);
+}
+
+// A pipe or a device would be read without end (or wait for a writer), and a
+// folder holds no value: each is refused before anything is read.
+TEST(BlobFilesTest, OnlyAFileLoads) {
+    const QString fifo = testFolder() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const BlobLimit limit{1 << 20, QStringLiteral("the limit")};
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+        EXPECT_EQ(
+            raisedMessage([&] { LoadBlobFile(path, limit); }),
+            QStringLiteral("Cannot open '%1': it is a pipe or a device, not a file.").arg(path));
+    }
+    EXPECT_EQ(raisedMessage([&] { LoadBlobFile(testFolder(), limit); }),
+              QStringLiteral("Cannot open '%1': %2").arg(testFolder(), qt_error_string(EISDIR)));
 }

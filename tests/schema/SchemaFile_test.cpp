@@ -1,14 +1,18 @@
 // The schema file: its name, writing and reading.
 #include "schema/SchemaFile.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "db/SqlDialect.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -263,4 +267,37 @@ TEST_F(SchemaFile, AFailedSaveLeavesWhatStoodThere) {
     EXPECT_TRUE(o.message.startsWith(QLatin1String("Error saving schema to XML: ")));
     EXPECT_TRUE(QFileInfo(path() + QStringLiteral("/inside")).isDir());
     EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files), QStringList());
+}
+
+// The disk fills up while a schema file is saved over an older one: the old
+// file stays whole, no temporary file stays, and the message says why.
+TEST_F(SchemaFile, AFullDiskKeepsTheOldFileAndSaysWhy) {
+    SchemaContent c;
+    for (int i = 0; i < 200; ++i)
+        c.addField(*c.addTable({}, QStringLiteral("table%1").arg(i)), QStringLiteral("id"));
+    model.setContent(QStringLiteral("d1"), std::move(c));
+    const QByteArray old = "<Database><Table name=\"old\"/></Database>\n";
+    writeBytes(path(), old);
+    SchemaFileOutcome o;
+    {
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        o = SaveSchemaXml(path(), *model.findDatabase(QStringLiteral("d1")));
+    }
+    EXPECT_EQ(o.status, SchemaFileOutcome::Failed);
+    EXPECT_EQ(o.message, QStringLiteral("Error saving schema to XML: ") + qt_error_string(EFBIG));
+    EXPECT_EQ(readBytes(path()), old);
+    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("db.schema.xml")});
+}
+
+// A schema file names the server, port, database and user it was read from:
+// a new one is the user's alone, like the settings file.
+TEST_F(SchemaFile, ANewFileIsTheUsersAlone) {
+    ASSERT_TRUE(SaveSchemaXml(path(), *model.findDatabase(QStringLiteral("d1")),
+                              QStringLiteral("Server=db.example;Port=5432;User ID=u"))
+                    .ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
 }

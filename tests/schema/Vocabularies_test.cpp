@@ -1,5 +1,6 @@
 // The word lists and the vocabulary file.
 #include "schema/Vocabularies.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "schema/VocabularyFile.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -85,6 +88,18 @@ TEST(VocabularyFile, LinesBecomeWords) {
          {QString::fromLatin1("gr\xf6\xdf"
                               "e")}},
         {"duplicates stay", "x\r\nx\r\n", {"x", "x"}},
+        {"a UTF-8 byte-order mark is no part of the first word",
+         "\xef\xbb\xbf"
+         "alpha\r\nbeta\r\n",
+         {"alpha", "beta"}},
+        {"UTF-16 LE by its byte-order mark",
+         QByteArray("\xff\xfe"
+                    "a\0\xe4\0\r\0\n\0b\0",
+                    12),
+         {QString::fromUtf8("a\xc3\xa4"), "b"}},
+        {"UTF-16 BE by its byte-order mark",
+         QByteArray("\xfe\xff\0a\0\xe4\0\r\0\n\0b", 12),
+         {QString::fromUtf8("a\xc3\xa4"), "b"}},
     };
     const QString path = testFolder() + QStringLiteral("/words.txt");
     for (const Case& c : cases) {
@@ -123,6 +138,39 @@ TEST(VocabularyFile, SavingWritesCrLfAfterEveryWord) {
     WordList back;
     ASSERT_TRUE(LoadWordList(back, path));
     EXPECT_EQ(back, words);
+
+    // So does a first word that begins with a byte-order mark, which reading
+    // would take for the file's own.
+    const WordList marked{QString(QChar(0xfeff)) + QStringLiteral("first"), QStringLiteral("x")};
+    ASSERT_TRUE(SaveWordList(path, marked, false));
+    WordList markedBack;
+    ASSERT_TRUE(LoadWordList(markedBack, path));
+    EXPECT_EQ(markedBack, marked);
+}
+
+// Words added to a file of another encoding are written with its old words
+// in the one encoding of the file, so all of them read back.
+TEST(VocabularyFile, AddingToAFileOfAnotherEncodingKeepsEveryWord) {
+    const QString path = testFolder() + QStringLiteral("/words.txt");
+    const QByteArray files[] = {
+        QByteArray("\xff\xfe"
+                   "a\0\xe4\0\r\0\n\0",
+                   10),
+        QByteArray("a\xe4\r\n"),
+        QByteArray("\xef\xbb\xbf"
+                   "a\xc3\xa4\r\n"),
+    };
+    const QString old = QString::fromUtf8("a\xc3\xa4");
+    const QString added = QString::fromUtf8(
+        "gr\xc3\xb6\xc3\x9f"
+        "e");
+    for (const QByteArray& bytes : files) {
+        writeBytes(path, bytes);
+        ASSERT_TRUE(SaveWordList(path, {added}, true));
+        WordList back;
+        ASSERT_TRUE(LoadWordList(back, path));
+        EXPECT_EQ(back, (QStringList{old, added})) << bytes.toHex().constData();
+    }
 }
 
 TEST(VocabularyFile, AFailedSaveReportsWhyAndLeavesWhatStoodThere) {
@@ -190,4 +238,22 @@ TEST(VocabularyText, AWriteFailureKeepsTheEditedWords) {
     EXPECT_GT(message.size(), QStringLiteral("Error saving vocabulary: ").size());
     EXPECT_EQ(vocabularies().global(), QStringList{QStringLiteral("kept")});
     setAppFolder(testFolder());
+}
+
+// The disk fills up while the edited words are written (the file may grow no
+// more than a few bytes): the old file keeps its words, no temporary file
+// stays, and the message says why.
+TEST(VocabularyText, AFullDiskKeepsTheOldFileAndSaysWhy) {
+    const QByteArray old("alpha\r\nbeta\r\ngamma\r\n");
+    writeBytes(globals().vocabFile, old);
+    QString message;
+    {
+        FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        message = ConfirmVocabularyText(QStringLiteral("alpha\nbeta\ngamma\ndelta\n"));
+    }
+    EXPECT_EQ(message, QStringLiteral("Error saving vocabulary: ") + qt_error_string(EFBIG));
+    EXPECT_EQ(readBytes(globals().vocabFile), old);
+    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(globals().vocabFile).fileName()});
 }

@@ -1,11 +1,19 @@
 #include "shell/Startup.h"
 #include "TestSupport.h"
+#include "XvfbServer.h"
+#include "shell/SessionBus.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 #include <chrono>
 
@@ -22,7 +30,8 @@ struct FirstPaintRun {
 // Runs the program's start-up to the first paint of its frame (the start-up
 // executable, the program's own start-up code with a probe on the frame that
 // ends it once painted) on the offscreen platform, with the given variables.
-FirstPaintRun runToFirstPaint(const QProcessEnvironment& extra = {}) {
+FirstPaintRun runToFirstPaint(const QProcessEnvironment& extra = {},
+                              const QStringList& removed = {}) {
     FirstPaintRun run;
     const QString exe = QStringLiteral(DORVEX_BIN_DIR "/dorvex_startup_frame");
     if (!QFileInfo::exists(exe)) {
@@ -33,6 +42,8 @@ FirstPaintRun runToFirstPaint(const QProcessEnvironment& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(extra);
+    for (const QString& name : removed)
+        env.remove(name);
     program.setProcessEnvironment(env);
     program.start(exe, {});
     if (!program.waitForStarted(10000))
@@ -81,9 +92,8 @@ TEST(Startup, FramePaintsWithoutClientLibrariesDriverModulesOrImagePlugins) {
     const FirstPaintRun run = runToFirstPaint(traced);
     ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
     ASSERT_TRUE(run.err.contains(QLatin1String("libQt6Widgets"))) << "no linker trace";
-    for (const char* library :
-         {"libsqlite3", "libpq.so", "libodbc", "libltdl", "libqt6keychain", "libdorvex_",
-          "/imageformats/"})
+    for (const char* library : {"libsqlite3", "libpq.so", "libodbc", "libltdl", "libqt6keychain",
+                                "libdorvex_", "/imageformats/"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
 }
 
@@ -152,5 +162,112 @@ TEST(Startup, FramePaintsWithEachModulePreloaded) {
         EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QLatin1String("symbol lookup error")))
             << name << ": " << run.err.toStdString();
+    }
+}
+
+namespace {
+
+// A socket at path, as a session's bus has, open while the object lives.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QByteArray& path) : mFd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        mBound =
+            mFd >= 0 && ::bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~ListeningSocket() {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    bool bound() const { return mBound; }
+
+private:
+    int mFd;
+    bool mBound = false;
+};
+
+// The processes whose environment holds marker (NAME=value), but this one.
+QList<qint64> processesMarkedWith(const QByteArray& marker) {
+    QList<qint64> found;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& name : pids) {
+        bool ok = false;
+        const qint64 pid = name.toLongLong(&ok);
+        if (!ok || pid == ::getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(marker))
+            found << pid;
+    }
+    return found;
+}
+
+QString commandOf(qint64 pid) {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return cmdline.open(QIODevice::ReadOnly)
+               ? QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' ')).trimmed()
+               : QString();
+}
+
+}  // namespace
+
+// A named bus, or the user's bus of the session, is kept; with neither, the
+// address names none, so nothing launches one.
+TEST(SessionBus, OnlyAStartWithoutABusIsGivenAnAddressOfNone) {
+    const QByteArray withBus = QFile::encodeName(testFolder() + QStringLiteral("/run"));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(withBus)));
+    ListeningSocket bus(withBus + "/bus");
+    ASSERT_TRUE(bus.bound());
+    const QByteArray withoutBus = QFile::encodeName(testFolder());
+    struct Case {
+        QByteArray address;
+        QByteArray runtimeFolder;
+        QByteArray set;
+    };
+    const Case cases[] = {
+        {"unix:path=/run/user/1000/bus", withoutBus, ""},
+        {"unix:path=/run/user/1000/bus", "", ""},
+        {"", withBus, ""},
+        {"", withoutBus, "disabled:"},
+        {"", "", "disabled:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString() + " | " + c.runtimeFolder.toStdString());
+        EXPECT_EQ(SessionBusAddressToSet(c.address, c.runtimeFolder), c.set);
+    }
+}
+
+// Started on an X display where no session bus runs, the program asks Qt for
+// its accessibility bridge and its menu bar, which ask libdbus for the bus;
+// once the program has ended, no bus it launched (dbus-launch --autolaunch
+// and its dbus-daemon, known by a variable only this run has) is left.
+TEST(Startup, AStartWithoutASessionBusLeavesNoBusBehind) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/dbus-launch")))
+        GTEST_SKIP() << "no dbus-launch (dbus-x11): nothing can launch a bus here";
+    XvfbServer display;
+    std::string why;
+    ASSERT_TRUE(display.start(640, 480, &why)) << why;
+    const QByteArray marker =
+        "DORVEX_BUS_PROBE=" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.display()));
+    // A folder of the session that holds no bus.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testFolder());
+    env.insert(QString::fromLatin1(marker.left(marker.indexOf('='))),
+               QString::fromLatin1(marker.mid(marker.indexOf('=') + 1)));
+    const FirstPaintRun run = runToFirstPaint(env, {QStringLiteral("DBUS_SESSION_BUS_ADDRESS")});
+    ASSERT_TRUE(run.ended) << "the program did not end after its first paint";
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("FIRST_PAINT_US "))) << run.out.toStdString();
+
+    const QList<qint64> left = processesMarkedWith(marker);
+    for (qint64 pid : left) {
+        ADD_FAILURE() << "left running: " << pid << " " << commandOf(pid).toStdString();
+        ::kill(pid_t(pid), SIGKILL);  // what this run left is this test's to end
     }
 }

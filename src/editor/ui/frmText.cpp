@@ -5,6 +5,7 @@
 
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
+#include "app/AtomicSave.h"
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
 #include "app/ui/Help.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -325,11 +325,7 @@ void frmText::cmdSave_Click() {
             return;
         if (mUsesView) {
             // The text exactly as it is shown, without a copy.
-            const QByteArray& bytes = mView->text();
-            QFile file(mDialog.fileName);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                file.write(bytes) != bytes.size() || !file.flush())
-                RaiseAppError(file.errorString());
+            SaveFileAtomically(mDialog.fileName, mView->text());
             return;
         }
         mEncoding = WriteSqlFile(mDialog.fileName, text(), mEncoding);

@@ -1,5 +1,6 @@
 #include "editor/ui/frmText.h"
 
+#include "FileSizeLimit.h"
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -591,6 +593,26 @@ TEST_F(TextWindow, TheViewSavesAndCopiesTheTextExactly) {
     pressKey(view(w.get()), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(mInserted.size(), 1);
     EXPECT_EQ(mInserted[0], QString::fromUtf8(text));
+}
+
+// Converted records saved over an older file on a disk that fills up: the
+// old file stays whole and the message says why.
+TEST_F(TextWindow, TheViewSavedOnAFullDiskLeavesTheOldFileWhole) {
+    const QString path = inFolder(QStringLiteral("view.csv"));
+    putBytes(path, "the old records\r\n");
+    auto w = openUtf8(numberedLines(3000));
+    scripted().answerFile(path);
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        pressKey(view(w.get()), Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("the old records\r\n"));
+    EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("view.csv")});
+    const auto messages = scripted().prompts(ScriptedPrompter::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, qt_error_string(EFBIG));
 }
 
 TEST_F(TextWindow, TheViewSelectsWithTheKeysAndCopiesTheSelection) {
