@@ -11,7 +11,8 @@
 
 namespace {
 
-// A drop-down named for what it is, its current choice as its value.
+// A drop-down named for what it is (or, unnamed, after its current choice, as
+// Qt names it), its current choice as its value.
 class AccessibleNamedComboBox : public QAccessibleWidget {
 public:
     explicit AccessibleNamedComboBox(QComboBox* combo)
@@ -252,10 +253,10 @@ private:
 };
 
 QAccessibleInterface* widgetsFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String("QComboBox")) {
-        auto* combo = static_cast<QComboBox*>(object);
-        return combo->accessibleName().isEmpty() ? nullptr : new AccessibleNamedComboBox(combo);
-    }
+    // Every drop-down: its interface is made at its first event, often before
+    // it is named.
+    if (key == QLatin1String("QComboBox"))
+        return new AccessibleNamedComboBox(static_cast<QComboBox*>(object));
     if (key == QLatin1String("QPlainTextEdit"))
         return new AccessiblePlainTextEdit(static_cast<QPlainTextEdit*>(object));
     if (key == QLatin1String("MessageDialog"))

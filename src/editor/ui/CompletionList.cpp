@@ -1,6 +1,7 @@
 #include "editor/ui/CompletionList.h"
 
 #include "app/Twips.h"
+#include "app/ui/ScreenReader.h"
 #include "editor/CompletionModel.h"
 #include "editor/ui/AccessibleCompletionList.h"
 
@@ -56,16 +57,16 @@ void CompletionList::currentChanged(const QModelIndex& current, const QModelInde
 
 void CompletionList::tellCurrentChoice() {
     const QModelIndex current = currentIndex();
-    if (!QAccessible::isActive() || !current.isValid())
+    if (!ScreenReaderListens() || !current.isValid())
         return;
     if (hasFocus()) {
         QAccessibleEvent focus(this, QAccessible::Focus);
         focus.setChild(current.row());
-        QAccessible::updateAccessibility(&focus);
+        TellScreenReader(focus);
     }
     QAccessibleEvent selection(this, QAccessible::Selection);
     selection.setChild(current.row());
-    QAccessible::updateAccessibility(&selection);
+    TellScreenReader(selection);
 }
 
 void CompletionList::hideChoices() {

@@ -1,5 +1,6 @@
 #include "editor/ui/TextWindowView.h"
 
+#include "app/ui/ScreenReader.h"
 #include "editor/ui/AccessibleTextWindowView.h"
 
 #include <QAccessible>
@@ -65,7 +66,8 @@ TextWindowView::TextWindowView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TextWindowView::setText(const QByteArray& utf8) {
-    const QByteArray old = mLines.text();  // shared, not copied
+    const QByteArray old = mLines.text();    // shared, not copied
+    const bool read = mCharIndex.isBuilt();  // a reader asked for offsets in the old text
     mCharIndex.clear();
     mLines.setText(utf8);
     mAnchor = mCaret = Pos();
@@ -73,7 +75,8 @@ void TextWindowView::setText(const QByteArray& utf8) {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
-    tellTextChanged(old);
+    if (ScreenReaderListens() || read)
+        tellTextChanged(old);
 }
 
 void TextWindowView::setWordWrap(bool wrap) {
@@ -117,7 +120,11 @@ qint64 TextWindowView::byteOfChar(qint64 offset) const {
     const qint64 length = index.lineLength(line);
     if (within > length)  // in the line end, a byte a character
         return mLines.lineEnd(line) + (within - length);
-    if (length == mLines.lineEnd(line) - mLines.lineStart(line))  // ASCII
+    // Up to the first byte that is not ASCII, a character is a byte.
+    const QByteArrayView bytes = mLines.line(line);
+    const auto ascii = std::find_if(bytes.begin(), bytes.begin() + std::min(within, bytes.size()),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (ascii - bytes.begin() == within)
         return mLines.lineStart(line) + within;
     return mLines.lineStart(line) + lineText(line).left(within).toUtf8().size();
 }
@@ -322,8 +329,9 @@ void TextWindowView::select(Pos anchor, Pos caret) {
 }
 
 void TextWindowView::tellCaretAndSelection(Pos oldAnchor, Pos oldCaret) {
-    // Offsets need the character index: built only when a reader listens.
-    if (!QAccessible::isActive())
+    // Offsets need the character index: told only when a reader listens or
+    // has asked for offsets already (and so built it).
+    if (!ScreenReaderListens() && !mCharIndex.isBuilt())
         return;
     const auto range = [](Pos a, Pos b) { return std::pair(std::min(a, b), std::max(a, b)); };
     const auto before = range(oldAnchor, oldCaret);
@@ -334,29 +342,27 @@ void TextWindowView::tellCaretAndSelection(Pos oldAnchor, Pos oldCaret) {
         QAccessibleTextSelectionEvent event(this, static_cast<int>(charOffset(now.first)),
                                             static_cast<int>(charOffset(now.second)));
         event.setCursorPosition(static_cast<int>(charOffset(mCaret)));
-        QAccessible::updateAccessibility(&event);
+        TellScreenReader(event);
     }
     if (mCaret != oldCaret) {
         QAccessibleTextCursorEvent event(this, static_cast<int>(charOffset(mCaret)));
-        QAccessible::updateAccessibility(&event);
+        TellScreenReader(event);
     }
 }
 
 void TextWindowView::tellTextChanged(const QByteArray& oldText) {
-    if (!QAccessible::isActive())
-        return;
     const QByteArray& text = mLines.text();
     if (oldText.size() <= kToldTextBytes && text.size() <= kToldTextBytes) {
         mDecoded += oldText.size() + text.size();
         QAccessibleTextUpdateEvent event(this, 0, QString::fromUtf8(oldText),
                                          QString::fromUtf8(text));
-        QAccessible::updateAccessibility(&event);
+        TellScreenReader(event);
     } else {
         QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
-        QAccessible::updateAccessibility(&event);
+        TellScreenReader(event);
     }
     QAccessibleTextCursorEvent caret(this, 0);
-    QAccessible::updateAccessibility(&caret);
+    TellScreenReader(caret);
 }
 
 void TextWindowView::selectAll() {
