@@ -5,13 +5,20 @@
 // the AT-SPI bridge exports.
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "app/Prompter.h"
+#include "app/ui/MessageDialog.h"
 #include "app/ui/ProgramStyle.h"
 #include "connections/ui/dlgConnect.h"
-#include "editor/ui/frmMain.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmMain.h"
+#include "editor/ui/frmText.h"
+#include "query/FanOutRun.h"
+#include "query/QuerySession.h"
 #include "query/ui/dlgAsync.h"
+#include "query/ui/frmFanOut.h"
 #include "query/ui/frmRecords.h"
+#include "records/ui/frmBlobView.h"
 #include "shell/frmMDI.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +49,13 @@ struct Node {
 
 // Walks the accessible tree under iface; nameless lists the visible controls
 // without a name, wrongDescription those whose description is not their tooltip.
+// A text a reader is given to read offers the text interface; the walk
+// writes down those that do not.
+std::vector<Node>& textless() {
+    static std::vector<Node> nodes;
+    return nodes;
+}
+
 void walk(QAccessibleInterface* iface, const QString& path, std::vector<Node>& nameless,
           std::vector<Node>& wrongDescription, int& controls, int depth = 0) {
     if (!iface || !iface->isValid() || depth > 40)
@@ -51,6 +65,8 @@ void walk(QAccessibleInterface* iface, const QString& path, std::vector<Node>& n
     const QString name = iface->text(QAccessible::Name);
     const QString here = path + QStringLiteral(" / ") +
                          (name.isEmpty() ? QStringLiteral("<%1>").arg(int(iface->role())) : name);
+    if (iface->role() == QAccessible::EditableText && !iface->textInterface())
+        textless().push_back({here, iface->role()});
     if (isControl(iface->role())) {
         ++controls;
         if (name.trimmed().isEmpty())
@@ -73,6 +89,7 @@ void expectEveryControlNamed(QWidget* window, int atLeast) {
     std::vector<Node> nameless;
     std::vector<Node> wrongDescription;
     int controls = 0;
+    textless().clear();
     walk(QAccessible::queryAccessibleInterface(window), window->windowTitle(), nameless,
          wrongDescription, controls);
     EXPECT_GE(controls, atLeast) << "the tree holds fewer controls than the window";
@@ -80,6 +97,8 @@ void expectEveryControlNamed(QWidget* window, int atLeast) {
         ADD_FAILURE() << "nameless control (role " << int(n.role) << "): " << n.path.toStdString();
     for (const Node& n : wrongDescription)
         ADD_FAILURE() << "description is not the tooltip: " << n.path.toStdString();
+    for (const Node& n : textless())
+        ADD_FAILURE() << "a text without the text interface: " << n.path.toStdString();
 }
 
 // The program's style, which names what Qt leaves nameless.
@@ -125,4 +144,27 @@ TEST_F(AccessibleTree, ConnectDialog) {
     dlgConnect d;
     d.show();
     expectEveryControlNamed(&d, 15);
+}
+
+TEST_F(AccessibleTree, TextWindowOutcomeWindowBlobViewerAndMessageBox) {
+    frmText text;
+    text.prepareUtf8(0, "a,b\r\n1,2\r\n", QString(), 9600, 6300, false);
+    text.show();
+    expectEveryControlNamed(&text, 3);
+    text.prepare(0, QStringLiteral("plain"), QString(), 9600, 6300, true, false);
+    expectEveryControlNamed(&text, 3);
+
+    FanOutRun run({{nullptr, QStringLiteral("Lite1")}, {nullptr, QStringLiteral("Lite2")}});
+    frmFanOut outcome(&run, {});
+    outcome.show();
+    expectEveryControlNamed(&outcome, 4);
+
+    frmBlobView hex(QStringLiteral("Photo"), QByteArray("\x00\x01\x02binary", 9));
+    hex.show();
+    expectEveryControlNamed(&hex, 1);
+
+    MessageDialog box(QStringLiteral("Delete the row?"), MsgStyle::YesNo, QStringLiteral("Dorvex"),
+                      {}, 0);
+    box.show();
+    expectEveryControlNamed(&box, 2);
 }

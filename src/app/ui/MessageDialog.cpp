@@ -1,6 +1,7 @@
 #include "app/ui/MessageDialog.h"
 
 #include "app/Prompter.h"
+#include "app/ui/AccessibleWidgets.h"
 #include "app/ui/Help.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,12 @@ QStyle::StandardPixmap iconOf(int style) {
 MessageDialog::MessageDialog(const QString& prompt, int style, const QString& title,
                              const QString& helpFile, int helpContext, QWidget* parent)
     : QDialog(parent), mHelpFile(helpFile), mHelpContext(helpContext) {
+    InstallAccessibleWidgets();  // the box reads as an alert
     setObjectName(QStringLiteral("MessageBox"));
     setWindowTitle(title);
-    setAccessibleName(title);
+    // A reader says the box's name and description: its title and its text.
+    setAccessibleName(title.isEmpty() ? prompt : title);
+    setAccessibleDescription(prompt);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* top = new QHBoxLayout;
@@ -57,7 +61,7 @@ MessageDialog::MessageDialog(const QString& prompt, int style, const QString& ti
     }
     mPrompt = new QLabel(prompt, this);
     mPrompt->setObjectName(QStringLiteral("lblPrompt"));
-    mPrompt->setAccessibleName(tr("Message"));
+    // Unnamed, the label reads as its text.
     mPrompt->setTextFormat(Qt::PlainText);
     mPrompt->setWordWrap(true);
     mPrompt->setTextInteractionFlags(Qt::TextSelectableByMouse);

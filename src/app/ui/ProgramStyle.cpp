@@ -1,6 +1,7 @@
 #include "app/ui/ProgramStyle.h"
 
 #include "app/Twips.h"
+#include "app/ui/AccessibleWidgets.h"
 #include "app/ui/PaintedIcons.h"
 
 #include <QApplication>
@@ -67,4 +68,5 @@ void InstallProgramStyle() {
     UseScreenTwips();
     QApplication::setStyle(new ProgramStyle);
     QApplication::setWindowIcon(ProgramWindowIcon());
+    InstallAccessibleWidgets();
 }

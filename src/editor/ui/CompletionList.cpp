@@ -1,8 +1,11 @@
 #include "editor/ui/CompletionList.h"
 
 #include "app/Twips.h"
+#include "app/ui/ScreenReader.h"
 #include "editor/CompletionModel.h"
+#include "editor/ui/AccessibleCompletionList.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +20,7 @@ constexpr int kListWidthTwips = 2415;
 
 CompletionList::CompletionList(QWidget* parent, QWidget* editor)
     : QAbstractItemView(parent), mModel(new CompletionModel(this)), mEditor(editor) {
+    InstallCompletionListAccessibility();
     setObjectName(QStringLiteral("lstOptions"));
     setAccessibleName(QStringLiteral("Completion list"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,6 +47,26 @@ void CompletionList::popUp(const QRect& caret, const QRect& editor) {
     show();
     setFocus(Qt::PopupFocusReason);
     scrollTo(currentIndex());
+    tellCurrentChoice();
+}
+
+void CompletionList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    tellCurrentChoice();
+}
+
+void CompletionList::tellCurrentChoice() {
+    const QModelIndex current = currentIndex();
+    if (!ScreenReaderListens() || !current.isValid())
+        return;
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row());
+        TellScreenReader(focus);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(current.row());
+    TellScreenReader(selection);
 }
 
 void CompletionList::hideChoices() {

@@ -60,8 +60,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Tells a screen reader the current choice: selected, and focused when
+    // the list has the focus.
+    void tellCurrentChoice();
     int rowHeight() const;
     int visibleRows() const;
     int firstVisibleRow() const;

@@ -1,5 +1,9 @@
 #include "editor/ui/TextWindowView.h"
 
+#include "app/ui/ScreenReader.h"
+#include "editor/ui/AccessibleTextWindowView.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -12,6 +16,9 @@
 namespace {
 
 constexpr int kMargin = 4;
+// A new text is told to a screen reader with both texts only up to this size;
+// a larger one is told as new content, read by offsets.
+constexpr qint64 kToldTextBytes = 1 << 20;
 
 // The line as drawn: tabs as spaces up to the next stop of 8 columns.
 QString expandTabs(const QString& s) {
@@ -51,6 +58,7 @@ qint64 indexAtColumn(const QString& s, qint64 col) {
 }  // namespace
 
 TextWindowView::TextWindowView(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallTextWindowAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -58,12 +66,17 @@ TextWindowView::TextWindowView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TextWindowView::setText(const QByteArray& utf8) {
+    const QByteArray old = mLines.text();    // shared, not copied
+    const bool read = mCharIndex.isBuilt();  // a reader asked for offsets in the old text
+    mCharIndex.clear();
     mLines.setText(utf8);
     mAnchor = mCaret = Pos();
     rebuildRows();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
+    if (ScreenReaderListens() || read)
+        tellTextChanged(old);
 }
 
 void TextWindowView::setWordWrap(bool wrap) {
@@ -78,7 +91,67 @@ void TextWindowView::setWordWrap(bool wrap) {
 
 QString TextWindowView::lineText(qint64 line) const {
     const QByteArrayView b = mLines.line(line);
+    mDecoded += b.size();
     return QString::fromUtf8(b.data(), b.size());
+}
+
+const TextWindowCharIndex& TextWindowView::charIndex() const {
+    if (!mCharIndex.isBuilt())
+        mCharIndex.build(mLines);
+    return mCharIndex;
+}
+
+qint64 TextWindowView::charOffset(Pos p) const {
+    return charIndex().lineStart(p.line) + p.col;
+}
+
+TextWindowView::Pos TextWindowView::posOfChar(qint64 offset) const {
+    const TextWindowCharIndex& index = charIndex();
+    offset = std::clamp<qint64>(offset, 0, index.total());
+    const qint64 line = index.lineAt(offset);
+    return {line, std::min(offset - index.lineStart(line), index.lineLength(line))};
+}
+
+qint64 TextWindowView::byteOfChar(qint64 offset) const {
+    const TextWindowCharIndex& index = charIndex();
+    offset = std::clamp<qint64>(offset, 0, index.total());
+    const qint64 line = index.lineAt(offset);
+    const qint64 within = offset - index.lineStart(line);
+    const qint64 length = index.lineLength(line);
+    if (within > length)  // in the line end, a byte a character
+        return mLines.lineEnd(line) + (within - length);
+    // Up to the first byte that is not ASCII, a character is a byte.
+    const QByteArrayView bytes = mLines.line(line);
+    const auto ascii = std::find_if(bytes.begin(), bytes.begin() + std::min(within, bytes.size()),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (ascii - bytes.begin() == within)
+        return mLines.lineStart(line) + within;
+    return mLines.lineStart(line) + lineText(line).left(within).toUtf8().size();
+}
+
+QString TextWindowView::textOfChars(qint64 from, qint64 to) const {
+    const qint64 a = byteOfChar(from);
+    const qint64 b = std::max(a, byteOfChar(to));
+    mDecoded += b - a;
+    return QString::fromUtf8(mLines.text().constData() + a, b - a);
+}
+
+QRect TextWindowView::charRect(Pos p) const {
+    const QString raw = lineText(p.line);
+    const qint64 col = columnOf(raw, p.col);
+    const qint64 next = p.col < raw.size() ? columnOf(raw, p.col + 1) : col + 1;
+    qint64 row = rowOfLine(p.line);
+    qint64 x;
+    if (mWrap) {
+        const qint64 cols = wrapColumns();
+        row += col / cols;
+        x = kMargin + (col % cols) * mCharWidth;
+    } else {
+        x = kMargin + col * mCharWidth - horizontalScrollBar()->value();
+    }
+    const qint64 y = (row - verticalScrollBar()->value()) * mLineHeight;
+    return QRect(static_cast<int>(x), static_cast<int>(y),
+                 static_cast<int>((next - col) * mCharWidth), mLineHeight);
 }
 
 int TextWindowView::wrapColumns() const {
@@ -246,10 +319,50 @@ void TextWindowView::select(Pos anchor, Pos caret) {
         p.col = std::clamp<qint64>(p.col, 0, lineText(p.line).size());
         return p;
     };
+    const Pos oldAnchor = mAnchor;
+    const Pos oldCaret = mCaret;
     mAnchor = clampPos(anchor);
     mCaret = clampPos(caret);
     ensureCaretVisible();
     viewport()->update();
+    tellCaretAndSelection(oldAnchor, oldCaret);
+}
+
+void TextWindowView::tellCaretAndSelection(Pos oldAnchor, Pos oldCaret) {
+    // Offsets need the character index: told only when a reader listens or
+    // has asked for offsets already (and so built it).
+    if (!ScreenReaderListens() && !mCharIndex.isBuilt())
+        return;
+    const auto range = [](Pos a, Pos b) { return std::pair(std::min(a, b), std::max(a, b)); };
+    const auto before = range(oldAnchor, oldCaret);
+    const auto now = range(mAnchor, mCaret);
+    const bool noneBefore = before.first == before.second;
+    const bool noneNow = now.first == now.second;
+    if (!(noneBefore && noneNow) && before != now) {
+        QAccessibleTextSelectionEvent event(this, static_cast<int>(charOffset(now.first)),
+                                            static_cast<int>(charOffset(now.second)));
+        event.setCursorPosition(static_cast<int>(charOffset(mCaret)));
+        TellScreenReader(event);
+    }
+    if (mCaret != oldCaret) {
+        QAccessibleTextCursorEvent event(this, static_cast<int>(charOffset(mCaret)));
+        TellScreenReader(event);
+    }
+}
+
+void TextWindowView::tellTextChanged(const QByteArray& oldText) {
+    const QByteArray& text = mLines.text();
+    if (oldText.size() <= kToldTextBytes && text.size() <= kToldTextBytes) {
+        mDecoded += oldText.size() + text.size();
+        QAccessibleTextUpdateEvent event(this, 0, QString::fromUtf8(oldText),
+                                         QString::fromUtf8(text));
+        TellScreenReader(event);
+    } else {
+        QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
+        TellScreenReader(event);
+    }
+    QAccessibleTextCursorEvent caret(this, 0);
+    TellScreenReader(caret);
 }
 
 void TextWindowView::selectAll() {
@@ -273,8 +386,12 @@ void TextWindowView::moveCaret(Pos to, bool extend) {
 }
 
 void TextWindowView::ensureCaretVisible() {
-    const qint64 row = rowOfLine(mCaret.line) +
-                       (mWrap ? columnOf(lineText(mCaret.line), mCaret.col) / wrapColumns() : 0);
+    ensureVisible(mCaret);
+}
+
+void TextWindowView::ensureVisible(Pos p) {
+    const qint64 row =
+        rowOfLine(p.line) + (mWrap ? columnOf(lineText(p.line), p.col) / wrapColumns() : 0);
     QScrollBar* v = verticalScrollBar();
     if (row < v->value())
         v->setValue(static_cast<int>(row));
@@ -282,7 +399,7 @@ void TextWindowView::ensureCaretVisible() {
         v->setValue(static_cast<int>(row - visibleRows() + 1));
     if (!mWrap) {
         QScrollBar* h = horizontalScrollBar();
-        const qint64 x = columnOf(lineText(mCaret.line), mCaret.col) * mCharWidth;
+        const qint64 x = columnOf(lineText(p.line), p.col) * mCharWidth;
         if (x < h->value())
             h->setValue(static_cast<int>(std::max<qint64>(0, x - mCharWidth * 8)));
         else if (x > h->value() + viewport()->width() - 2 * kMargin - mCharWidth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/TextWindowCharIndex.h"
 #include "editor/TextWindowLines.h"
 
 #include <QAbstractScrollArea>
@@ -30,9 +31,29 @@ public:
     void selectAll();
     QString selectedText() const;
     Pos caret() const { return mCaret; }
+    Pos anchor() const { return mAnchor; }
     qint64 lineCount() const { return mLines.lineCount(); }
     // The first line on screen.
     qint64 firstVisibleLine() const;
+    // Scrolls so that the place is on screen.
+    void ensureVisible(Pos p);
+
+    // What a screen reader asks (AccessibleTextWindowView), answered from the
+    // lines: a line's text, the text between two character offsets (UTF-16
+    // units of the whole text, line ends included), a place's offset and back,
+    // and where a place is drawn and which place is drawn at a point of the
+    // viewport.
+    QString lineText(qint64 line) const;
+    QString textOfChars(qint64 from, qint64 to) const;
+    qint64 charCount() const { return charIndex().total(); }
+    qint64 charOffset(Pos p) const;
+    Pos posOfChar(qint64 offset) const;
+    QRect charRect(Pos p) const;
+    Pos posAt(const QPoint& p) const;
+    const TextWindowCharIndex& charIndex() const;
+    // The bytes of text decoded into strings so far: a question about a part
+    // of a large text decodes that part, not the text.
+    qint64 decodedBytes() const { return mDecoded; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,7 +65,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QString lineText(qint64 line) const;
     qint64 rowCount() const;
     qint64 rowOfLine(qint64 line) const;
     qint64 lineOfRow(qint64 row) const;
@@ -52,10 +72,12 @@ private:
     int visibleRows() const;
     void rebuildRows();
     void updateScrollBars();
-    Pos posAt(const QPoint& p) const;
     void moveCaret(Pos to, bool extend);
     void ensureCaretVisible();
     qint64 byteOffset(Pos p) const;
+    qint64 byteOfChar(qint64 offset) const;
+    void tellCaretAndSelection(Pos oldAnchor, Pos oldCaret);
+    void tellTextChanged(const QByteArray& oldText);
 
     TextWindowLines mLines;
     bool mWrap = false;
@@ -64,4 +86,6 @@ private:
     int mLineHeight = 16;
     Pos mAnchor;
     Pos mCaret;
+    mutable TextWindowCharIndex mCharIndex;  // built on the first question that needs it
+    mutable qint64 mDecoded = 0;
 };

@@ -12,6 +12,7 @@
 #include "editor/SqlFile.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
+#include "editor/ui/AccessibleTextWindowView.h"
 #include "editor/ui/TextWindowView.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 }  // namespace
 
 frmText::frmText(QWidget* parent) : QDialog(parent) {
+    InstallTextWindowAccessibility();
     setObjectName(QStringLiteral("frmText"));
     setWindowTitle(AppTitle());
     setAccessibleName(AppTitle());

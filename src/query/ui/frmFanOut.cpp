@@ -1,5 +1,8 @@
 #include "query/ui/frmFanOut.h"
 
+#include "app/ui/AccessibleWidgets.h"
+
+#include "db/Recordset.h"
 #include "query/CompareRecords.h"
 #include "query/FanOutRun.h"
 #include "query/QuerySession.h"
@@ -27,6 +30,7 @@ QString seconds(qint64 ms) {
 frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& colours,
                      QWidget* parent)
     : QWidget(parent), mRun(run) {
+    InstallAccessibleWidgets();  // the reference drop-down says its name
     setObjectName(QStringLiteral("frmFanOut"));
     setWindowTitle(QStringLiteral("Outcome on All Connections"));
     setAccessibleName(windowTitle());
@@ -61,7 +65,8 @@ frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& col
 
     lblTotals = new QLabel(this);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
-    lblTotals->setAccessibleName(QStringLiteral("Totals"));
+    // Named by its text (showTotals): a reader says the totals themselves.
+    lblTotals->setAccessibleDescription(QStringLiteral("Totals"));
     cmdCompare = new QPushButton(QStringLiteral("Co&mpare"), this);
     cmdCompare->setObjectName(QStringLiteral("cmdCompare"));
     cmdCompare->setAccessibleName(QStringLiteral("Compare"));
@@ -136,12 +141,15 @@ void frmFanOut::showTotals() {
     if (!mRun)
         return;
     const FanOutRun::Totals t = mRun->totals();
-    lblTotals->setText(QStringLiteral("%1 ok / %2 failed / %3 cancelled, wall time %4, sum of "
-                                      "the times %5")
-                           .arg(t.ok)
-                           .arg(t.failed)
-                           .arg(t.cancelled)
-                           .arg(seconds(t.wallMs), seconds(t.sumMs)));
+    const QString totals = QStringLiteral(
+                               "%1 ok / %2 failed / %3 cancelled, wall time %4, sum of "
+                               "the times %5")
+                               .arg(t.ok)
+                               .arg(t.failed)
+                               .arg(t.cancelled)
+                               .arg(seconds(t.wallMs), seconds(t.sumMs));
+    lblTotals->setText(totals);
+    lblTotals->setAccessibleName(totals);
 }
 
 void frmFanOut::compare() {

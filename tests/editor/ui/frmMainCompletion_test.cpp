@@ -1,17 +1,19 @@
 // Completion in the real SQL window, over the table and field names of the
 // Chinook sample database read the way the schema is.
+#include "AccessibleEvents.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "editor/CompletionModel.h"
 #include "editor/CompletionWords.h"
 #include "editor/ui/CompletionList.h"
 #include "editor/ui/frmMain.h"
-#include "db/Connection.h"
-#include "db/Recordset.h"
 #include "schema/Vocabularies.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -390,3 +392,51 @@ TEST_F(frmMainCompletionTest, ASelectionOverLinesMatchesNothingAndStaysAsItWas) 
 }
 
 }  // namespace
+
+// A screen reader reads the list as a list of its choices, the current one
+// selected, and hears the choice as it moves.
+TEST_F(frmMainCompletionTest, AReaderReadsTheChoicesAndFollowsTheCurrentOne) {
+    type(QStringLiteral("SELECT * FROM inv"));
+    pressKey(edit, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(listShown());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w->lstOptions());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Completion list"));
+    const auto names = [&] {
+        QStringList l;
+        for (int i = 0; i < list->childCount(); ++i) {
+            EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
+            EXPECT_EQ(list->indexOfChild(list->child(i)), i);
+            EXPECT_EQ(list->child(i)->parent(), list);
+            l << list->child(i)->text(QAccessible::Name);
+        }
+        return l;
+    };
+    const auto selected = [&] {
+        QStringList l;
+        for (int i = 0; i < list->childCount(); ++i)
+            if (list->child(i)->state().selected)
+                l << list->child(i)->text(QAccessible::Name);
+        return l;
+    };
+    EXPECT_EQ(names(), entries());
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("Invoice")});
+    ASSERT_NE(list->focusChild(), nullptr);
+    EXPECT_EQ(list->focusChild()->text(QAccessible::Name), QStringLiteral("Invoice"));
+    EXPECT_TRUE(list->focusChild()->state().focused);
+
+    AccessibleEvents events;
+    pressKey(w->lstOptions(), Qt::Key_Down);
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("InvoiceLine")});
+    EXPECT_EQ(events.take(), (QStringList{QStringLiteral("focus InvoiceLine"),
+                                          QStringLiteral("select InvoiceLine")}));
+    pressKey(w->lstOptions(), Qt::Key_Up);
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("Invoice")});
+    EXPECT_EQ(events.take(),
+              (QStringList{QStringLiteral("focus Invoice"), QStringLiteral("select Invoice")}));
+    // Other choices, other children.
+    typeText(w->lstOptions(), QStringLiteral("oicel"));
+    EXPECT_EQ(names(), entries());
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("InvoiceLine")});
+}
