@@ -1,5 +1,6 @@
 // Recordset behaviour that does not depend on the driver, on SQLite files.
 #include "db/Recordset.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/ColumnStore.h"
@@ -14,9 +15,7 @@ class RecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cn = std::make_unique<db::Connection>();
-        cn->setConnectionString(
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
-            QStringLiteral("/r.db"));
+        cn->setConnectionString(sqliteString(testFolder() + QStringLiteral("/r.db")));
         cn->open();
         cn->execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n REAL)"));
         cn->execute(QStringLiteral(

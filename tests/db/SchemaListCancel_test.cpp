@@ -1,6 +1,7 @@
 // Schema lists read so that the user can stop them: the same rows as the
 // plain read, and on PostgreSQL a read waiting on a lock stopped by yield.
 #include "PgTestServer.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -11,8 +12,8 @@
 
 TEST(SchemaListCancel, SqliteGivesTheRowsOfThePlainRead) {
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite")));
+    cn.setConnectionString(
+        sqliteString(copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"))));
     cn.open();
     int yields = 0;
     auto plain = cn.openSchema(db::SchemaKind::Columns);

@@ -4,6 +4,7 @@
 #include "query/FanOutRun.h"
 
 #include "PgTestServer.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "query/ProgressRunner.h"
@@ -50,8 +51,7 @@ protected:
     // A SQLite file of its own with three items.
     QuerySession* addSqlite(const QString& name, bool withItems = true) {
         const QString file = testFolder() + QLatin1Char('/') + name + QStringLiteral(".db");
-        const QString cnStr =
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+        const QString cnStr = sqliteString(file);
         if (withItems) {
             db::Connection setup;
             setup.setConnectionString(cnStr);

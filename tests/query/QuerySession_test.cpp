@@ -6,6 +6,7 @@
 #include "FakeDriver.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "query/ConnectionErrors.h"
@@ -73,10 +74,6 @@ public:
     int cancelAfterMs = -1;
     bool lastAsync = false;
 };
-
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
 
 class QuerySessionTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
@@ -40,10 +41,6 @@
 #include <memory>
 
 namespace {
-
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
 
 class BrowserTest : public ::testing::Test {
 protected:

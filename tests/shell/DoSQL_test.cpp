@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/ColorValue.h"
 #include "app/ui/ColorPalette.h"
@@ -46,8 +47,8 @@ protected:
 
     // A Database window on a new SQLite database; withTable creates table t.
     frmRecords* addSqlite(const QString& caption, bool withTable) {
-        const QString cn = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db");
+        const QString cn =
+            sqliteString(testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db"));
         if (withTable) {
             db::Connection setup;
             setup.setConnectionString(cn);
@@ -184,8 +185,7 @@ TEST_F(DoSqlTest, ConnectWithOneWindowAsksTheThreeWayQuestion) {
 // gives it to the new window: its grid, and the SQL editor's background.
 TEST_F(DoSqlTest, ConnectorGivesTheNewWindowTheSampleColours) {
     ConnectRequest request;
-    request.cnStr = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                    testFolder() + QStringLiteral("/Coloured.db");
+    request.cnStr = sqliteString(testFolder() + QStringLiteral("/Coloured.db"));
     request.caption = QStringLiteral("Coloured");
     request.backColor = 0x00FFFFu;  // RGB(255, 255, 0)
     request.foreColor = 0x800000u;  // RGB(0, 0, 128)

@@ -4,6 +4,7 @@
 // and Compare Results checks what the windows show.
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "editor/ui/frmMain.h"
 #include "db/Connection.h"
@@ -62,8 +63,8 @@ protected:
     }
     // A Database window on a new SQLite database; withTable creates table t.
     frmRecords* addSqlite(const QString& caption, bool withTable) {
-        const QString cn = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db");
+        const QString cn =
+            sqliteString(testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db"));
         if (withTable) {
             db::Connection setup;
             setup.setConnectionString(cn);
@@ -236,16 +237,15 @@ TEST_F(FanOutCommandTest, CompareResultsAfterExecute) {
     ASSERT_TRUE(QFile::copy(original, changed));
     {
         db::Connection cn;
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + changed);
+        cn.setConnectionString(sqliteString(changed, SqliteOpen::Existing));
         cn.open();
         cn.execute(QStringLiteral("UPDATE Genre SET Name = 'Changed' WHERE GenreId = 2"));
         cn.execute(QStringLiteral("DELETE FROM Genre WHERE GenreId = 25"));
         cn.execute(QStringLiteral("ALTER TABLE Genre ADD COLUMN Extra TEXT"));
     }
-    const QString prefix = QStringLiteral("Provider=SQLite;Data Source=");
-    connect(prefix + original, QStringLiteral("Original"));
-    connect(prefix + copy, QStringLiteral("Copy"));
-    connect(prefix + changed, QStringLiteral("Changed"));
+    connect(sqliteString(original, SqliteOpen::Existing), QStringLiteral("Original"));
+    connect(sqliteString(copy, SqliteOpen::Existing), QStringLiteral("Copy"));
+    connect(sqliteString(changed, SqliteOpen::Existing), QStringLiteral("Changed"));
     select(QStringLiteral("SELECT * FROM Genre"));
     frame->DoSQL(false);
     frame->mnuDatabaseCompare->trigger();

@@ -1,6 +1,7 @@
 // Completion in the real SQL window, over the table and field names of the
 // Chinook sample database read the way the schema is.
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
 #include "editor/CompletionModel.h"
@@ -35,7 +36,7 @@ QStringList column(db::Connection& cn, const QString& sql) {
 void loadChinook(InMemoryCompletionWords& words) {
     const QString path = copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"));
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    cn.setConnectionString(sqliteString(path, SqliteOpen::Existing));
     cn.open();
     cn.execute(QStringLiteral("CREATE TABLE \"Maße\" (\"Größe\" INTEGER, \"Straße\" TEXT)"));
     const QStringList tables =

@@ -1,6 +1,7 @@
 #include "query/ui/dlgAsync.h"
 
 #include "PgTestServer.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/Connection.h"
@@ -40,9 +41,7 @@ protected:
     void SetUp() override {
         dlg = &dlgAsync::instance();
         cn = std::make_unique<db::Connection>();
-        cn->setConnectionString(
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
-            QStringLiteral("/async.db"));
+        cn->setConnectionString(sqliteString(testFolder() + QStringLiteral("/async.db")));
         cn->open();
         cn->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
         cn->execute(QStringLiteral("INSERT INTO t(v) VALUES ('a'), ('b'), ('c')"));
@@ -127,8 +126,8 @@ TEST_F(DlgAsyncTest, QuickConnectNeverShowsTheDialog) {
 
 TEST_F(DlgAsyncTest, FailedConnectRaisesTheDatabaseError) {
     db::Connection other;
-    other.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
-                              QStringLiteral("/missing.db"));
+    other.setConnectionString(
+        sqliteString(testFolder() + QStringLiteral("/missing.db"), SqliteOpen::Existing));
     try {
         dlg->DoConnect(&other, QString(), QString());
         FAIL() << "no error raised";

@@ -1,6 +1,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "app/ui/IsKeyDown.h"
@@ -21,10 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
 
 class FrmRecordsTest : public ::testing::Test {
 protected:
@@ -82,9 +79,9 @@ TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
 
 TEST_F(FrmRecordsTest, FailedConnectReportsAndUnloads) {
     QPointer<frmRecords> other = new frmRecords;
-    EXPECT_FALSE(other->Connect(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
-                                    QStringLiteral("/missing.db"),
-                                QString(), QString(), QString(), false));
+    EXPECT_FALSE(other->Connect(
+        sqliteString(testFolder() + QStringLiteral("/missing.db"), SqliteOpen::Existing), QString(),
+        QString(), QString(), false));
     ASSERT_EQ(scripted().prompts().size(), 1u);
     EXPECT_EQ(scripted().last().style & 0xFF, 16);
     EXPECT_FALSE(frmRecords::loadedWindows().contains(other.data()));

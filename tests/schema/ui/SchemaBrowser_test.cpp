@@ -5,6 +5,7 @@
 
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "db/Connection.h"
@@ -25,10 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
 
 QStringList tableTexts(const SchemaDatabase& db) {
     QStringList out;
