@@ -1,5 +1,6 @@
 #include "query/ui/frmRecords.h"
 
+#include "ItemsTable.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
@@ -26,17 +27,7 @@ namespace {
 class FrmRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString file = testFolder() + QStringLiteral("/records.db");
-        db::Connection setup;
-        setup.setConnectionString(sqliteString(file));
-        setup.open();
-        setup.execute(QStringLiteral(
-            "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, flag INTEGER)"));
-        setup.execute(QStringLiteral(
-            "INSERT INTO items(name, price, flag) VALUES ('apple', 1.5, 1), ('O''Brien', 2.25, "
-            "0), ('pear', NULL, 1)"));
-        setup.close();
-        cnStr = sqliteString(file);
+        cnStr = itemsDatabase(testFolder() + QStringLiteral("/records.db"));
         w = new frmRecords;
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Sales"), false));
     }
