@@ -4,6 +4,7 @@
 // Schema to XML, and Build Vocabulary.
 #include "shell/BrowserMenus.h"
 #include "../db/OdbcMariaDbFixture.h"
+#include "FrameFixture.h"
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
@@ -42,24 +43,19 @@
 
 namespace {
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public FrameTest {
 protected:
     void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tree = frame->box->trvBrowser;
         menus = frame->browserMenus;
         ASSERT_TRUE(menus);
     }
     void TearDown() override {
         dlgAsync::instance().setShownHook(nullptr);
-        for (frmRecords* w : frmRecords::loadedWindows())
-            delete w;
-        frame.reset();
-        dlgAsync::unloadInstance();
+        FrameTest::TearDown();
     }
 
     frmRecords* connect(const QString& cnStr, bool loadSchema = true) {
@@ -91,8 +87,6 @@ protected:
         return sql->txtQuery()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
 
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
     SchemaBrowser* tree = nullptr;
     BrowserMenus* menus = nullptr;
 };

@@ -1,5 +1,6 @@
 // Running the SQL window's selection on every Database window, and the
 // Connect command, in a real frame.
+#include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
@@ -29,45 +30,12 @@
 
 namespace {
 
-class DoSqlTest : public ::testing::Test {
+class DoSqlTest : public FrameTest {
 protected:
-    void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
-    }
-    void TearDown() override {
-        for (frmRecords* w : frmRecords::loadedWindows())
-            delete w;
-        frame.reset();
-        dlgAsync::unloadInstance();
-    }
-
-    // A Database window on a new SQLite database; withTable creates table t.
-    frmRecords* addSqlite(const QString& caption, bool withTable) {
-        const QString cn =
-            sqliteString(testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db"));
-        if (withTable) {
-            db::Connection setup;
-            setup.setConnectionString(cn);
-            setup.open();
-            setup.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
-            setup.execute(QStringLiteral("INSERT INTO t(v) VALUES ('one'), ('two')"));
-        }
-        auto* w = new frmRecords;
-        EXPECT_TRUE(w->Connect(cn, QString(), QString(), caption, false));
-        return w;
-    }
-
     void select(const QString& text) {
         sql->txtQuery()->setPlainText(text);
         sql->txtQuery()->selectAll();
     }
-
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
 };
 
 }  // namespace

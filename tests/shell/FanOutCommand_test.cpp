@@ -2,6 +2,7 @@
 // the same time, the outcome window fills as they end, a failure stands
 // beside the successes, Esc cancels, Shift+F9 previews every window's text,
 // and Compare Results checks what the windows show.
+#include "FrameFixture.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
@@ -40,40 +41,8 @@ const char* const kSlow =
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 500000000) "
     "SELECT count(*) FROM c";
 
-class FanOutCommandTest : public ::testing::Test {
+class FanOutCommandTest : public FrameTest {
 protected:
-    void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
-    }
-    void TearDown() override {
-        for (frmRecords* w : frmRecords::loadedWindows())
-            delete w;
-        frame.reset();
-        dlgAsync::unloadInstance();
-    }
-
-    frmRecords* connect(const QString& cn, const QString& caption) {
-        auto* w = new frmRecords;
-        EXPECT_TRUE(w->Connect(cn, QString(), QString(), caption, false));
-        return w;
-    }
-    // A Database window on a new SQLite database; withTable creates table t.
-    frmRecords* addSqlite(const QString& caption, bool withTable) {
-        const QString cn =
-            sqliteString(testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db"));
-        if (withTable) {
-            db::Connection setup;
-            setup.setConnectionString(cn);
-            setup.open();
-            setup.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
-            setup.execute(QStringLiteral("INSERT INTO t(v) VALUES ('one'), ('two')"));
-        }
-        return connect(cn, caption);
-    }
     void select(const QString& text) {
         sql->txtQuery()->setPlainText(text);
         sql->txtQuery()->selectAll();
@@ -90,9 +59,6 @@ protected:
                 return false;
         return !w->cmdCancel->isEnabled();
     }
-
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
 };
 
 }  // namespace
