@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -310,6 +309,7 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
 
     dlg->setAbandonDelay(300);
     bool offeredBeforeCancel = false;
+    bool abandoned = false;
     QTimer act;
     QObject::connect(&act, &QTimer::timeout, [&] {
         if (!dlg->isVisible())
@@ -318,6 +318,7 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
             offeredBeforeCancel = offeredBeforeCancel || dlg->cmdAbandon->isVisible();
             dlg->cmdCancel->click();
         } else if (dlg->cmdAbandon->isVisible() && dlg->cmdAbandon->isEnabled()) {
+            abandoned = true;
             dlg->cmdAbandon->click();
         }
     });
@@ -329,8 +330,6 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
     rs->setCursorType(db::Recordset::adOpenStatic);
     rs->setLockType(db::Recordset::adLockReadOnly);
     qint64 affected = 0;
-    QElapsedTimer took;
-    took.start();
     try {
         dlg->DoQuery(rs.get(), affected, true);
         FAIL() << "an abandoned statement ended without an error";
@@ -340,7 +339,8 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
     }
     act.stop();
     EXPECT_FALSE(offeredBeforeCancel);
-    EXPECT_LT(took.elapsed(), 20000);
+    // The backend is stopped for good: the run ended because Abandon was pressed.
+    EXPECT_TRUE(abandoned);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(dlg->cmdAbandon->isVisible());
     bool lost = false;
