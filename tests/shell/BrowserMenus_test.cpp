@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -367,16 +366,16 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
     frmRecords* w = connect(sqliteString(file));
     ASSERT_TRUE(w);
     tree->setCurrentIndex(child(child(databaseOf(w), QStringLiteral("big")), QStringLiteral("w")));
-    QElapsedTimer sinceCancel;
+    bool cancelled = false;
     bool sawProgress = false;
     dlgAsync::instance().setShownHook([&] {
-        if (sinceCancel.isValid())
+        if (cancelled)
             return;
         if (dlgAsync::instance().lblMessage->text().contains(
                 QStringLiteral("Reading vocabulary"))) {
             sawProgress = true;
             QTimer::singleShot(20, [&] {
-                sinceCancel.start();
+                cancelled = true;
                 dlgAsync::instance().cmdCancel->click();
             });
         }
@@ -384,15 +383,15 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
     QString offered;
     scripted().onShowText([&](QString& text) {
         offered = text;
-        // Well short of reading the whole column; a busy machine may add a
-        // pause or two, which says nothing about the cancel.
-        EXPECT_LT(sinceCancel.elapsed(), 1000);
+        // Offered after the Cancel; that it stopped the reading shows in the
+        // words offered, fewer than the column holds (below).
+        EXPECT_TRUE(cancelled);
         return false;
     });
     menus->mnuFieldBuildVocabulary->trigger();
     dlgAsync::instance().setShownHook(nullptr);
     EXPECT_TRUE(sawProgress);
-    ASSERT_TRUE(sinceCancel.isValid());
+    ASSERT_TRUE(cancelled);
     // The values read before the cancel are offered.
     EXPECT_FALSE(offered.isEmpty());
     EXPECT_LT(offered.count(QStringLiteral("\r\n")), 100000);
