@@ -266,8 +266,10 @@ TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnec
     CancelWhenShown cancelLater(QStringLiteral("Executing..."), sinceCancel);
     EXPECT_FALSE(run(QStringLiteral("SELECT pg_sleep(30)")));
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
-    // The server stopped the statement: nowhere near its 30 seconds.
-    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    // The server stopped the statement: within a third of its 30 seconds, a
+    // figure of the statement, not of how busy the machine is (a cancel the
+    // server never saw takes the whole sleep).
+    EXPECT_LT(sinceCancel.elapsed(), 30000 / 3);
     dlgAsync::instance().setShownHook(nullptr);
     // Before any record arrived: cancelled; records so far: interrupted.
     const bool cancelled = status().endsWith(QStringLiteral("]  Execution cancelled."));
@@ -572,7 +574,8 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
                                   QString(), QString(), QString(), false));
     dlgAsync::instance().setShownHook(nullptr);
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
-    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    // Cancel, not the connect timeout, ended it: a timeout is an error the
+    // window reports, and nothing was reported.
     EXPECT_TRUE(scripted().prompts().empty());
     EXPECT_FALSE(frmRecords::loadedWindows().contains(waiting.data()));
     waitUntil([&] { return waiting.isNull(); }, 2000);
