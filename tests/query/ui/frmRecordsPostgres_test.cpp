@@ -4,6 +4,7 @@
 
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SilentListener.h"
 #include "TestSupport.h"
 #include "records/RecordsetModel.h"
 #include "db/Connection.h"
@@ -536,34 +537,8 @@ TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
     }
 }
 
-// A server on loopback that takes the connection and never answers: a login
-// to it waits until it is cancelled or times out.
-class SilentServer {
-public:
-    SilentServer() {
-        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (mFd < 0 || ::bind(mFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::listen(mFd, 4) != 0 || ::getsockname(mFd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            return;
-        mPort = ntohs(a.sin_port);
-    }
-    ~SilentServer() {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int port() const { return mPort; }
-
-private:
-    int mFd = -1;
-    int mPort = 0;
-};
-
 TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
-    SilentServer silent;
+    SilentListener silent;
     ASSERT_GT(silent.port(), 0);
     QElapsedTimer sinceCancel;
     CancelWhenShown cancelLater(QStringLiteral("Connecting..."), sinceCancel);
