@@ -154,7 +154,7 @@ TEST_F(FanOutCommandTest, TenConnectionsRunAtOnceAndFillTheOutcomeWindow) {
 
 TEST_F(FanOutCommandTest, EscInTheOutcomeWindowCancelsEveryRun) {
     frmRecords* a = addSqlite(QStringLiteral("A"), false);
-    addSqlite(QStringLiteral("B"), false);
+    frmRecords* b = addSqlite(QStringLiteral("B"), false);
     select(QString::fromLatin1(kSlow));
     frame->DoSQLAtOnce(false);
     frmFanOut* out = frame->outcomeWindow();
@@ -163,7 +163,8 @@ TEST_F(FanOutCommandTest, EscInTheOutcomeWindowCancelsEveryRun) {
     EXPECT_TRUE(waitUntil([a] {
         return a->status().text.endsWith(QStringLiteral("Executing..."));
     })) << a->status().text.toStdString();
-    QTest::qWait(100);
+    // Esc once the other run is under way too.
+    waitUntil([b] { return b->status().text.endsWith(QStringLiteral("Executing...")); });
     QTest::keyClick(out, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return allEnded(); }, 20000));
     EXPECT_EQ(cell(0, 1), QStringLiteral("cancelled"));
