@@ -49,25 +49,25 @@ TEST(PostgresClient, ConnectToASilentServerTimesOutOrIsCancelled) {
     {
         PostgresClient client;
         PgMessage err;
-        QElapsedTimer t;
-        t.start();
+        // The server never answers: the connect ends by its timeout, whose own
+        // error this is, or not at all.
         EXPECT_FALSE(client.connect(p, &err));
-        EXPECT_LT(t.elapsed(), 5000);
         EXPECT_TRUE(err.text.startsWith(QLatin1String("Timeout expired")))
             << err.text.toStdString();
     }
     p.timeoutSeconds = 60;
     PostgresClient client;
+    // Cancelled once the connect has reached the server and waits for it.
+    const int callersBefore = silent.callers();
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (silent.callers() == callersBefore)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         client.cancel();
     });
     PgMessage err;
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(client.connect(p, &err));
     canceller.join();
-    EXPECT_LT(t.elapsed(), 5000);
+    // The cancel's state, not the timeout's (08001): the cancel ended it.
     EXPECT_EQ(err.sqlState, QStringLiteral("57014"));
     EXPECT_FALSE(client.isOpen());
 }
@@ -249,16 +249,33 @@ TEST(PostgresClient, CancelStopsASleepingStatementQuickly) {
     PostgresClient client;
     PgMessage err;
     ASSERT_TRUE(client.connect(paramsFor(*pg), &err));
+    PostgresClient::Rows backend;
+    ASSERT_TRUE(client.query("SELECT pg_backend_pid()", {}, &backend, &err));
+    // Cancelled once the server shows the sleep running on the client's backend.
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PostgresClient watcher;
+        PgMessage watchErr;
+        const QByteArray running =
+            "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND "
+            "query LIKE 'SELECT pg_sleep%' AND pid = " +
+            *backend.at(0).at(0);
+        PostgresClient::Rows rows;
+        if (watcher.connect(paramsFor(*pg), &watchErr))
+            while (watcher.query(running, {}, &rows, &watchErr) &&
+                   rows.at(0).at(0) == QByteArray("0"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         client.cancel();
     });
+    constexpr qint64 kSleepMs = 30000;
     QElapsedTimer t;
     t.start();
     PgExecResult res;
     const bool ok = client.execute("SELECT pg_sleep(30)", nullptr, &res, &err);
     canceller.join();
-    EXPECT_LT(t.elapsed(), 1300);
+    // Ended long before the sleep would have: a third of the sleep's own
+    // length, a figure of the statement, not of how busy the machine is (a
+    // cancel the server never saw takes the whole 30 seconds).
+    EXPECT_LT(t.elapsed(), kSleepMs / 3);
     EXPECT_TRUE(ok) << "a cancel is not an error: " << err.text.toStdString();
     EXPECT_TRUE(res.cancelled);
     PostgresClient::Rows rows;

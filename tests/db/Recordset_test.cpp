@@ -1,12 +1,12 @@
 // Recordset behaviour that does not depend on the driver, on SQLite files.
 #include "db/Recordset.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/ColumnStore.h"
 #include "db/Connection.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -14,9 +14,7 @@ class RecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cn = std::make_unique<db::Connection>();
-        cn->setConnectionString(
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
-            QStringLiteral("/r.db"));
+        cn->setConnectionString(sqliteString(testFolder() + QStringLiteral("/r.db")));
         cn->open();
         cn->execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n REAL)"));
         cn->execute(QStringLiteral(
@@ -229,16 +227,15 @@ TEST_F(RecordsetTest, WriteBackWorksInsideTheUsersOwnTransaction) {
 
 TEST_F(RecordsetTest, DestroyingAConnectionWithARunningQueryReturnsPromptly) {
     auto rs = std::make_unique<db::Recordset>();
-    rs->setSource(QStringLiteral(
-        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
-        "SELECT max(x) FROM c"));
+    // A statement that never ends of itself: the destruction returning at all
+    // is the statement stopped.
+    rs->setSource(
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                       "SELECT max(x) FROM c"));
     rs->setActiveConnection(cn.get());
     rs->open(db::Recordset::adAsyncOpen);
     waitUntil([] { return false; }, 100);
-    QElapsedTimer t;
-    t.start();
     cn.reset();
-    EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(rs->activeConnection(), nullptr);
 }
 

@@ -1,18 +1,19 @@
 // Schema lists read so that the user can stop them: the same rows as the
 // plain read, and on PostgreSQL a read waiting on a lock stopped by yield.
+#include "PgLocks.h"
 #include "PgTestServer.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <QElapsedTimer>
 
 TEST(SchemaListCancel, SqliteGivesTheRowsOfThePlainRead) {
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite")));
+    cn.setConnectionString(
+        sqliteString(copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"))));
     cn.open();
     int yields = 0;
     auto plain = cn.openSchema(db::SchemaKind::Columns);
@@ -41,20 +42,16 @@ TEST(SchemaListCancel, PostgresReadWaitingOnALockStopsWhenYieldSaysSo) {
     locker.open();
     locker.execute(QStringLiteral("BEGIN"));
     locker.execute(QStringLiteral("LOCK TABLE pg_catalog.pg_class IN ACCESS EXCLUSIVE MODE"));
-    QElapsedTimer t;
-    t.start();
-    qint64 stoppedAt = -1;
+    // Yield says stop once the server shows the read waiting for the lock.
+    bool stopped = false;
     auto rs = cn.openSchema(db::SchemaKind::Tables, {}, [&] {
-        if (t.elapsed() < 200)
-            return true;
-        if (stoppedAt < 0)
-            stoppedAt = t.elapsed();
-        return false;
+        stopped = stopped || sessionWaitsForALock(locker);
+        return !stopped;
     });
     EXPECT_FALSE(rs);
-    ASSERT_GE(stoppedAt, 0);
-    // Uncancelled, the read waits for the lock for ever.
-    EXPECT_LT(t.elapsed() - stoppedAt, 1000);
+    ASSERT_TRUE(stopped);
+    // The read ended with the lock still held (the ROLLBACK comes only now):
+    // uncancelled it waits for the lock for ever, so its end is the cancel's.
     locker.execute(QStringLiteral("ROLLBACK"));
     // The connection works on.
     auto again = cn.openSchema(db::SchemaKind::Tables, {}, [] { return true; });

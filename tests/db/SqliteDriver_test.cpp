@@ -1,5 +1,6 @@
 // What the SQLite driver does beyond the shared contract: opening files,
 // providers, the sample databases, schema lists and column metadata.
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/Connection.h"
@@ -46,11 +47,11 @@ QStringList values(db::Recordset& rs, const QString& field) {
 
 TEST(SqliteDriver, AMissingFileIsAnErrorAndNoFileIsCreated) {
     const QString path = testFolder() + QStringLiteral("/absent.db");
-    const QString message = errorOf(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    const QString message = errorOf(sqliteString(path, SqliteOpen::Existing));
     EXPECT_EQ(message, QStringLiteral("The database file '%1' does not exist.").arg(path));
     EXPECT_FALSE(QFileInfo::exists(path));
     // Read-only does not create either.
-    errorOf(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + path);
+    errorOf(sqliteString(path, SqliteOpen::ReadOnly));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -79,7 +80,7 @@ TEST(SqliteDriver, AFileThatIsNoDatabaseIsAnError) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    EXPECT_TRUE(errorOf(QStringLiteral("Provider=SQLite;Data Source=") + path)
+    EXPECT_TRUE(errorOf(sqliteString(path, SqliteOpen::Existing))
                     .contains(QLatin1String("not a database")));
 }
 
@@ -96,7 +97,7 @@ TEST(SqliteDriver, UnknownOrMissingProviderNamesTheAvailableOnes) {
 TEST(SqliteDriver, AsyncOpenCompletesWithConnectComplete) {
     const QString path = copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"));
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    cn.setConnectionString(sqliteString(path, SqliteOpen::Existing));
     int status = 0;
     QObject::connect(&cn, &db::Connection::connectComplete, [&](const db::ErrorPtr& e, int s) {
         EXPECT_FALSE(e);
@@ -112,8 +113,8 @@ TEST(SqliteDriver, AsyncOpenCompletesWithConnectComplete) {
 
 TEST(SqliteDriver, AsyncOpenFailureArrivesWithTheError) {
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
-                           QStringLiteral("/none.db"));
+    cn.setConnectionString(
+        sqliteString(testFolder() + QStringLiteral("/none.db"), SqliteOpen::Existing));
     db::ErrorPtr error;
     int status = 0;
     QObject::connect(&cn, &db::Connection::connectComplete, [&](const db::ErrorPtr& e, int s) {
@@ -130,7 +131,7 @@ TEST(SqliteDriver, AsyncOpenFailureArrivesWithTheError) {
 
 TEST(SqliteDriver, ChinookFieldsCarryTypesBaseColumnsAndKeys) {
     const QString path = copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"));
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    auto cn = openCn(sqliteString(path, SqliteOpen::Existing));
     auto rs = cn->execute(QStringLiteral(
         "SELECT t.TrackId, t.Name, t.UnitPrice, t.Milliseconds * 2 AS twice, i.InvoiceDate "
         "FROM Track t JOIN InvoiceLine l ON l.TrackId = t.TrackId "
@@ -157,7 +158,7 @@ TEST(SqliteDriver, ChinookFieldsCarryTypesBaseColumnsAndKeys) {
 
 TEST(SqliteDriver, NorthwindPicturesAreLongBinaryAndSpacedTablesWork) {
     const QString path = copyTestData(QStringLiteral("northwind/northwind.db"));
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    auto cn = openCn(sqliteString(path, SqliteOpen::Existing));
     auto rs = cn->execute(QStringLiteral("SELECT CategoryID, Picture FROM Categories"));
     ASSERT_GT(rs->recordCount(), 0);
     EXPECT_EQ(rs->fields().item(QStringLiteral("Picture")).type(), db::adLongVarBinary);
@@ -177,7 +178,7 @@ TEST(SqliteDriver, NorthwindPicturesAreLongBinaryAndSpacedTablesWork) {
 
 TEST(SqliteDriver, EditingAThroughANorthwindKeyWritesOneRow) {
     const QString path = copyTestData(QStringLiteral("northwind/northwind.db"));
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    auto cn = openCn(sqliteString(path, SqliteOpen::Existing));
     db::Recordset rs;
     rs.setSource(
         QStringLiteral("SELECT OrderID, ProductID, Quantity FROM [Order Details] "
@@ -194,8 +195,7 @@ TEST(SqliteDriver, EditingAThroughANorthwindKeyWritesOneRow) {
 }
 
 TEST(SqliteDriver, AddedRowGetsItsRowidKey) {
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                     testFolder() + QStringLiteral("/k.db"));
+    auto cn = openCn(sqliteString(testFolder() + QStringLiteral("/k.db")));
     cn->execute(QStringLiteral("CREATE TABLE k (id INTEGER PRIMARY KEY, v TEXT)"));
     db::Recordset rs;
     rs.setSource(QStringLiteral("SELECT id, v FROM k"));
@@ -214,8 +214,7 @@ TEST(SqliteDriver, AddedRowGetsItsRowidKey) {
 }
 
 TEST(SqliteDriver, MixedValuesInOneColumnKeepTheirKinds) {
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                     testFolder() + QStringLiteral("/m.db"));
+    auto cn = openCn(sqliteString(testFolder() + QStringLiteral("/m.db")));
     auto rs = cn->execute(QStringLiteral(
         "SELECT NULL AS v UNION ALL SELECT 1 UNION ALL SELECT 'two' UNION ALL SELECT 2.5 "
         "UNION ALL SELECT X'00ff'"));
@@ -231,8 +230,7 @@ TEST(SqliteDriver, MixedValuesInOneColumnKeepTheirKinds) {
 }
 
 TEST(SqliteDriver, DatesOutsideTheYears1To9999AreRefusedNotStoredEmpty) {
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                     testFolder() + QStringLiteral("/bc.db"));
+    auto cn = openCn(sqliteString(testFolder() + QStringLiteral("/bc.db")));
     cn->execute(
         QStringLiteral("CREATE TABLE d (id INTEGER PRIMARY KEY, on_day DATE, at DATETIME)"));
     cn->execute(QStringLiteral("INSERT INTO d VALUES (1, '2024-01-02', '2024-01-02 03:04:05')"));
@@ -278,8 +276,7 @@ TEST(SqliteDriver, DatesOutsideTheYears1To9999AreRefusedNotStoredEmpty) {
 }
 
 TEST(SqliteDriver, DatesThatAreNotIsoStayText) {
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                     testFolder() + QStringLiteral("/d.db"));
+    auto cn = openCn(sqliteString(testFolder() + QStringLiteral("/d.db")));
     cn->execute(QStringLiteral("CREATE TABLE d (id INTEGER PRIMARY KEY, at DATETIME)"));
     cn->execute(
         QStringLiteral("INSERT INTO d VALUES (1, '2024-01-02 03:04:05'), "
@@ -301,8 +298,7 @@ TEST(SqliteDriver, DatesThatAreNotIsoStayText) {
 }
 
 TEST(SqliteDriver, SeveralStatementsAndReturningClauses) {
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                     testFolder() + QStringLiteral("/s.db"));
+    auto cn = openCn(sqliteString(testFolder() + QStringLiteral("/s.db")));
     qint64 affected = 0;
     auto rs = cn->execute(QStringLiteral("CREATE TABLE r (id INTEGER PRIMARY KEY, v TEXT);\n"
                                          "INSERT INTO r (v) VALUES ('a'), ('b') RETURNING id;\n"
@@ -323,7 +319,7 @@ TEST(SqliteDriver, SeveralStatementsAndReturningClauses) {
 // tells that they came through the view, and which.
 TEST(SqliteDriver, RecordsThroughAViewWithoutAKeyNameTheView) {
     const QString path = copyTestData(QStringLiteral("northwind/northwind.db"));
-    auto cn = openCn(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    auto cn = openCn(sqliteString(path, SqliteOpen::Existing));
     cn->execute(
         QStringLiteral("CREATE VIEW [Product Names] AS SELECT * FROM [Current Product "
                        "List]; CREATE VIEW constant AS SELECT 1 AS one; CREATE TEMP VIEW "

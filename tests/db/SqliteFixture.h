@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DriverFixture.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -10,8 +11,7 @@ class SqliteFixture : public DriverFixture {
 public:
     QString name() const override { return QStringLiteral("SQLite"); }
     QString freshDatabase() override {
-        return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
-               QStringLiteral("/contract%1.db").arg(++mCount);
+        return sqliteString(testFolder() + QStringLiteral("/contract%1.db").arg(++mCount));
     }
     QString defaultCatalog() const override { return QStringLiteral("main"); }
     QString addSecondCatalog(db::Connection& cn) override {

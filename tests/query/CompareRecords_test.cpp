@@ -3,6 +3,7 @@
 // records, and the text the outcome window shows.
 #include "query/CompareRecords.h"
 
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/RecordData.h"
@@ -224,7 +225,7 @@ TEST(CompareRecordsTest, FewSamplesOfManyDifferences) {
 TEST(CompareRecordsTest, ChinookCopies) {
     const auto open = [](const QString& file) {
         auto cn = std::make_unique<db::Connection>();
-        cn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        cn->setConnectionString(sqliteString(file, SqliteOpen::Existing));
         cn->open();
         return cn;
     };

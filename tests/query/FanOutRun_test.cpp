@@ -4,6 +4,7 @@
 #include "query/FanOutRun.h"
 
 #include "PgTestServer.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "app/ProgressRunner.h"
@@ -13,6 +14,8 @@
 #include "query/QuerySession.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -49,8 +52,7 @@ protected:
     // A SQLite file of its own with three items.
     QuerySession* addSqlite(const QString& name, bool withItems = true) {
         const QString file = testFolder() + QLatin1Char('/') + name + QStringLiteral(".db");
-        const QString cnStr =
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+        const QString cnStr = sqliteString(file);
         if (withItems) {
             db::Connection setup;
             setup.setConnectionString(cnStr);
@@ -213,12 +215,38 @@ TEST_F(FanOutRunTest, ASessionGoingAwayCountsAsCancelled) {
 TEST_F(FanOutRunTest, PostgresRunsAtTheSameTime) {
     DORVEX_SHARED_PG(pg);
     const int n = 6;
+    // Each statement counts itself in and waits until all n have, which they
+    // can only while they run at the same time: one after another, the first
+    // would wait for the others for ever (it gives up after a minute with an
+    // error).
+    const QString meet = QStringLiteral("meet_%1").arg(::getpid());
+    QString err;
+    ASSERT_TRUE(pg->runSql(
+        QStringLiteral(
+            "DROP SEQUENCE IF EXISTS %1_in; CREATE SEQUENCE %1_in; "
+            "CREATE OR REPLACE FUNCTION %1(n int) RETURNS int LANGUAGE plpgsql AS $$ BEGIN "
+            "PERFORM nextval('%1_in'); "
+            "WHILE (SELECT last_value FROM %1_in) < n LOOP "
+            "IF clock_timestamp() > statement_timestamp() + interval '1 minute' THEN "
+            "RAISE EXCEPTION 'the others never ran beside this one'; END IF; "
+            "PERFORM pg_sleep(0.01); END LOOP; RETURN n; END $$")
+            .arg(meet),
+        QStringLiteral("postgres"), &err))
+        << err.toStdString();
+    const auto dropMeet = qScopeGuard([&] {
+        pg->runSql(QStringLiteral("DROP FUNCTION IF EXISTS %1(int); DROP SEQUENCE IF EXISTS %1_in")
+                       .arg(meet));
+    });
     for (int i = 0; i < n; ++i)
         addSession(pg->connectionString());
     addSqlite(QStringLiteral("a"));
-    // The sleep stands in the FROM list, so it runs once per statement.
-    auto run = runAll(
-        QStringLiteral("SELECT g FROM generate_series(1, 100) g, (SELECT pg_sleep(0.3)) AS s"));
+    // The sleep and the meeting stand in a materialized CTE, so they run once
+    // per statement.
+    auto run = runAll(QStringLiteral("WITH s AS MATERIALIZED (SELECT pg_sleep(0.3), %1(%2)) "
+                                     "SELECT g FROM generate_series(1, 100) g, s")
+                          .arg(meet)
+                          .arg(n),
+                      120000);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(run->outcome(i).status, Status::Records) << run->outcome(i).error.toStdString();
         EXPECT_EQ(run->outcome(i).recordCount, 100);
@@ -229,8 +257,8 @@ TEST_F(FanOutRunTest, PostgresRunsAtTheSameTime) {
     const FanOutRun::Totals t = run->totals();
     EXPECT_EQ(t.ok, n);
     EXPECT_EQ(t.failed, 1);
-    // Together, not one after another.
-    EXPECT_LT(t.wallMs, t.sumMs);
+    // Together, not one after another: every statement ended with its
+    // records (above), so each met the other five while it ran.
 }
 
 // The server's "canceling statement due to user request" is the cancel the

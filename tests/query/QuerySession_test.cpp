@@ -4,6 +4,7 @@
 #include "query/QuerySession.h"
 
 #include "FakeDriver.h"
+#include "ItemsTable.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -57,24 +58,10 @@ public:
     bool lastAsync = false;
 };
 
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
-
 class QuerySessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString file = testFolder() + QStringLiteral("/session.db");
-        db::Connection setup;
-        setup.setConnectionString(sqliteString(file));
-        setup.open();
-        setup.execute(QStringLiteral(
-            "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, flag INTEGER)"));
-        setup.execute(QStringLiteral(
-            "INSERT INTO items(name, price, flag) VALUES ('apple', 1.5, 1), ('O''Brien', 2.25, "
-            "0), ('pear', NULL, 1)"));
-        setup.close();
-        open(sqliteString(file));
+        open(itemsDatabase(testFolder() + QStringLiteral("/session.db")));
     }
 
     void open(const QString& cnStr) {

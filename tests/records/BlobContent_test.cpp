@@ -1,5 +1,6 @@
 #include "records/BlobContent.h"
 
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -57,8 +58,8 @@ TEST(BlobContentTest, HexDumpShowsOffsetsBytesAndCharacters) {
 
 TEST(BlobContentTest, NorthwindPicturesAreFound) {
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") +
-                           testDataPath(QStringLiteral("northwind/northwind.db")));
+    cn.setConnectionString(
+        sqliteString(testDataPath(QStringLiteral("northwind/northwind.db")), SqliteOpen::ReadOnly));
     cn.open();
     for (const char* sql : {"SELECT Picture FROM Categories", "SELECT Photo FROM Employees"}) {
         auto rs = cn.execute(QString::fromLatin1(sql));

@@ -1,6 +1,7 @@
 #include "records/BlobFiles.h"
 
 #include "RaisedMessage.h"
+#include "SqliteFiles.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
@@ -132,8 +133,7 @@ TEST(BlobFilesTest, LoadingRefusesAFileAboveTheLimitBeforeReadingIt) {
 
 TEST(BlobFilesTest, SqliteTakesAThousandMillionBytes) {
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           testFolder() + QStringLiteral("/limit.db"));
+    cn.setConnectionString(sqliteString(testFolder() + QStringLiteral("/limit.db")));
     cn.open();
     const BlobLimit limit = BlobSizeLimit(cn);
     EXPECT_EQ(limit.bytes, 1000000000);

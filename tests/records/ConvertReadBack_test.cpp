@@ -1,6 +1,7 @@
 // Converted records read back by other programs: the CSV by Python's csv
 // module into the same values, the JSON by python3 -m json.tool and json, and
 // the Excel workbook by openpyxl with each cell's type.
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "records/RecordsConverter.h"
 #include "records/XlsxConvert.h"
@@ -32,8 +33,7 @@ QByteArray python(const QStringList& args, bool* ok) {
 class ConvertReadBack : public ::testing::Test {
 protected:
     void SetUp() override {
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                               testFolder() + QStringLiteral("/readback.db"));
+        cn.setConnectionString(sqliteString(testFolder() + QStringLiteral("/readback.db")));
         cn.open();
         cn.execute(
             QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, price REAL, ok BOOLEAN, "

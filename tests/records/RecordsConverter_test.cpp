@@ -3,6 +3,7 @@
 // selection and column range rules, progress with Cancel, and the formats
 // beyond the menu's seven.
 #include "records/RecordsConverter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "records/ConvertCellText.h"
@@ -27,8 +28,7 @@ namespace {
 class RecordsConvert : public ::testing::Test {
 protected:
     void SetUp() override {
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                               testFolder() + QStringLiteral("/convert.db"));
+        cn.setConnectionString(sqliteString(testFolder() + QStringLiteral("/convert.db")));
         cn.open();
     }
     void run(const char* sql) { cn.execute(QString::fromUtf8(sql)); }

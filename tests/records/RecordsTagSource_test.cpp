@@ -1,5 +1,6 @@
 #include "records/RecordsTagSource.h"
 #include "RaisedMessage.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -17,8 +18,8 @@ namespace {
 class RecordsTagSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mCn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") +
-                                copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite")));
+        mCn.setConnectionString(sqliteString(
+            copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite")), SqliteOpen::Existing));
         mCn.open();
         mRs = mCn.execute(
             QStringLiteral("SELECT TrackId, Name, Composer FROM Track WHERE TrackId IN (1, 2, 7, "

@@ -3,6 +3,7 @@
 #include "records/RecordsetModel.h"
 
 #include "ModelTesterLog.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -24,8 +25,7 @@ constexpr int kBigRows = 300000;
 class RecordsetModelGrowthTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                               testFolder() + QStringLiteral("/growth.db"));
+        cn.setConnectionString(sqliteString(testFolder() + QStringLiteral("/growth.db")));
         cn.open();
         cn.execute(QStringLiteral(
             "CREATE TABLE big(id INTEGER PRIMARY KEY, name TEXT, price REAL, data BLOB)"));

@@ -1,6 +1,7 @@
 #include "records/RecordsetModel.h"
 
 #include "ModelTesterLog.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -21,8 +22,7 @@ namespace {
 class RecordsetModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                               testFolder() + QStringLiteral("/model.db"));
+        cn.setConnectionString(sqliteString(testFolder() + QStringLiteral("/model.db")));
         cn.open();
         cn.execute(QStringLiteral(
             "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, data BLOB)"));

@@ -2,6 +2,7 @@
 // databases: the node, the load from the database or from the schema file,
 // the file of another connection, and removing the node.
 #include "schema/DatabaseSchema.h"
+#include "SqliteFiles.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
@@ -16,10 +17,6 @@
 #include <QFile>
 
 namespace {
-
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
 
 QStringList tableTexts(const SchemaModel& m, const QString& key) {
     QStringList out;

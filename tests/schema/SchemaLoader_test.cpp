@@ -1,5 +1,6 @@
 // The schema loader over a catalog given in the test, and over SQLite files.
 #include "schema/SchemaLoader.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/Connection.h"
@@ -221,8 +222,7 @@ namespace {
 class SqliteSchema : public ::testing::Test {
 protected:
     void open(const QString& path) {
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                               path);
+        cn.setConnectionString(sqliteString(path));
         cn.open();
         model.addDatabaseNode(QStringLiteral("d1"), QStringLiteral("db"));
     }

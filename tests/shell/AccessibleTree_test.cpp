@@ -4,6 +4,7 @@
 // The tree is read here in-process through QAccessible, the same interfaces
 // the AT-SPI bridge exports.
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/Prompter.h"
 #include "app/ui/MessageDialog.h"
@@ -119,8 +120,7 @@ TEST_F(AccessibleTree, FrameAndSqlWindow) {
 }
 
 TEST_F(AccessibleTree, DatabaseWindow) {
-    const QString cn = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                       testFolder() + QStringLiteral("/a.db");
+    const QString cn = sqliteString(testFolder() + QStringLiteral("/a.db"));
     {
         db::Connection setup;
         setup.setConnectionString(cn);

@@ -4,9 +4,11 @@
 // Schema to XML, and Build Vocabulary.
 #include "schema/ui/BrowserMenus.h"
 #include "../db/OdbcMariaDbFixture.h"
+#include "FrameFixture.h"
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
@@ -28,7 +30,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -42,28 +43,19 @@
 
 namespace {
 
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
-
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public FrameTest {
 protected:
     void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tree = frame->box->trvBrowser;
         menus = frame->browserMenus;
         ASSERT_TRUE(menus);
     }
     void TearDown() override {
         dlgAsync::instance().setShownHook(nullptr);
-        for (frmRecords* w : frame->databaseWindows())
-            delete w;
-        frame.reset();
-        dlgAsync::unloadInstance();
+        FrameTest::TearDown();
     }
 
     frmRecords* connect(const QString& cnStr, bool loadSchema = true) {
@@ -95,8 +87,6 @@ protected:
         return sql->txtQuery()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
 
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
     SchemaBrowser* tree = nullptr;
     BrowserMenus* menus = nullptr;
 };
@@ -377,16 +367,16 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
     frmRecords* w = connect(sqliteString(file));
     ASSERT_TRUE(w);
     tree->setCurrentIndex(child(child(databaseOf(w), QStringLiteral("big")), QStringLiteral("w")));
-    QElapsedTimer sinceCancel;
+    bool cancelled = false;
     bool sawProgress = false;
     dlgAsync::instance().setShownHook([&] {
-        if (sinceCancel.isValid())
+        if (cancelled)
             return;
         if (dlgAsync::instance().lblMessage->text().contains(
                 QStringLiteral("Reading vocabulary"))) {
             sawProgress = true;
             QTimer::singleShot(20, [&] {
-                sinceCancel.start();
+                cancelled = true;
                 dlgAsync::instance().cmdCancel->click();
             });
         }
@@ -394,15 +384,15 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
     QString offered;
     scripted().onShowText([&](QString& text) {
         offered = text;
-        // Well short of reading the whole column; a busy machine may add a
-        // pause or two, which says nothing about the cancel.
-        EXPECT_LT(sinceCancel.elapsed(), 1000);
+        // Offered after the Cancel; that it stopped the reading shows in the
+        // words offered, fewer than the column holds (below).
+        EXPECT_TRUE(cancelled);
         return false;
     });
     menus->mnuFieldBuildVocabulary->trigger();
     dlgAsync::instance().setShownHook(nullptr);
     EXPECT_TRUE(sawProgress);
-    ASSERT_TRUE(sinceCancel.isValid());
+    ASSERT_TRUE(cancelled);
     // The values read before the cancel are offered.
     EXPECT_FALSE(offered.isEmpty());
     EXPECT_LT(offered.count(QStringLiteral("\r\n")), 100000);

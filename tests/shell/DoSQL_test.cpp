@@ -1,8 +1,10 @@
 // Running the SQL window's selection on every Database window, and the
 // Connect command, in a real frame.
+#include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/ColorValue.h"
@@ -29,45 +31,12 @@
 
 namespace {
 
-class DoSqlTest : public ::testing::Test {
+class DoSqlTest : public FrameTest {
 protected:
-    void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
-    }
-    void TearDown() override {
-        for (frmRecords* w : frame->databaseWindows())
-            delete w;
-        frame.reset();
-        dlgAsync::unloadInstance();
-    }
-
-    // A Database window on a new SQLite database; withTable creates table t.
-    frmRecords* addSqlite(const QString& caption, bool withTable) {
-        const QString cn = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db");
-        if (withTable) {
-            db::Connection setup;
-            setup.setConnectionString(cn);
-            setup.open();
-            setup.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
-            setup.execute(QStringLiteral("INSERT INTO t(v) VALUES ('one'), ('two')"));
-        }
-        auto* w = frame->NewDatabaseWindow();
-        EXPECT_TRUE(w->Connect(cn, QString(), QString(), caption, false));
-        return w;
-    }
-
     void select(const QString& text) {
         sql->txtQuery()->setPlainText(text);
         sql->txtQuery()->selectAll();
     }
-
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
 };
 
 }  // namespace
@@ -185,8 +154,7 @@ TEST_F(DoSqlTest, ConnectWithOneWindowAsksTheThreeWayQuestion) {
 // gives it to the new window: its grid, and the SQL editor's background.
 TEST_F(DoSqlTest, ConnectorGivesTheNewWindowTheSampleColours) {
     ConnectRequest request;
-    request.cnStr = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                    testFolder() + QStringLiteral("/Coloured.db");
+    request.cnStr = sqliteString(testFolder() + QStringLiteral("/Coloured.db"));
     request.caption = QStringLiteral("Coloured");
     request.backColor = 0x00FFFFu;  // RGB(255, 255, 0)
     request.foreColor = 0x800000u;  // RGB(0, 0, 128)

@@ -2,8 +2,10 @@
 // the same time, the outcome window fills as they end, a failure stands
 // beside the successes, Esc cancels, Shift+F9 previews every window's text,
 // and Compare Results checks what the windows show.
+#include "FrameFixture.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -39,40 +41,8 @@ const char* const kSlow =
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 500000000) "
     "SELECT count(*) FROM c";
 
-class FanOutCommandTest : public ::testing::Test {
+class FanOutCommandTest : public FrameTest {
 protected:
-    void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
-    }
-    void TearDown() override {
-        for (frmRecords* w : frame->databaseWindows())
-            delete w;
-        frame.reset();
-        dlgAsync::unloadInstance();
-    }
-
-    frmRecords* connect(const QString& cn, const QString& caption) {
-        auto* w = frame->NewDatabaseWindow();
-        EXPECT_TRUE(w->Connect(cn, QString(), QString(), caption, false));
-        return w;
-    }
-    // A Database window on a new SQLite database; withTable creates table t.
-    frmRecords* addSqlite(const QString& caption, bool withTable) {
-        const QString cn = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                           testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db");
-        if (withTable) {
-            db::Connection setup;
-            setup.setConnectionString(cn);
-            setup.open();
-            setup.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
-            setup.execute(QStringLiteral("INSERT INTO t(v) VALUES ('one'), ('two')"));
-        }
-        return connect(cn, caption);
-    }
     void select(const QString& text) {
         sql->txtQuery()->setPlainText(text);
         sql->txtQuery()->selectAll();
@@ -89,9 +59,6 @@ protected:
                 return false;
         return !w->cmdCancel->isEnabled();
     }
-
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
 };
 
 }  // namespace
@@ -187,7 +154,7 @@ TEST_F(FanOutCommandTest, TenConnectionsRunAtOnceAndFillTheOutcomeWindow) {
 
 TEST_F(FanOutCommandTest, EscInTheOutcomeWindowCancelsEveryRun) {
     frmRecords* a = addSqlite(QStringLiteral("A"), false);
-    addSqlite(QStringLiteral("B"), false);
+    frmRecords* b = addSqlite(QStringLiteral("B"), false);
     select(QString::fromLatin1(kSlow));
     frame->DoSQLAtOnce(false);
     frmFanOut* out = frame->outcomeWindow();
@@ -196,7 +163,8 @@ TEST_F(FanOutCommandTest, EscInTheOutcomeWindowCancelsEveryRun) {
     EXPECT_TRUE(waitUntil([a] {
         return a->status().text.endsWith(QStringLiteral("Executing..."));
     })) << a->status().text.toStdString();
-    QTest::qWait(100);
+    // Esc once the other run is under way too.
+    waitUntil([b] { return b->status().text.endsWith(QStringLiteral("Executing...")); });
     QTest::keyClick(out, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return allEnded(); }, 20000));
     EXPECT_EQ(cell(0, 1), QStringLiteral("cancelled"));
@@ -236,16 +204,15 @@ TEST_F(FanOutCommandTest, CompareResultsAfterExecute) {
     ASSERT_TRUE(QFile::copy(original, changed));
     {
         db::Connection cn;
-        cn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + changed);
+        cn.setConnectionString(sqliteString(changed, SqliteOpen::Existing));
         cn.open();
         cn.execute(QStringLiteral("UPDATE Genre SET Name = 'Changed' WHERE GenreId = 2"));
         cn.execute(QStringLiteral("DELETE FROM Genre WHERE GenreId = 25"));
         cn.execute(QStringLiteral("ALTER TABLE Genre ADD COLUMN Extra TEXT"));
     }
-    const QString prefix = QStringLiteral("Provider=SQLite;Data Source=");
-    connect(prefix + original, QStringLiteral("Original"));
-    connect(prefix + copy, QStringLiteral("Copy"));
-    connect(prefix + changed, QStringLiteral("Changed"));
+    connect(sqliteString(original, SqliteOpen::Existing), QStringLiteral("Original"));
+    connect(sqliteString(copy, SqliteOpen::Existing), QStringLiteral("Copy"));
+    connect(sqliteString(changed, SqliteOpen::Existing), QStringLiteral("Changed"));
     select(QStringLiteral("SELECT * FROM Genre"));
     frame->DoSQL(false);
     frame->mnuDatabaseCompare->trigger();

@@ -1,6 +1,7 @@
 // The SQL window inside the frame: menus, focus keys, Execute and closing.
 #include "../editor/ui/WidgetDriver.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/ui/IsKeyDown.h"
 #include "editor/ui/frmMain.h"
@@ -51,9 +52,7 @@ protected:
     QWidget* addDatabaseWindow(const QString& title) {
         auto* w = frame->NewDatabaseWindow();
         const QString file = testFolder() + QLatin1Char('/') + title + QStringLiteral(".db");
-        EXPECT_TRUE(
-            w->Connect(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file,
-                       QString(), QString(), title, false));
+        EXPECT_TRUE(w->Connect(sqliteString(file), QString(), QString(), title, false));
         return w;
     }
 

@@ -1,4 +1,5 @@
 // SQL files named on the command line open in the frame's SQL window.
+#include "FrameFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "editor/ui/frmMain.h"
@@ -20,20 +21,7 @@ QString writeSql(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
-class StartupFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        frame = std::make_unique<frmMDI>();
-        frame->show();
-        frame->Form_Load();
-        sql = qobject_cast<frmMain*>(frame->sqlWindow());
-        ASSERT_NE(sql, nullptr);
-    }
-    void TearDown() override { frame.reset(); }
-
-    std::unique_ptr<frmMDI> frame;
-    frmMain* sql = nullptr;
-};
+class StartupFilesTest : public FrameTest {};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // "Tags" menu, and a tag's value reaching the SQL a Database window runs.
 #include "tags/ui/TagsSidebar.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/Prompter.h"
 #include "editor/ui/frmMain.h"
@@ -253,8 +254,7 @@ TEST_F(TagsSidebarTest, TagsMenuInsertsPromptingTagsForTheSelectedTag) {
 }
 
 TEST_F(TagsSidebarTest, AValueTypedWithoutEnterIsUsedByTheNextExecute) {
-    const QString cn = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") +
-                       testFolder() + QStringLiteral("/tags.db");
+    const QString cn = sqliteString(testFolder() + QStringLiteral("/tags.db"));
     {
         db::Connection setup;
         setup.setConnectionString(cn);

@@ -2,6 +2,7 @@
 // Chinook sample database read the way the schema is.
 #include "AccessibleEvents.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
 #include "db/Connection.h"
@@ -37,7 +38,7 @@ QStringList column(db::Connection& cn, const QString& sql) {
 void loadChinook(InMemoryCompletionWords& words) {
     const QString path = copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"));
     db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    cn.setConnectionString(sqliteString(path, SqliteOpen::Existing));
     cn.open();
     cn.execute(QStringLiteral("CREATE TABLE \"Maße\" (\"Größe\" INTEGER, \"Straße\" TEXT)"));
     const QStringList tables =

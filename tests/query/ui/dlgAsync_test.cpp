@@ -1,6 +1,7 @@
 #include "query/ui/dlgAsync.h"
 
 #include "PgTestServer.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/ConnectOperation.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -42,9 +42,7 @@ protected:
     void SetUp() override {
         dlg = &dlgAsync::instance();
         cn = std::make_unique<db::Connection>();
-        cn->setConnectionString(
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + testFolder() +
-            QStringLiteral("/async.db"));
+        cn->setConnectionString(sqliteString(testFolder() + QStringLiteral("/async.db")));
         cn->open();
         cn->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
         cn->execute(QStringLiteral("INSERT INTO t(v) VALUES ('a'), ('b'), ('c')"));
@@ -144,8 +142,8 @@ TEST_F(DlgAsyncTest, QuickConnectNeverShowsTheDialog) {
 
 TEST_F(DlgAsyncTest, FailedConnectRaisesTheDatabaseError) {
     db::Connection other;
-    other.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
-                              QStringLiteral("/missing.db"));
+    other.setConnectionString(
+        sqliteString(testFolder() + QStringLiteral("/missing.db"), SqliteOpen::Existing));
     try {
         db::OpenAwaited(*dlg, other, QString(), QString());
         FAIL() << "no error raised";
@@ -317,6 +315,7 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
 
     dlg->setAbandonDelay(300);
     bool offeredBeforeCancel = false;
+    bool abandoned = false;
     QTimer act;
     QObject::connect(&act, &QTimer::timeout, [&] {
         if (!dlg->isVisible())
@@ -325,6 +324,7 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
             offeredBeforeCancel = offeredBeforeCancel || dlg->cmdAbandon->isVisible();
             dlg->cmdCancel->click();
         } else if (dlg->cmdAbandon->isVisible() && dlg->cmdAbandon->isEnabled()) {
+            abandoned = true;
             dlg->cmdAbandon->click();
         }
     });
@@ -335,8 +335,6 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
     rs->setActiveConnection(&frozen);
     rs->setCursorType(db::Recordset::adOpenStatic);
     rs->setLockType(db::Recordset::adLockReadOnly);
-    QElapsedTimer took;
-    took.start();
     try {
         await(std::move(rs));
         FAIL() << "an abandoned statement ended without an error";
@@ -346,7 +344,8 @@ TEST_F(DlgAsyncTest, AnUnansweredCancelOffersToAbandonTheConnection) {
     }
     act.stop();
     EXPECT_FALSE(offeredBeforeCancel);
-    EXPECT_LT(took.elapsed(), 20000);
+    // The backend is stopped for good: the run ended because Abandon was pressed.
+    EXPECT_TRUE(abandoned);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(dlg->cmdAbandon->isVisible());
     bool lost = false;

@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"
@@ -27,8 +28,7 @@ class FrmRecordsArrivingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString file = testFolder() + QStringLiteral("/arriving.db");
-        const QString cnStr =
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+        const QString cnStr = sqliteString(file);
         db::Connection setup;
         setup.setConnectionString(cnStr);
         setup.open();

@@ -2,6 +2,7 @@
 // their own colours, and colours left to the palette stay readable.
 #include "query/ui/frmRecords.h"
 
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/ui/ColorPalette.h"
@@ -46,7 +47,7 @@ protected:
         QApplication::setPalette(darkPalette());
         const QString file = testFolder() + QStringLiteral("/colours.db");
         db::Connection setup;
-        setup.setConnectionString(cnStr(file));
+        setup.setConnectionString(sqliteString(file));
         setup.open();
         setup.execute(QStringLiteral("CREATE TABLE t(a TEXT)"));
         setup.execute(QStringLiteral("INSERT INTO t VALUES ('x')"));
@@ -59,13 +60,10 @@ protected:
         dlgAsync::unloadInstance();
         QApplication::setPalette(mSaved);
     }
-    static QString cnStr(const QString& file) {
-        return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-    }
     frmRecords* open(GridColours colours = {}) {
         auto* w = new frmRecords;
         mWindows.append(w);
-        if (!w->Connect(cnStr(mFile), QString(), QString(), QStringLiteral("Colours"), false,
+        if (!w->Connect(sqliteString(mFile), QString(), QString(), QStringLiteral("Colours"), false,
                         colours))
             return nullptr;
         w->resize(640, 400);

@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/ui/IsKeyDown.h"
@@ -26,8 +27,7 @@ protected:
     void SetUp() override {
         const QString file = testFolder() + QStringLiteral("/records.db");
         db::Connection setup;
-        setup.setConnectionString(
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file);
+        setup.setConnectionString(sqliteString(file));
         setup.open();
         setup.execute(
             QStringLiteral("CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, "
@@ -37,8 +37,8 @@ protected:
             "('pear', NULL)"));
         setup.close();
         w = new frmRecords;
-        ASSERT_TRUE(w->Connect(QStringLiteral("Provider=SQLite;Data Source=") + file, QString(),
-                               QString(), QStringLiteral("Sales"), false));
+        ASSERT_TRUE(w->Connect(sqliteString(file, SqliteOpen::Existing), QString(), QString(),
+                               QStringLiteral("Sales"), false));
         scripted().clear();
     }
     void TearDown() override {

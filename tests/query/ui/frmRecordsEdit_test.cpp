@@ -4,6 +4,7 @@
 
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
@@ -38,7 +39,7 @@ class FrmRecordsEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         file = copyTestData(QStringLiteral("northwind/northwind.db"));
-        cnStr = QStringLiteral("Provider=SQLite;Data Source=") + file;
+        cnStr = sqliteString(file, SqliteOpen::Existing);
         w = new frmRecords;
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Northwind"), false));
         w->show();

@@ -3,6 +3,7 @@
 // painted at the physical resolution.
 #include "query/ui/frmRecords.h"
 
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/Twips.h"
@@ -47,8 +48,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kScaled);
         const QString file = testFolder() + QStringLiteral("/scaled.db");
-        const QString cn =
-            QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
+        const QString cn = sqliteString(file);
         db::Connection setup;
         setup.setConnectionString(cn);
         setup.open();

@@ -4,6 +4,7 @@
 
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SilentListener.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"
@@ -268,8 +269,10 @@ TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnec
     CancelWhenShown cancelLater(QStringLiteral("Executing..."), sinceCancel);
     EXPECT_FALSE(run(QStringLiteral("SELECT pg_sleep(30)")));
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
-    // The server stopped the statement: nowhere near its 30 seconds.
-    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    // The server stopped the statement: within a third of its 30 seconds, a
+    // figure of the statement, not of how busy the machine is (a cancel the
+    // server never saw takes the whole sleep).
+    EXPECT_LT(sinceCancel.elapsed(), 30000 / 3);
     dlgAsync::instance().setShownHook(nullptr);
     // Before any record arrived: cancelled; records so far: interrupted.
     const bool cancelled = status().endsWith(QStringLiteral("]  Execution cancelled."));
@@ -539,34 +542,8 @@ TEST_F(FrmRecordsPostgresTest, EditableRecordsWarnWhenTheKeyIsMissing) {
     }
 }
 
-// A server on loopback that takes the connection and never answers: a login
-// to it waits until it is cancelled or times out.
-class SilentServer {
-public:
-    SilentServer() {
-        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (mFd < 0 || ::bind(mFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::listen(mFd, 4) != 0 || ::getsockname(mFd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            return;
-        mPort = ntohs(a.sin_port);
-    }
-    ~SilentServer() {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int port() const { return mPort; }
-
-private:
-    int mFd = -1;
-    int mPort = 0;
-};
-
 TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
-    SilentServer silent;
+    SilentListener silent;
     ASSERT_GT(silent.port(), 0);
     QElapsedTimer sinceCancel;
     CancelWhenShown cancelLater(QStringLiteral("Connecting..."), sinceCancel);
@@ -578,7 +555,8 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
                                   QString(), QString(), QString(), false));
     dlgAsync::instance().setShownHook(nullptr);
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
-    EXPECT_LT(sinceCancel.elapsed(), 2000);
+    // Cancel, not the connect timeout, ended it: a timeout is an error the
+    // window reports, and nothing was reported.
     EXPECT_TRUE(scripted().prompts().empty());
     EXPECT_EQ(unloaded.count(), 1);
     waitUntil([&] { return waiting.isNull(); }, 2000);

@@ -1,6 +1,8 @@
 #include "query/ui/frmRecords.h"
 
+#include "ItemsTable.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/AppError.h"
@@ -24,24 +26,10 @@
 
 namespace {
 
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
-
 class FrmRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString file = testFolder() + QStringLiteral("/records.db");
-        db::Connection setup;
-        setup.setConnectionString(sqliteString(file));
-        setup.open();
-        setup.execute(QStringLiteral(
-            "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, flag INTEGER)"));
-        setup.execute(QStringLiteral(
-            "INSERT INTO items(name, price, flag) VALUES ('apple', 1.5, 1), ('O''Brien', 2.25, "
-            "0), ('pear', NULL, 1)"));
-        setup.close();
-        cnStr = sqliteString(file);
+        cnStr = itemsDatabase(testFolder() + QStringLiteral("/records.db"));
         w = new frmRecords;
         QObject::connect(w.data(), &frmRecords::unloaded, [this] { ++unloads; });
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Sales"), false));
@@ -87,9 +75,9 @@ TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
 TEST_F(FrmRecordsTest, FailedConnectReportsAndUnloads) {
     QPointer<frmRecords> other = new frmRecords;
     QSignalSpy unloaded(other.data(), &frmRecords::unloaded);
-    EXPECT_FALSE(other->Connect(QStringLiteral("Provider=SQLite;Data Source=") + testFolder() +
-                                    QStringLiteral("/missing.db"),
-                                QString(), QString(), QString(), false));
+    EXPECT_FALSE(other->Connect(
+        sqliteString(testFolder() + QStringLiteral("/missing.db"), SqliteOpen::Existing), QString(),
+        QString(), QString(), false));
     ASSERT_EQ(scripted().prompts().size(), 1u);
     EXPECT_EQ(scripted().last().style & 0xFF, 16);
     EXPECT_EQ(unloaded.count(), 1);

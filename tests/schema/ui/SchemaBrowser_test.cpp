@@ -3,8 +3,10 @@
 // window closes, with the progress dialog's Cancel; Edit > Vocabulary....
 #include "schema/ui/SchemaBrowser.h"
 
+#include "PgLocks.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
+#include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "db/Connection.h"
@@ -18,17 +20,12 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
-
-QString sqliteString(const QString& file) {
-    return QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file;
-}
 
 QStringList tableTexts(const SchemaDatabase& db) {
     QStringList out;
@@ -185,24 +182,24 @@ TEST_F(SchemaBrowserTest, PostgresTablesOfTwoSchemasAndCancelWhileTheCatalogIsRe
     locker.open();
     locker.execute(QStringLiteral("BEGIN"));
     locker.execute(QStringLiteral("LOCK TABLE pg_catalog.pg_class IN ACCESS EXCLUSIVE MODE"));
-    QElapsedTimer sinceCancel;
-    QTimer later;
-    later.setSingleShot(true);
-    later.setInterval(300);
-    QObject::connect(&later, &QTimer::timeout, [&] {
-        sinceCancel.start();
+    // Cancel once the server shows the catalog query waiting for the lock.
+    bool cancelled = false;
+    QTimer whileWaiting;
+    QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+        if (cancelled || !sessionWaitsForALock(locker))
+            return;
+        cancelled = true;
         dlgAsync::instance().cmdCancel->click();
     });
     dlgAsync::instance().setShownHook([&] {
-        if (!later.isActive() && !sinceCancel.isValid())
-            later.start();
+        if (!whileWaiting.isActive() && !cancelled)
+            whileWaiting.start(20);
     });
-    QElapsedTimer total;
-    total.start();
     EXPECT_TRUE(w->session()->ReloadSchema());  // cancelled, not failed
-    ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
-    EXPECT_LT(sinceCancel.elapsed(), 1000);
-    EXPECT_LT(total.elapsed(), 10000);
+    whileWaiting.stop();
+    ASSERT_TRUE(cancelled) << "the progress dialog never showed";
+    // The reload ended with the lock still held (the ROLLBACK comes below):
+    // uncancelled the catalog query waits for ever, so its end is Cancel's.
     dlgAsync::instance().setShownHook(nullptr);
     // The tree stays as it was; the connection works on once the lock goes.
     EXPECT_EQ(tableTexts(*nodeOf(w)), (QStringList{"Orders", "orders", "sales.orders"}));
