@@ -2,7 +2,7 @@
 
 #include "app/Prompter.h"
 #include "editor/FileLineEnds.h"
-#include "editor/SqlFile.h"
+#include "app/SqlFile.h"
 
 #include <QString>
 

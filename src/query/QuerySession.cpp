@@ -434,3 +434,7 @@ void QuerySession::clearConnectionErrors() {
 const db::RecordData* QuerySession::recordData() const {
     return mRs ? mRs->recordData().get() : nullptr;
 }
+
+const db::SqlDialect& QuerySession::dialect() const {
+    return mCn->dialect();
+}

@@ -18,6 +18,7 @@ class QTimer;
 namespace db {
 class Connection;
 class Recordset;
+class SqlDialect;
 struct RecordData;
 }  // namespace db
 
@@ -163,6 +164,8 @@ public:
     void clearConnectionErrors();
     // The shown records' store, or none.
     const db::RecordData* recordData() const;
+    // How the connection's database spells names and values.
+    const db::SqlDialect& dialect() const;
 
 signals:
     // Before a substitution reads the records: the window sets the grid's state.

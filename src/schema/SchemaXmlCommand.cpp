@@ -3,6 +3,8 @@
 #include "app/AppGlobals.h"
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
+#include "db/Connection.h"
+#include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaModel.h"
 
@@ -35,4 +37,9 @@ void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const Q
     const SchemaFileOutcome o = SaveSchemaXml(dialog.fileName, *db, SchemaFileIdentity(cnStr));
     if (!o.ok() && !o.message.isEmpty())
         MsgBox(o.message, MsgStyle::Critical);
+}
+
+void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, db::Connection& cn) {
+    const ConnectionCatalog catalog(cn);
+    SchemaXmlCommand(load, model, key, cn.connectionString(), catalog.naming());
 }

@@ -6,6 +6,10 @@
 
 class SchemaModel;
 
+namespace db {
+class Connection;
+}
+
 // The browser's "Load Schema from XML..." (load) and "Save Schema to XML..."
 // on the database node under key of the connection cnStr: the file dialog
 // opens on the connection's schema file in the schema folder (or
@@ -14,3 +18,6 @@ class SchemaModel;
 // nothing.
 void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const QString& cnStr,
                       const SchemaNaming& naming);
+
+// The same on the connection's node, named as the connection names its tables.
+void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, db::Connection& cn);

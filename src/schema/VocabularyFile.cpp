@@ -3,7 +3,7 @@
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "app/AtomicSave.h"
-#include "editor/SqlFile.h"
+#include "app/SqlFile.h"
 
 #include <QFile>
 

@@ -8,7 +8,7 @@
 #include "app/Prompter.h"
 #include "app/ui/Help.h"
 #include "connections/ui/dlgConnect.h"
-#include "db/Connection.h"
+#include "db/SqlDialect.h"
 #include "editor/SqlText.h"
 #include "editor/ui/frmMain.h"
 #include "query/QuerySession.h"
@@ -184,6 +184,11 @@ db::Connection* frmMDI::databaseConnection(int windowId) const {
     return window ? window->session()->connection() : nullptr;
 }
 
+db::SqlDialect frmMDI::databaseDialect(int windowId) const {
+    const frmRecords* window = databaseWindow(windowId);
+    return window ? window->session()->dialect() : db::SqlDialect();
+}
+
 void frmMDI::reloadSchema(int windowId) {
     if (frmRecords* window = databaseWindow(windowId))
         window->session()->ReloadSchema();
@@ -330,8 +335,7 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
         sql->setDialectSource([this] {
             const QuerySession* session =
                 mLastDatabaseWindow ? mLastDatabaseWindow->session() : nullptr;
-            return session && session->connection() ? session->connection()->dialect()
-                                                    : db::SqlDialect();
+            return session ? session->dialect() : db::SqlDialect();
         });
         // The SQL window's commands in the frame's menus.
         connect(mnuFileNew, &QAction::triggered, sql, &frmMain::cmdNew_Click);

@@ -81,6 +81,7 @@ public:
 
     // BrowserHost
     db::Connection* databaseConnection(int windowId) const override;
+    db::SqlDialect databaseDialect(int windowId) const override;
     void reloadSchema(int windowId) override;
     ProgressRunner& progressRunner() override;
     void insertIntoSqlWindow(const QString& text) override;

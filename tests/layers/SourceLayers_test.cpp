@@ -31,7 +31,7 @@ QString folderOf(const QString& relative) {
 
 // Every quoted include of the program's own files.
 QList<Include> programIncludes() {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)")"),
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
     const QDir root(kSourceRoot);
     QList<Include> found;
@@ -118,7 +118,8 @@ TEST(SourceLayers, NoWindowIncludesTheDataLayersConnectionRecordsOrWriter) {
                                 QStringLiteral("db/RowWriter.h")};
     QStringList reaching;
     for (const Include& i : programIncludes())
-        if ((i.file.contains(QLatin1String("/ui/")) || i.file.startsWith(QLatin1String("shell/"))) &&
+        if ((i.file.contains(QLatin1String("/ui/")) ||
+             i.file.startsWith(QLatin1String("shell/"))) &&
             dataLayer.contains(i.target))
             reaching.append(i.file + QStringLiteral(" -> ") + i.target);
     EXPECT_TRUE(reaching.isEmpty()) << reaching.join(QLatin1Char('\n')).toStdString();

@@ -9,7 +9,7 @@
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
 #include "app/ui/Help.h"
-#include "editor/SqlFile.h"
+#include "app/SqlFile.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
 #include "editor/ui/AccessibleTextWindowView.h"

@@ -2,7 +2,7 @@
 
 #include "app/Prompter.h"
 #include "editor/LineEndKeeper.h"
-#include "editor/SqlFile.h"
+#include "app/SqlFile.h"
 #include "editor/SqlWindowLink.h"
 
 #include <QDialog>

@@ -2,7 +2,6 @@
 
 #include "app/ui/AccessibleWidgets.h"
 
-#include "db/Recordset.h"
 #include "query/CompareRecords.h"
 #include "query/FanOutRun.h"
 #include "query/QuerySession.h"

@@ -5,7 +5,8 @@ class QString;
 
 namespace db {
 class Connection;
-}
+class SqlDialect;
+}  // namespace db
 
 // What the browser's commands reach outside the schema: the Database window
 // of a database node, named by the window's identifier (the number its node's
@@ -15,6 +16,9 @@ public:
     // The connection of the loaded Database window with this identifier, or
     // nullptr when there is none.
     virtual db::Connection* databaseConnection(int windowId) const = 0;
+    // How that window's database spells names and values (the default
+    // dialect when there is no such window).
+    virtual db::SqlDialect databaseDialect(int windowId) const = 0;
     // Reads that window's schema from its database again.
     virtual void reloadSchema(int windowId) = 0;
     // The progress dialog a long command runs under.

@@ -1,8 +1,7 @@
 #include "schema/ui/BrowserMenus.h"
 
-#include "db/Connection.h"
+#include "db/SqlDialect.h"
 #include "schema/BuildVocabulary.h"
-#include "schema/ConnectionCatalog.h"
 #include "schema/SchemaModel.h"
 #include "schema/SchemaSnippets.h"
 #include "schema/SchemaXmlCommand.h"
@@ -139,8 +138,8 @@ db::Connection* BrowserMenus::ConnectionOf(const QModelIndex& node) const {
 }
 
 db::SqlDialect BrowserMenus::dialectOf(const QModelIndex& node) const {
-    const db::Connection* cn = ConnectionOf(node);
-    return cn ? cn->dialect() : db::SqlDialect();
+    const int id = DatabaseWindowOf(node);
+    return id < 0 ? db::SqlDialect() : mHost.databaseDialect(id);
 }
 
 QString BrowserMenus::SelectedNodeName() const {
@@ -206,9 +205,8 @@ void BrowserMenus::schemaXml(bool load) {
     db::Connection* cn = node.isValid() ? ConnectionOf(node) : nullptr;
     if (!cn)
         return;
-    const ConnectionCatalog catalog(*cn);
     const QString key = mTree->schema()->databaseOf(node)->key;
-    SchemaXmlCommand(load, *mTree->schema(), key, cn->connectionString(), catalog.naming());
+    SchemaXmlCommand(load, *mTree->schema(), key, *cn);
 }
 
 void BrowserMenus::buildVocabulary() {

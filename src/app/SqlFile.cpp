@@ -1,4 +1,4 @@
-#include "editor/SqlFile.h"
+#include "app/SqlFile.h"
 
 #include "app/AppError.h"
 #include "app/AtomicSave.h"

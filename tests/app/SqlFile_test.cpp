@@ -1,4 +1,4 @@
-#include "editor/SqlFile.h"
+#include "app/SqlFile.h"
 
 #include "TestSupport.h"
 #include "app/AppError.h"
