@@ -3,7 +3,7 @@
 #include "app/AppError.h"
 #include "db/DriverModule.h"
 
-void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
+bool WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
     using Writer = void (*)(RecordsConverter*, const QString*);
     QString failure;
     const auto writer = reinterpret_cast<Writer>(
@@ -11,4 +11,5 @@ void WriteRecordsXlsx(RecordsConverter& records, const QString& path) {
     if (!writer)
         RaiseAppError(QStringLiteral("The Excel workbook writer could not be loaded: ") + failure);
     writer(&records, &path);
+    return true;
 }

@@ -10,5 +10,5 @@ class RecordsConverter;
 // format, texts as texts, binary values as 0x and hexadecimal digits, NULL as
 // an empty cell). Honours the converter's columns, records and progress.
 // Raises AppError when the workbook cannot be written or a value does not fit
-// into a cell.
-void WriteRecordsXlsx(RecordsConverter& records, const QString& path);
+// into a cell. True once written.
+bool WriteRecordsXlsx(RecordsConverter& records, const QString& path);
