@@ -282,12 +282,28 @@ void appendJsonString(QByteArrayView text, ConvertBuffer& out) {
 
 void appendMarkdownEscaped(QByteArrayView text, ConvertBuffer& out) {
     for (const char c : text) {
-        if (c == '|')
-            out.append("\\|");
-        else if (c == '\n')
-            out.append("<br>");
-        else if (c != '\r')
-            out.append(c);
+        switch (c) {
+            case '|':
+                out.append("\\|");
+                break;
+            // Markdown passes HTML through: markup in a value is shown, not run.
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '\n':
+                out.append("<br>");
+                break;
+            case '\r':
+                break;
+            default:
+                out.append(c);
+        }
     }
 }
 

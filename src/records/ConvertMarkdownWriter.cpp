@@ -1,5 +1,6 @@
 // Markdown Table: a header row of the field names and its rule, then a row a
-// record; "|" escaped, line breaks as <br>, binary values in hexadecimal.
+// record; "|" escaped, markup as HTML entities (Markdown passes HTML through),
+// line breaks as <br>, binary values in hexadecimal.
 #include "records/ConvertWriter.h"
 
 using Kind = db::ColumnStore::Kind;

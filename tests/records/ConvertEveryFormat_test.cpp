@@ -212,10 +212,11 @@ TEST_F(ConvertEveryFormat, EachTextFormatWholly) {
          "null}\n"
          "{\"id\":9223372036854775807,\"say \\\"hi\\\", <b>|x&y\":\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\\\slash  two\\u001B\",\"r\":1e+300,\"ok\":true,\"day\":\"0001-01-01\",\"at\":\"00:00:00\",\"stamp\":\"1969-12-31T23:59:59\",\"data\":\"\"}\n"sv},
         {ConvertFormat::Markdown, 0, -1,
-         "| id | say \"hi\", <b>\\|x&y | r | ok | day | at | stamp | data |\r\n"
+         "| id | say \"hi\", &lt;b&gt;\\|x&amp;y | r | ok | day | at | stamp | data |\r\n"
          "| --- | --- | --- | --- | --- | --- | --- | --- |\r\n"
          "| 1 | plain | 2.5 | 1 | 2024-03-05 | 07:08:09.250 | 2024-03-05 07:08:09 | 0x4142 |\r\n"
-         "| -7 | a,b \"q\" it's<br>next<br>tab\t\\|pipe <i>&amp;</i> | -0.125 | 0 | 1999-12-31 | "
+         "| -7 | a,b \"q\" it's<br>next<br>tab\t\\|pipe &lt;i&gt;&amp;amp;&lt;/i&gt; | -0.125 | 0 "
+         "| 1999-12-31 | "
          "23:59:59 | 2000-01-01 00:00:00 | 0x00FF0A |\r\n"
          "|  |  |  |  |  |  |  |  |\r\n"
          "| 9223372036854775807 | \xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b | 1e+300 | 1 | 0001-01-01 | 00:00:00 | 1969-12-31 23:59:59 | 0x |\r\n"sv},
@@ -288,10 +289,10 @@ TEST_F(ConvertEveryFormat, EachTextFormatOverOneColumn) {
          "{\"say \\\"hi\\\", <b>|x&y\":null}\n"
          "{\"say \\\"hi\\\", <b>|x&y\":\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\\\slash  two\\u001B\"}\n"sv},
         {ConvertFormat::Markdown, 1, 1,
-         "| say \"hi\", <b>\\|x&y |\r\n"
+         "| say \"hi\", &lt;b&gt;\\|x&amp;y |\r\n"
          "| --- |\r\n"
          "| plain |\r\n"
-         "| a,b \"q\" it's<br>next<br>tab\t\\|pipe <i>&amp;</i> |\r\n"
+         "| a,b \"q\" it's<br>next<br>tab\t\\|pipe &lt;i&gt;&amp;amp;&lt;/i&gt; |\r\n"
          "|  |\r\n"
          "| \xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b |\r\n"sv},
     };

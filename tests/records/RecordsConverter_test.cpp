@@ -5,11 +5,11 @@
 #include "records/RecordsConverter.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "records/ConvertCellText.h"
-#include "records/ConvertTableName.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/SqlDialect.h"
+#include "records/ConvertCellText.h"
+#include "records/ConvertTableName.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -180,6 +180,11 @@ TEST_F(RecordsConvert, ValuesAreQuotedAndEscapedForTheirFormat) {
         // JSON and Markdown.
         {"q\"\\\n\x01", ConvertFormat::JsonLines, "{\"v\":\"q\\\"\\\\\\n\\u0001\"}\n"},
         {"a|b\r\nc", ConvertFormat::Markdown, "| v |\r\n| --- |\r\n| a\\|b<br>c |\r\n"},
+        // Markup in a Markdown cell is shown, never run.
+        {"<img src=x onerror=alert(1)>", ConvertFormat::Markdown,
+         "| &lt;img src=x onerror=alert(1)&gt; |\r\n"},
+        {"<script>a & b</script>", ConvertFormat::Markdown,
+         "| &lt;script&gt;a &amp; b&lt;/script&gt; |\r\n"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -197,7 +202,8 @@ TEST_F(RecordsConvert, HeadersAreQuotedAndEscapedLikeValues) {
                     .contains("<tr><th>&lt;script&gt;</th><th>a&amp;b</th><th>x,y</th>"));
     EXPECT_TRUE(c.convert(ConvertFormat::Csv).startsWith("<script>,a&b,\"x,y\",p|q\r\n"));
     EXPECT_TRUE(c.convert(ConvertFormat::TabDelimited).startsWith("<script>\ta&b\tx,y\tp|q\r\n"));
-    EXPECT_TRUE(c.convert(ConvertFormat::Markdown).startsWith("| <script> | a&b | x,y | p\\|q |"));
+    EXPECT_TRUE(c.convert(ConvertFormat::Markdown)
+                    .startsWith("| &lt;script&gt; | a&amp;b | x,y | p\\|q |"));
 }
 
 TEST_F(RecordsConvert, NumbersDatesBooleansAndBinaryByTheirKind) {
