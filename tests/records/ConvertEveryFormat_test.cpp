@@ -144,15 +144,15 @@ TEST_F(ConvertEveryFormat, EachTextFormatWholly) {
          "9223372036854775807\t\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b\t1e+300\t1\t0001-01-01\t00:00:00\t1969-12-31 23:59:59\t\r\n"sv},
         {ConvertFormat::InsertSql, 0, -1,
          "INSERT INTO t(id, [say \"hi\", <b>|x&y], r, ok, day, at, stamp, data) VALUES(1, 'plain', "
-         "2.5, 1, '2024-03-05', '07:08:09.250', '2024-03-05 07:08:09', X'4142')\r\n"
-         "INSERT INTO t(id, [say \"hi\", <b>|x&y], r, ok, day, at, stamp, data) VALUES(-7, 'a,b "
-         "\"q\" it''s\r\n"
+         "2.5, 1, '2024-03-05', '07:08:09.250', '2024-03-05 07:08:09', X'4142');\r\n"
+         "INSERT INTO t(id, [say \"hi\", <b>|x&y], r, ok, day, at, stamp, data) VALUES(-7, ('a,b "
+         "\"q\" it''s'||char(13)||'\n"
          "next\n"
-         "tab\t|pipe <i>&amp;</i>', -0.125, 0, '1999-12-31', '23:59:59', '2000-01-01 00:00:00', "
-         "X'00FF0A')\r\n"
+         "tab\t|pipe <i>&amp;</i>'), -0.125, 0, '1999-12-31', '23:59:59', '2000-01-01 00:00:00', "
+         "X'00FF0A');\r\n"
          "INSERT INTO t(id, [say \"hi\", <b>|x&y], r, ok, day, at, stamp, data) VALUES(NULL, NULL, "
-         "NULL, NULL, NULL, NULL, NULL, NULL)\r\n"
-         "INSERT INTO t(id, [say \"hi\", <b>|x&y], r, ok, day, at, stamp, data) VALUES(9223372036854775807, '\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b', 1e+300, 1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', X'')\r\n"sv},
+         "NULL, NULL, NULL, NULL, NULL, NULL);\r\n"
+         "INSERT INTO t(id, [say \"hi\", <b>|x&y], r, ok, day, at, stamp, data) VALUES(9223372036854775807, '\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b', 1e+300, 1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', X'');\r\n"sv},
         {ConvertFormat::SetSql, 0, -1, "(1, -7, NULL, 9223372036854775807)"sv},
         {ConvertFormat::HtmlTable, 0, -1,
          "<table border=\"1\">\r\n"
@@ -251,12 +251,12 @@ TEST_F(ConvertEveryFormat, EachTextFormatOverOneColumn) {
          "NULL\r\n"
          "\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b\r\n"sv},
         {ConvertFormat::InsertSql, 1, 1,
-         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('plain')\r\n"
-         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('a,b \"q\" it''s\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('plain');\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES(('a,b \"q\" it''s'||char(13)||'\n"
          "next\n"
-         "tab\t|pipe <i>&amp;</i>')\r\n"
-         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES(NULL)\r\n"
-         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')\r\n"sv},
+         "tab\t|pipe <i>&amp;</i>'));\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES(NULL);\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b');\r\n"sv},
         {ConvertFormat::SetSql, 1, 1,
          "('plain', 'a,b \"q\" it''s\r\n"
          "next\n"
@@ -303,28 +303,58 @@ TEST_F(ConvertEveryFormat, TheSqlFormatsInEachEnginesSpelling) {
     const struct {
         db::SqlDialect dialect;
         std::string_view insert;
+        std::string_view insertText;
         std::string_view set;
     } engines[] = {
         {db::SqlDialect::postgres(),
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(TRUE, '2024-03-05', '07:08:09.250', "
-         "'2024-03-05 07:08:09', '\\x4142'::bytea)\r\n"
+         "'2024-03-05 07:08:09', '\\x4142'::bytea);\r\n"
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(FALSE, '1999-12-31', '23:59:59', "
-         "'2000-01-01 00:00:00', '\\x00ff0a'::bytea)\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL)\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(TRUE, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', '\\x'::bytea)\r\n"sv,
+         "'2000-01-01 00:00:00', '\\x00ff0a'::bytea);\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL);\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(TRUE, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', '\\x'::bytea);\r\n"sv,
+         "INSERT INTO t(\"say \"\"hi\"\", <b>|x&y\") VALUES('plain');\r\n"
+         "INSERT INTO t(\"say \"\"hi\"\", <b>|x&y\") VALUES('a,b \"q\" it''s\r\n"
+         "next\n"
+         "tab\t|pipe <i>&amp;</i>');\r\n"
+         "INSERT INTO t(\"say \"\"hi\"\", <b>|x&y\") VALUES(NULL);\r\n"
+         "INSERT INTO t(\"say \"\"hi\"\", <b>|x&y\") VALUES('\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b');\r\n"sv,
          "('plain', 'a,b \"q\" it''s\r\n"
          "next\n"
          "tab\t|pipe <i>&amp;</i>', NULL, '\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')"sv},
         {db::SqlDialect::mariaDb(),
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '2024-03-05', '07:08:09.250', "
-         "'2024-03-05 07:08:09', X'4142')\r\n"
+         "'2024-03-05 07:08:09', X'4142');\r\n"
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(0, '1999-12-31', '23:59:59', '2000-01-01 "
-         "00:00:00', X'00FF0A')\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL)\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', X'')\r\n"sv,
+         "00:00:00', X'00FF0A');\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL);\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', X'');\r\n"sv,
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES('plain');\r\n"
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES('a,b \"q\" it''s\\r\n"
+         "next\n"
+         "tab\t|pipe <i>&amp;</i>');\r\n"
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES(NULL);\r\n"
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES('\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\\\slash  two\x1b');\r\n"sv,
          "('plain', 'a,b \"q\" it''s\r\n"
          "next\n"
          "tab\t|pipe <i>&amp;</i>', NULL, '\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\\\slash  two\x1b')"sv},
+        {db::SqlDialect::mariaDb(false),
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '2024-03-05', '07:08:09.250', "
+         "'2024-03-05 07:08:09', X'4142');\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(0, '1999-12-31', '23:59:59', '2000-01-01 "
+         "00:00:00', X'00FF0A');\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL);\r\n"
+         "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', X'');\r\n"sv,
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES('plain');\r\n"
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES(CONCAT('a,b \"q\" it''s', CHAR(13 USING "
+         "utf8mb4), '\n"
+         "next\n"
+         "tab\t|pipe <i>&amp;</i>'));\r\n"
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES(NULL);\r\n"
+         "INSERT INTO t(`say \"hi\", <b>|x&y`) VALUES('\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b');\r\n"sv,
+         "('plain', 'a,b \"q\" it''s\r\n"
+         "next\n"
+         "tab\t|pipe <i>&amp;</i>', NULL, '\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')"sv},
         {db::SqlDialect::sqlServer(),
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '2024-03-05', '07:08:09.250', "
          "'2024-03-05 07:08:09', 0x4142)\r\n"
@@ -332,6 +362,12 @@ TEST_F(ConvertEveryFormat, TheSqlFormatsInEachEnginesSpelling) {
          "00:00:00', 0x00FF0A)\r\n"
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL)\r\n"
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', 0x)\r\n"sv,
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('plain')\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('a,b \"q\" it''s\r\n"
+         "next\n"
+         "tab\t|pipe <i>&amp;</i>')\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES(NULL)\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES(N'\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')\r\n"sv,
          "('plain', 'a,b \"q\" it''s\r\n"
          "next\n"
          "tab\t|pipe <i>&amp;</i>', NULL, N'\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')"sv},
@@ -342,6 +378,12 @@ TEST_F(ConvertEveryFormat, TheSqlFormatsInEachEnginesSpelling) {
          "00:00:00', 0x00FF0A)\r\n"
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL)\r\n"
          "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', 0x)\r\n"sv,
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('plain')\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('a,b \"q\" it''s\r\n"
+         "next\n"
+         "tab\t|pipe <i>&amp;</i>')\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES(NULL)\r\n"
+         "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')\r\n"sv,
          "('plain', 'a,b \"q\" it''s\r\n"
          "next\n"
          "tab\t|pipe <i>&amp;</i>', NULL, '\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')"sv},
@@ -352,6 +394,7 @@ TEST_F(ConvertEveryFormat, TheSqlFormatsInEachEnginesSpelling) {
         // column is left out.
         const Case cases[] = {
             {ConvertFormat::InsertSql, 3, 7, e.insert},
+            {ConvertFormat::InsertSql, 1, 1, e.insertText},
             {ConvertFormat::SetSql, 1, 1, e.set},
         };
         expectEach(*rs, e.dialect, cases, std::size(cases));

@@ -76,7 +76,7 @@ TEST_F(RecordsConvert, TheExampleRecordInEachFormat) {
         {ConvertFormat::QuotedCsv, "ID,Name,Note\r\n1,\"O'Neil\",\r\n"},
         {ConvertFormat::TabDelimited, "ID\tName\tNote\r\n1\tO'Neil\tNULL\r\n"},
         {ConvertFormat::InsertSql,
-         "INSERT INTO Customers(ID, Name, Note) VALUES(1, 'O''Neil', NULL)\r\n"},
+         "INSERT INTO Customers(ID, Name, Note) VALUES(1, 'O''Neil', NULL);\r\n"},
         {ConvertFormat::HtmlTable,
          "<table border=\"1\">\r\n<tr><th>ID</th><th>Name</th><th>Note</th></tr>\r\n"
          "<tr><td>1</td><td>O'Neil</td><td></td></tr>\r\n</table>\r\n"},
@@ -224,9 +224,9 @@ TEST_F(RecordsConvert, NumbersDatesBooleansAndBinaryByTheirKind) {
     EXPECT_EQ(c.convert(ConvertFormat::QuotedCsv), QByteArray(quoted, sizeof quoted - 1));
     EXPECT_EQ(c.convert(ConvertFormat::InsertSql),
               QByteArray("INSERT INTO K(i, r, b, d, t, dt, bin) VALUES(-42, 2.5, 1, '2024-03-05', "
-                         "'07:08:09.250', '2024-03-05 07:08:09', X'41FF00')\r\n"
+                         "'07:08:09.250', '2024-03-05 07:08:09', X'41FF00');\r\n"
                          "INSERT INTO K(i, r, b, d, t, dt, bin) VALUES(0, 1e+300, 0, NULL, NULL, "
-                         "NULL, X'')\r\n"));
+                         "NULL, X'');\r\n"));
     EXPECT_EQ(
         c.convert(ConvertFormat::JsonLines),
         QByteArray("{\"i\":-42,\"r\":2.5,\"b\":true,\"d\":\"2024-03-05\",\"t\":\"07:08:09.250\","
