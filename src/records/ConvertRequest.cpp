@@ -75,9 +75,10 @@ void run(const ConvertRequest& request, const db::Recordset& records, const db::
         progress.init(converter.progressMessage(), converter.total());
     attachProgress(converter, progress);
     QByteArray text;
+    bool written = true;
     try {
         if (info.writeFile)
-            info.writeFile(converter, file.fileName);
+            written = info.writeFile(converter, file.fileName);
         else
             text = converter.convert(request.format);
     } catch (...) {
@@ -87,6 +88,13 @@ void run(const ConvertRequest& request, const db::Recordset& records, const db::
     }
     if (shown && progress.unload)
         progress.unload();
+    if (!written)
+        MsgBox(
+            QStringLiteral("The export was cancelled after %1 of %2 records: %3 was not written.")
+                .arg(converter.converted())
+                .arg(converter.total())
+                .arg(file.fileName),
+            MsgStyle::Information);
     if (info.writeFile)
         return;
     prompter().showTextUtf8(info.helpContext, text, QString::fromLatin1(info.filter), kTextWidth,

@@ -11,6 +11,7 @@ class RecordsConverter;
 // worksheet's _xHHHH_ escape, a text reading as one with its "_" escaped),
 // binary values as 0x and hexadecimal digits, NULL as
 // an empty cell). Honours the converter's columns, records and progress.
-// Raises AppError when the workbook cannot be written or a value does not fit
-// into a cell. True once written.
+// The file is replaced only by a whole workbook. Raises AppError when the
+// workbook cannot be written or a value does not fit into a cell; false when
+// the progress stopped it. Either way the file that was there stays.
 bool WriteRecordsXlsx(RecordsConverter& records, const QString& path);
