@@ -41,6 +41,24 @@ void civilFromDays(qint64 z, qint64& y, unsigned& m, unsigned& d) {
         ++y;
 }
 
+// "&", "<" and ">" as HTML entities; false, with nothing written, for any
+// other character.
+bool appendMarkupEntity(char c, ConvertBuffer& out) {
+    switch (c) {
+        case '&':
+            out.append("&amp;");
+            return true;
+        case '<':
+            out.append("&lt;");
+            return true;
+        case '>':
+            out.append("&gt;");
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -213,16 +231,11 @@ void appendHtmlEscaped(QByteArrayView text, ConvertBuffer& out) {
     char previous = 0;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
+        if (appendMarkupEntity(c, out)) {
+            previous = c;
+            continue;
+        }
         switch (c) {
-            case '&':
-                out.append("&amp;");
-                break;
-            case '<':
-                out.append("&lt;");
-                break;
-            case '>':
-                out.append("&gt;");
-                break;
             case '"':
                 out.append("&quot;");
                 break;
@@ -282,12 +295,21 @@ void appendJsonString(QByteArrayView text, ConvertBuffer& out) {
 
 void appendMarkdownEscaped(QByteArrayView text, ConvertBuffer& out) {
     for (const char c : text) {
-        if (c == '|')
-            out.append("\\|");
-        else if (c == '\n')
-            out.append("<br>");
-        else if (c != '\r')
-            out.append(c);
+        // Markdown passes HTML through: markup in a value is shown, not run.
+        if (appendMarkupEntity(c, out))
+            continue;
+        switch (c) {
+            case '|':
+                out.append("\\|");
+                break;
+            case '\n':
+                out.append("<br>");
+                break;
+            case '\r':
+                break;
+            default:
+                out.append(c);
+        }
     }
 }
 

@@ -80,7 +80,8 @@ void appendCEscaped(QByteArrayView text, ConvertBuffer& out);
 void appendHtmlEscaped(QByteArrayView text, ConvertBuffer& out);
 // A JSON string, quotes included.
 void appendJsonString(QByteArrayView text, ConvertBuffer& out);
-// A Markdown table cell: "|" escaped, line breaks as <br>.
+// A Markdown table cell: "|" escaped, "&", "<" and ">" as HTML entities, line
+// breaks as <br>.
 void appendMarkdownEscaped(QByteArrayView text, ConvertBuffer& out);
 // True when the text is a number as JSON writes one.
 bool isJsonNumber(QByteArrayView text);

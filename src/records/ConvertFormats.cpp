@@ -1,27 +1,47 @@
 #include "records/ConvertFormats.h"
 
+#include "records/XlsxConvert.h"
+
+// The formats' writers, each in a file of its own (ConvertCsvWriter.cpp, ...).
+std::unique_ptr<ConvertWriter> MakeCsvWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeQuotedCsvWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeTabDelimitedWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeInsertWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeSetWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeHtmlWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeArrayCWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeJsonWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeJsonLinesWriter(const ConvertSetup&);
+std::unique_ptr<ConvertWriter> MakeMarkdownWriter(const ConvertSetup&);
+
 namespace {
 
+// clang-format off
 constexpr ConvertFormatInfo kFormats[] = {
-    {ConvertFormat::Csv, "mnuCvtCSV", "-->  &CSV", 8701, "CSV Files (*.csv)|*.csv"},
+    {ConvertFormat::Csv, "mnuCvtCSV", "-->  &CSV", 8701,
+     "CSV Files (*.csv)|*.csv", MakeCsvWriter, nullptr, false},
     {ConvertFormat::QuotedCsv, "mnuCvtQuotedCSV", "-->  &Quoted CSV", 8701,
-     "CSV Files (*.csv)|*.csv"},
-    {ConvertFormat::TabDelimited, "mnuCvtTabDelimited", "-->  &Tab Delimited", 8703, ""},
+     "CSV Files (*.csv)|*.csv", MakeQuotedCsvWriter, nullptr, false},
+    {ConvertFormat::TabDelimited, "mnuCvtTabDelimited", "-->  &Tab Delimited", 8703,
+     "", MakeTabDelimitedWriter, nullptr, false},
     {ConvertFormat::InsertSql, "mnuCvtInsertSQL", "-->  &Insert (SQL)", 8704,
-     "SQL Files (*.sql)|*.sql"},
-    {ConvertFormat::SetSql, "mnuCvtSetSQL", "-->  &Set (SQL)", 8705, "SQL Files (*.sql)|*.sql"},
+     "SQL Files (*.sql)|*.sql", MakeInsertWriter, nullptr, true},
+    {ConvertFormat::SetSql, "mnuCvtSetSQL", "-->  &Set (SQL)", 8705,
+     "SQL Files (*.sql)|*.sql", MakeSetWriter, nullptr, false},
     {ConvertFormat::HtmlTable, "mnuCvtHTMLTable", "-->  &HTML <table>", 8706,
-     "HTML Files (*.html,*.htm)|*.html;*.htm"},
+     "HTML Files (*.html,*.htm)|*.html;*.htm", MakeHtmlWriter, nullptr, false},
     {ConvertFormat::ArrayC, "mnuCvtArrayC", "-->  &Array (C)", 8707,
-     "C/C++ Files (*.c,*.cpp)|*.c;*.cpp"},
-    {ConvertFormat::Json, "mnuCvtJSON", "-->  &JSON", 8701, "JSON Files (*.json)|*.json"},
+     "C/C++ Files (*.c,*.cpp)|*.c;*.cpp", MakeArrayCWriter, nullptr, false},
+    {ConvertFormat::Json, "mnuCvtJSON", "-->  &JSON", 8701,
+     "JSON Files (*.json)|*.json", MakeJsonWriter, nullptr, false},
     {ConvertFormat::JsonLines, "mnuCvtJSONLines", "-->  JSON &Lines", 8701,
-     "JSON Lines Files (*.jsonl)|*.jsonl"},
+     "JSON Lines Files (*.jsonl)|*.jsonl", MakeJsonLinesWriter, nullptr, false},
     {ConvertFormat::Markdown, "mnuCvtMarkdown", "-->  &Markdown Table", 8701,
-     "Markdown Files (*.md)|*.md"},
+     "Markdown Files (*.md)|*.md", MakeMarkdownWriter, nullptr, false},
     {ConvertFormat::Xlsx, "mnuCvtExcel", "-->  &Excel Workbook...", 8701,
-     "Excel Workbooks (*.xlsx)|*.xlsx"},
+     "Excel Workbooks (*.xlsx)|*.xlsx", nullptr, WriteRecordsXlsx, false},
 };
+// clang-format on
 
 }  // namespace
 

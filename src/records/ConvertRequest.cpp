@@ -4,10 +4,9 @@
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
+#include "db/Recordset.h"
 #include "records/ConvertTableName.h"
 #include "records/RecordsConverter.h"
-#include "records/XlsxConvert.h"
-#include "db/Recordset.h"
 
 #include <exception>
 
@@ -56,16 +55,18 @@ void run(const ConvertRequest& request, const db::Recordset& records, const db::
     converter.setRows(request.bookmarks);
     const ConvertFormatInfo& info = ConvertFormatInfoOf(request.format);
 
-    FileDialogSpec workbook;
-    if (request.format == ConvertFormat::InsertSql) {
+    FileDialogSpec file;
+    if (info.namesTable) {
         const QString table = tableName(request, converter, records, dialect);
         if (table.isEmpty())
             return;
         converter.setTableName(table);
-    } else if (request.format == ConvertFormat::Xlsx) {
-        workbook.filter = QString::fromLatin1(info.filter) + QStringLiteral("|All Files (*.*)|*.*");
-        workbook.defaultExt = QStringLiteral("xlsx");
-        if (!ShowSaveDialog(workbook, true))
+    }
+    if (info.writeFile) {
+        file.filter = QString::fromLatin1(info.filter) + QStringLiteral("|All Files (*.*)|*.*");
+        // The extension of the filter's last pattern (xlsx of *.xlsx).
+        file.defaultExt = QString::fromLatin1(info.filter).section(QLatin1Char('.'), -1);
+        if (!ShowSaveDialog(file, true))
             return;
     }
 
@@ -74,9 +75,10 @@ void run(const ConvertRequest& request, const db::Recordset& records, const db::
         progress.init(converter.progressMessage(), converter.total());
     attachProgress(converter, progress);
     QByteArray text;
+    bool written = true;
     try {
-        if (request.format == ConvertFormat::Xlsx)
-            WriteRecordsXlsx(converter, workbook.fileName);
+        if (info.writeFile)
+            written = info.writeFile(converter, file.fileName);
         else
             text = converter.convert(request.format);
     } catch (...) {
@@ -86,7 +88,14 @@ void run(const ConvertRequest& request, const db::Recordset& records, const db::
     }
     if (shown && progress.unload)
         progress.unload();
-    if (request.format == ConvertFormat::Xlsx)
+    if (!written)
+        MsgBox(
+            QStringLiteral("The export was cancelled after %1 of %2 records: %3 was not written.")
+                .arg(converter.converted())
+                .arg(converter.total())
+                .arg(file.fileName),
+            MsgStyle::Information);
+    if (info.writeFile)
         return;
     prompter().showTextUtf8(info.helpContext, text, QString::fromLatin1(info.filter), kTextWidth,
                             kTextHeight, false,

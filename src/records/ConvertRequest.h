@@ -36,8 +36,10 @@ struct ConvertProgress {
 // statements when it cannot be told, converts behind the progress dialog
 // (none for no records), and shows the text in the Text window with the
 // format's help topic and file filter (a stopped conversion says how many
-// records it holds in the caption), or writes the Excel workbook to the file
-// the user chooses. Every error is shown in a message box.
+// records it holds in the caption), or writes a file format (the Excel
+// workbook) to the file the user chooses, replacing it only when whole; a
+// Cancel then says that the file was not written. Every error is shown in a
+// message box.
 void RunConversion(const ConvertRequest& request, const db::Recordset& records,
                    const db::SqlDialect& dialect, const ConvertProgress& progress);
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/ConvertCellText.h"
-#include "records/ConvertFormats.h"
 #include "db/ColumnStore.h"
 #include "db/SqlDialect.h"
+#include "records/ConvertCellText.h"
+#include "records/ConvertFormats.h"
+#include "records/ConvertWriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,18 +22,13 @@ class Recordset;
 // columns. Reads the column store directly and writes UTF-8 into one buffer
 // sized after the first records, so a million records take no per-cell
 // QString or QVariant (the SQL formats ask the dialect for each text literal).
+// What each format writes is its writer's (ConvertWriter); the converter
+// walks the records and columns for it.
 //
 // Works on a read-only clone, so the recordset's own position never moves.
 class RecordsConverter {
 public:
-    // One cell as stored: the store and row to read it from, and its kind
-    // (Kind::Empty for NULL).
-    struct Cell {
-        const db::ColumnStore* store;
-        qint64 row;
-        int col;
-        db::ColumnStore::Kind kind;
-    };
+    using Cell = ConvertCell;
 
     explicit RecordsConverter(const db::Recordset& records, db::SqlDialect dialect = {});
     ~RecordsConverter();
@@ -56,8 +52,8 @@ public:
     qint64 total() const;
     QString progressMessage() const;
 
-    // The whole text. Raises AppError for a value the format or the engine
-    // cannot write.
+    // The whole text, by the format's writer. Raises AppError for a value
+    // the format or the engine cannot write, and for a format that is no text.
     QByteArray convert(ConvertFormat format);
     // Records converted by the last run (all of them unless it was stopped).
     qint64 converted() const { return mConverted; }
@@ -72,13 +68,7 @@ public:
 
 private:
     qint64 bookmarkOf(qint64 index) const;
-    void writeHeader(ConvertFormat f, ConvertText::ConvertBuffer& out) const;
-    void writeRecord(ConvertFormat f, qint64 bookmark, ConvertText::ConvertBuffer& out);
-    void writeCell(ConvertFormat f, const Cell& c, ConvertText::ConvertBuffer& out);
-    void writeSqlValue(const Cell& c, ConvertText::ConvertBuffer& out);
-    void writeJsonValue(const Cell& c, ConvertText::ConvertBuffer& out);
-    // The text form of a text, date or binary cell (binary read as Latin-1).
-    QByteArrayView textOf(const Cell& c, char dateSeparator = ' ');
+    void writeRecord(ConvertWriter& writer, qint64 bookmark, ConvertText::ConvertBuffer& out);
 
     std::unique_ptr<db::Recordset> mRs;
     db::SqlDialect mDialect;
@@ -88,9 +78,7 @@ private:
     QString mTable;
     std::function<bool(qint64)> mProgress;
     qint64 mConverted = 0;
-    QList<QByteArray> mNames;  // UTF-8 field names of the range
-    ConvertText::ConvertBuffer mScratch;
-    QByteArray mInsertPrefix;                 // INSERT INTO table(columns) VALUES(
+    QList<QByteArray> mNames;                 // UTF-8 field names of the range
     std::optional<db::ColumnStore> mEdited;   // one edited cell at a time
     const db::ColumnStore* mStore = nullptr;  // during a run
     bool mHasEdits = false;

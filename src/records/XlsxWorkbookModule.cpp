@@ -32,6 +32,34 @@ void check(lxw_error e) {
         raise(e);
 }
 
+bool isHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// True when the text at i reads as a worksheet's character escape, _xHHHH_.
+bool isEscapeAt(QByteArrayView t, qsizetype i) {
+    return i + 6 < t.size() && t[i] == '_' && t[i + 1] == 'x' && isHex(t[i + 2]) &&
+           isHex(t[i + 3]) && isHex(t[i + 4]) && isHex(t[i + 5]) && t[i + 6] == '_';
+}
+
+// The text as a worksheet cell holds it, ended by a NUL for the library: a
+// NUL in it as _x0000_ (the library would end the text there; it escapes the
+// other control characters itself), and a text that reads as such an escape
+// with its "_" escaped (_x005F_), so that it reads back as written.
+QByteArray cellText(QByteArrayView t) {
+    QByteArray out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == '\0')
+            out.append("_x0000_");
+        else if (isEscapeAt(t, i))
+            out.append("_x005F_");
+        else
+            out.append(t[i]);
+    }
+    return out;
+}
+
 // Closes the workbook when it is left by an error.
 struct WorkbookGuard {
     lxw_workbook* wb;
@@ -71,19 +99,18 @@ extern "C" Q_DECL_EXPORT void DorvexWriteRecordsXlsx(RecordsConverter* converter
     const int last = records.lastColumn();
     for (int c = first; c <= last; ++c)
         check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c - first),
-                                     records.fieldName(c).toUtf8().constData(), bold));
+                                     cellText(records.fieldName(c).toUtf8()).constData(), bold));
 
     lxw_row_t row = 0;
     ConvertText::ConvertBuffer buffer;
-    QByteArray text;
-    const auto writeText = [&](lxw_col_t col, const QByteArray& t, int field) {
+    const auto writeText = [&](lxw_col_t col, QByteArrayView t, int field) {
         if (QString::fromUtf8(t).size() > kMaxCellText)
             RaiseAppError(QStringLiteral("The value of %1 in record %2 is longer than the %3 "
                                          "characters a worksheet cell holds.")
                               .arg(records.fieldName(field))
                               .arg(row)
                               .arg(kMaxCellText));
-        check(worksheet_write_string(ws, row, col, t.constData(), nullptr));
+        check(worksheet_write_string(ws, row, col, cellText(t).constData(), nullptr));
     };
     records.forEachRecord([&](qint64 bookmark) {
         ++row;
@@ -106,7 +133,7 @@ extern "C" Q_DECL_EXPORT void DorvexWriteRecordsXlsx(RecordsConverter* converter
                         // Beyond the integers a worksheet number holds exactly.
                         buffer.clear();
                         ConvertText::appendInt(buffer, v);
-                        writeText(col, buffer.view().toByteArray(), c);
+                        writeText(col, buffer.view(), c);
                     }
                     break;
                 }
@@ -117,7 +144,7 @@ extern "C" Q_DECL_EXPORT void DorvexWriteRecordsXlsx(RecordsConverter* converter
                     } else {
                         buffer.clear();
                         ConvertText::appendReal(buffer, d);
-                        writeText(col, buffer.view().toByteArray(), c);
+                        writeText(col, buffer.view(), c);
                     }
                     break;
                 }
@@ -146,7 +173,7 @@ extern "C" Q_DECL_EXPORT void DorvexWriteRecordsXlsx(RecordsConverter* converter
                             ConvertText::appendDate(buffer, v);
                         else
                             ConvertText::appendDateTime(buffer, v);
-                        writeText(col, buffer.view().toByteArray(), c);
+                        writeText(col, buffer.view(), c);
                     }
                     break;
                 }
@@ -159,11 +186,10 @@ extern "C" Q_DECL_EXPORT void DorvexWriteRecordsXlsx(RecordsConverter* converter
                     buffer.clear();
                     buffer.append("0x");
                     ConvertText::appendHex(buffer, s.bytesAt(cell.row, cell.col));
-                    writeText(col, buffer.view().toByteArray(), c);
+                    writeText(col, buffer.view(), c);
                     break;
                 default:
-                    text = s.bytesAt(cell.row, cell.col).toByteArray();
-                    writeText(col, text, c);
+                    writeText(col, s.bytesAt(cell.row, cell.col), c);
             }
         }
     });

@@ -3,10 +3,10 @@
 // the Excel workbook by openpyxl with each cell's type.
 #include "SqliteFiles.h"
 #include "TestSupport.h"
-#include "records/RecordsConverter.h"
-#include "records/XlsxConvert.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "records/RecordsConverter.h"
+#include "records/XlsxConvert.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -163,4 +163,33 @@ TEST_F(ConvertReadBack, TheWorkbookHoldsTypedCells) {
     };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(lines[i], QByteArray(expected[i]));
+}
+
+TEST_F(ConvertReadBack, TheWorkbookKeepsNulAndEscapeLikeTexts) {
+    // A worksheet writes a control character as _xHHHH_, and a text that
+    // looks like such an escape with its "_" escaped (_x005F_).
+    cn.execute(QStringLiteral("CREATE TABLE z (id INTEGER, v TEXT)"));
+    cn.execute(QString::fromUtf8(
+        "INSERT INTO z VALUES (1, 'a' || char(0) || 'b'), (2, '_x0041_ and _x00e9_ _xZZZZ_'), "
+        "(3, char(0) || 'cr' || char(13) || 'bell' || char(7) || char(0))"));
+    db::Recordset z;
+    z.setSource(QStringLiteral("SELECT id, v AS [_x0041_] FROM z"));
+    z.setActiveConnection(&cn);
+    z.open(db::Recordset::adCmdText);
+    const QString path = testFolder() + QStringLiteral("/escapes.xlsx");
+    RecordsConverter c(z);
+    WriteRecordsXlsx(c, path);
+    bool ok = false;
+    const QByteArray out =
+        python({QStringLiteral("-c"),
+                QStringLiteral("import json, openpyxl, re, sys\n"
+                               "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "unescape = lambda s: s if s is None else re.sub("
+                               "'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), s)\n"
+                               "print(json.dumps([unescape(r[1].value) for r in ws.iter_rows()]))"),
+                path},
+               &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(out.trimmed(), QByteArray(R"(["_x0041_", "a\u0000b", "_x0041_ and _x00e9_ _xZZZZ_", )"
+                                        R"("\u0000cr\rbell\u0007\u0000"])"));
 }

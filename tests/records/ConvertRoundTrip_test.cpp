@@ -1,20 +1,26 @@
 // INSERT and Set conversions run back into each real engine: every record
 // written as INSERT statements into a copy of its table comes back value for
-// value, and a Set of each column finds the records it came from. Values of
+// value, statement by statement and as one script run by the engine's own
+// shell, and a Set of each column finds the records it came from. Values of
 // every awkward kind: quotes, backslashes, CR and LF in texts, NULL,
 // Booleans, binary values, dates, exact decimals and doubles.
 #include "../db/OdbcMariaDbFixture.h"
 #include "../db/PostgresFixture.h"
 #include "../db/SqliteFixture.h"
 
+#include "MariaDbServer.h"
+#include "PgServer.h"
+#include "TestSupport.h"
 #include "app/AppError.h"
-#include "records/RecordsConverter.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/SqlDialect.h"
+#include "records/RecordsConverter.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QFile>
+#include <QProcess>
 
 #include <memory>
 
@@ -29,7 +35,8 @@ protected:
         if (!why.isEmpty())
             GTEST_SKIP() << why.toStdString();
         cn = std::make_unique<db::Connection>();
-        cn->setConnectionString(GetParam()->freshDatabase());
+        connectionString = GetParam()->freshDatabase();
+        cn->setConnectionString(connectionString);
         cn->open();
         const DriverFixture& f = *GetParam();
         const QString columns =
@@ -87,6 +94,44 @@ protected:
         return out;
     }
 
+    // Runs the text as one script with the engine's own shell: the sqlite3
+    // shell, psql -f, or the mariadb client reading it; false with the
+    // shell's error.
+    bool runScript(const QByteArray& script, QString* error) {
+        const QString engine = GetParam()->name();
+        const QString database = GetParam()->defaultCatalog();
+        if (engine == QLatin1String("PostgreSQL"))
+            return PgServer::shared()->runSql(QString::fromUtf8(script), database, error);
+        if (engine == QLatin1String("OdbcMariaDb"))
+            return MariaDbServer::shared()->runSql(QString::fromUtf8(script), database, error);
+        const QString path = testFolder() + QStringLiteral("/script.sql");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+            return false;
+        file.close();
+        const QString marker = QStringLiteral("Data Source=");
+        QProcess shell;
+        shell.setStandardInputFile(path);
+        shell.start(QStringLiteral("sqlite3"),
+                    {QStringLiteral("-bail"),
+                     connectionString.mid(connectionString.indexOf(marker) + marker.size())});
+        const bool ran = shell.waitForFinished(60000) && shell.exitStatus() == QProcess::NormalExit;
+        *error = QString::fromUtf8(shell.readAllStandardError());
+        return ran && shell.exitCode() == 0 && error->isEmpty();
+    }
+    void expectTheSameRecords() {
+        auto src = query(QStringLiteral("SELECT * FROM src ORDER BY id"));
+        auto dst = query(QStringLiteral("SELECT * FROM dst ORDER BY id"));
+        ASSERT_EQ(dst->recordCount(), src->recordCount());
+        while (!src->eof()) {
+            SCOPED_TRACE(src->fields().item(0).value().toLongLong());
+            EXPECT_EQ(values(*dst), values(*src));
+            src->moveNext();
+            dst->moveNext();
+        }
+    }
+
+    QString connectionString;
     std::unique_ptr<db::Connection> cn;
 };
 
@@ -109,15 +154,35 @@ TEST_P(ConvertRoundTrip, InsertStatementsWriteEveryValueBack) {
             sql.chop(2);
             cn->execute(QString::fromUtf8(sql));
         }
-        auto dst = query(QStringLiteral("SELECT * FROM dst ORDER BY id"));
-        ASSERT_EQ(dst->recordCount(), 4);
-        src->moveFirst();
-        while (!src->eof()) {
-            SCOPED_TRACE(src->fields().item(0).value().toLongLong());
-            EXPECT_EQ(values(*dst), values(*src));
-            src->moveNext();
-            dst->moveNext();
-        }
+        expectTheSameRecords();
+    } catch (const AppError& e) {
+        FAIL() << e.description().toStdString();
+    }
+}
+
+TEST_P(ConvertRoundTrip, TheInsertTextRunsAsOneScript) {
+    try {
+        auto src = query(QStringLiteral("SELECT * FROM src ORDER BY id"));
+        ASSERT_EQ(src->recordCount(), 4);
+        RecordsConverter c(*src, cn->dialect());
+        c.setTableName(QStringLiteral("dst"));
+        const QByteArray script = c.convert(ConvertFormat::InsertSql);
+        QString error;
+        ASSERT_TRUE(runScript(script, &error)) << error.toStdString() << "\n"
+                                               << script.toStdString();
+        expectTheSameRecords();
+        if (cn->dialect().engine() != db::Engine::MariaDB)
+            return;
+        // A session that reads backslashes as they are.
+        cn->execute(QStringLiteral("DELETE FROM dst"));
+        RecordsConverter plain(*src, db::SqlDialect::mariaDb(false));
+        plain.setTableName(QStringLiteral("dst"));
+        const QByteArray plainScript =
+            "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES');\n" +
+            plain.convert(ConvertFormat::InsertSql);
+        ASSERT_TRUE(runScript(plainScript, &error)) << error.toStdString() << "\n"
+                                                    << plainScript.toStdString();
+        expectTheSameRecords();
     } catch (const AppError& e) {
         FAIL() << e.description().toStdString();
     }

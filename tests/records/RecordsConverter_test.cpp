@@ -6,11 +6,11 @@
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "records/ConvertCellText.h"
-#include "records/ConvertTableName.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/SqlDialect.h"
+#include "records/ConvertCellText.h"
+#include "records/ConvertTableName.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -76,7 +76,7 @@ TEST_F(RecordsConvert, TheExampleRecordInEachFormat) {
         {ConvertFormat::QuotedCsv, "ID,Name,Note\r\n1,\"O'Neil\",\r\n"},
         {ConvertFormat::TabDelimited, "ID\tName\tNote\r\n1\tO'Neil\tNULL\r\n"},
         {ConvertFormat::InsertSql,
-         "INSERT INTO Customers(ID, Name, Note) VALUES(1, 'O''Neil', NULL)\r\n"},
+         "INSERT INTO Customers(ID, Name, Note) VALUES(1, 'O''Neil', NULL);\r\n"},
         {ConvertFormat::HtmlTable,
          "<table border=\"1\">\r\n<tr><th>ID</th><th>Name</th><th>Note</th></tr>\r\n"
          "<tr><td>1</td><td>O'Neil</td><td></td></tr>\r\n</table>\r\n"},
@@ -180,6 +180,11 @@ TEST_F(RecordsConvert, ValuesAreQuotedAndEscapedForTheirFormat) {
         // JSON and Markdown.
         {"q\"\\\n\x01", ConvertFormat::JsonLines, "{\"v\":\"q\\\"\\\\\\n\\u0001\"}\n"},
         {"a|b\r\nc", ConvertFormat::Markdown, "| v |\r\n| --- |\r\n| a\\|b<br>c |\r\n"},
+        // Markup in a Markdown cell is shown, never run.
+        {"<img src=x onerror=alert(1)>", ConvertFormat::Markdown,
+         "| &lt;img src=x onerror=alert(1)&gt; |\r\n"},
+        {"<script>a & b</script>", ConvertFormat::Markdown,
+         "| &lt;script&gt;a &amp; b&lt;/script&gt; |\r\n"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -197,7 +202,8 @@ TEST_F(RecordsConvert, HeadersAreQuotedAndEscapedLikeValues) {
                     .contains("<tr><th>&lt;script&gt;</th><th>a&amp;b</th><th>x,y</th>"));
     EXPECT_TRUE(c.convert(ConvertFormat::Csv).startsWith("<script>,a&b,\"x,y\",p|q\r\n"));
     EXPECT_TRUE(c.convert(ConvertFormat::TabDelimited).startsWith("<script>\ta&b\tx,y\tp|q\r\n"));
-    EXPECT_TRUE(c.convert(ConvertFormat::Markdown).startsWith("| <script> | a&b | x,y | p\\|q |"));
+    EXPECT_TRUE(c.convert(ConvertFormat::Markdown)
+                    .startsWith("| &lt;script&gt; | a&amp;b | x,y | p\\|q |"));
 }
 
 TEST_F(RecordsConvert, NumbersDatesBooleansAndBinaryByTheirKind) {
@@ -218,9 +224,9 @@ TEST_F(RecordsConvert, NumbersDatesBooleansAndBinaryByTheirKind) {
     EXPECT_EQ(c.convert(ConvertFormat::QuotedCsv), QByteArray(quoted, sizeof quoted - 1));
     EXPECT_EQ(c.convert(ConvertFormat::InsertSql),
               QByteArray("INSERT INTO K(i, r, b, d, t, dt, bin) VALUES(-42, 2.5, 1, '2024-03-05', "
-                         "'07:08:09.250', '2024-03-05 07:08:09', X'41FF00')\r\n"
+                         "'07:08:09.250', '2024-03-05 07:08:09', X'41FF00');\r\n"
                          "INSERT INTO K(i, r, b, d, t, dt, bin) VALUES(0, 1e+300, 0, NULL, NULL, "
-                         "NULL, X'')\r\n"));
+                         "NULL, X'');\r\n"));
     EXPECT_EQ(
         c.convert(ConvertFormat::JsonLines),
         QByteArray("{\"i\":-42,\"r\":2.5,\"b\":true,\"d\":\"2024-03-05\",\"t\":\"07:08:09.250\","

@@ -113,7 +113,7 @@ TEST_F(RecordsMenu, ConversionsShowTheirTextReadOnlyWithHelpAndFilter) {
         {"mnuCvtQuotedCSV", 8701, "CSV Files (*.csv)|*.csv", "id,name,price\r\n1,\"apple\",1.5"},
         {"mnuCvtTabDelimited", 8703, "", "id\tname\tprice\r\n"},
         {"mnuCvtInsertSQL", 8704, "SQL Files (*.sql)|*.sql",
-         "INSERT INTO items(id, name, price) VALUES(1, 'apple', 1.5)\r\n"},
+         "INSERT INTO items(id, name, price) VALUES(1, 'apple', 1.5);\r\n"},
         {"mnuCvtSetSQL", 8705, "SQL Files (*.sql)|*.sql", "(1, 2, 3)"},
         {"mnuCvtHTMLTable", 8706, "HTML Files (*.html,*.htm)|*.html;*.htm", "<table border="},
         {"mnuCvtArrayC", 8707, "C/C++ Files (*.c,*.cpp)|*.c;*.cpp", "{\r\n{1, \"apple\", 1.5},"},
@@ -169,7 +169,7 @@ TEST_F(RecordsMenu, InsertAsksForTheTableOnlyWhenItCannotBeTold) {
     EXPECT_EQ(asked[0].text, QStringLiteral("Table name:-"));
     EXPECT_EQ(asked[0].helpContext, 8704);
     EXPECT_EQ(shown().text,
-              QStringLiteral("INSERT INTO [Order Details](id, name) VALUES(1, 'apple')\r\n"));
+              QStringLiteral("INSERT INTO [Order Details](id, name) VALUES(1, 'apple');\r\n"));
 
     // No table behind the columns and no FROM: asked; Cancel does nothing.
     scripted().clear();
