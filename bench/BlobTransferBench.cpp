@@ -14,6 +14,7 @@
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
 #include "db/Recordset.h"
+#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"
@@ -70,7 +71,7 @@ DORVEX_BENCH(blob_transfer) {
         failBench("blob_transfer", "cannot make the table");
         return;
     }
-    auto w = std::make_unique<frmRecords>();
+    auto w = std::make_unique<frmRecords>(BenchProgress);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!w->Connect(QStringLiteral("Provider=SQLite;Data Source=") + db, QString(), QString(),
                     QStringLiteral("blob_transfer"), false)) {
@@ -167,7 +168,7 @@ DORVEX_BENCH(blob_transfer) {
     }
     w->close();
     w.reset();
-    dlgAsync::unloadInstance();
+    UnloadBenchProgress();
     char extra[256];
     std::snprintf(extra, sizeof extra,
                   "save_load_ms=%.1f copy_ms=%.1f save_ms=%.1f load_ms=%.1f "

@@ -16,6 +16,7 @@
 
 #include "app/Prompter.h"
 #include "app/ui/QtPrompter.h"
+#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmFanOut.h"
 #include "query/ui/frmRecords.h"
@@ -137,7 +138,7 @@ bool runOnWindows(const QString& cnStr, int count, double* wallSecs, double* sta
     std::vector<std::unique_ptr<frmRecords>> windows;
     QList<FanOutRun::Target> targets;
     for (int i = 0; i < count; ++i) {
-        auto w = std::make_unique<frmRecords>();
+        auto w = std::make_unique<frmRecords>(BenchProgress);
         if (!w->Connect(cnStr, QString(), QString(), QStringLiteral("pg%1").arg(i + 1), false)) {
             failBenchf("fanout", "window %d did not connect", i + 1);
             w.release();  // it has unloaded itself
@@ -181,7 +182,7 @@ bool runOnWindows(const QString& cnStr, int count, double* wallSecs, double* sta
     *keyMs = probe.maxDelayMs;
     const bool ok = run->totals().ok == count;
     windows.clear();
-    dlgAsync::unloadInstance();
+    UnloadBenchProgress();
     return ok;
 }
 

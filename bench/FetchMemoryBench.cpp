@@ -6,6 +6,7 @@
 // runs in a process of its own, so no other case's memory counts.
 #include "BenchApp.h"
 #include "BenchPostgres.h"
+#include "BenchProgress.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
@@ -60,7 +61,7 @@ int child(const QString& cnStr, const QString& query, int runs) {
     if (!ensureWidgetApp(app, "fetch_memory"))
         return 1;
     setPrompter(std::make_unique<BenchPrompter>());
-    auto w = std::make_unique<frmRecords>();
+    auto w = std::make_unique<frmRecords>(BenchProgress);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!w->Connect(cnStr, QString(), QString(), QStringLiteral("fetch_memory"), false)) {
         w.release();  // the window deletes itself after a failed connect

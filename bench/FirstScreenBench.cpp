@@ -14,6 +14,7 @@
 #include "BigTable.h"
 #include "PairedRuns.h"
 #include "db/Recordset.h"
+#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"
@@ -84,7 +85,7 @@ struct Shown {
 
 // A shown Database window that has run the big table's query once.
 bool showWindow(const QString& path, int rows, Shown& shown) {
-    auto w = std::make_unique<frmRecords>();
+    auto w = std::make_unique<frmRecords>(BenchProgress);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!w->Connect(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + path, QString(),
                     QString(), QStringLiteral("first_screen"), false)) {
@@ -155,7 +156,7 @@ DORVEX_BENCH(first_screen) {
         s.window->close();
         s.window.reset();
     }
-    dlgAsync::unloadInstance();
+    UnloadBenchProgress();
     char extra[128];
     std::snprintf(extra, sizeof extra, "rows_100k_ms=%.1f rows_5m_ms=%.1f", t.baseline, t.measured);
     printBench("first_screen", t.ratio, 1.50, extra);

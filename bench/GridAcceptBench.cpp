@@ -5,6 +5,7 @@
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "db/Recordset.h"
+#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"
@@ -44,7 +45,7 @@ bool makeTable(const QString& path, int rows) {
 
 // A shown Database window with the editable records of the table, or none.
 std::unique_ptr<frmRecords> showEditable(const QString& path, int rows) {
-    auto w = std::make_unique<frmRecords>();
+    auto w = std::make_unique<frmRecords>(BenchProgress);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!w->Connect(QStringLiteral("Provider=SQLite;Data Source=") + path, QString(), QString(),
                     QStringLiteral("grid_accept"), false)) {
@@ -116,7 +117,7 @@ DORVEX_BENCH(grid_accept) {
         w->close();
         w.reset();
     }
-    dlgAsync::unloadInstance();
+    UnloadBenchProgress();
     char extra[128];
     std::snprintf(extra, sizeof extra, "rows_1m_ms=%.3f rows_1k_ms=%.3f", ms[0], ms[1]);
     printBench("grid_accept", ms[0] / ms[1], 1.50, extra);

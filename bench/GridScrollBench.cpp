@@ -6,6 +6,7 @@
 #include "BenchRegistry.h"
 #include "app/ui/QtPrompter.h"
 #include "db/Recordset.h"
+#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"
@@ -54,7 +55,7 @@ bool makeTable(const QString& path) {
 
 // A shown Database window with the records of sql in its grid, or none.
 std::unique_ptr<frmRecords> showRecords(const QString& path, const QString& sql) {
-    auto w = std::make_unique<frmRecords>();
+    auto w = std::make_unique<frmRecords>(BenchProgress);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!w->Connect(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + path, QString(),
                     QString(), QStringLiteral("grid_scroll"), false)) {
@@ -124,7 +125,7 @@ DORVEX_BENCH(grid_scroll) {
         ms[k] = scrollMs(w->findChild<QTableView*>(QStringLiteral("DataGrid")));
         w->close();
         w.reset();
-        dlgAsync::unloadInstance();
+        UnloadBenchProgress();
     }
     char extra[128];
     std::snprintf(extra, sizeof extra, "rows_1m_ms=%.1f rows_1k_ms=%.1f", ms[0], ms[1]);

@@ -123,6 +123,7 @@ frmMDI::~frmMDI() {
         gFrame = nullptr;
     if (frameHost() == this)
         setFrameHost(nullptr);
+    unloadProgressDialog();
     // The windows outliving this part of the frame (until QWidget's
     // destructor deletes them) no longer reach it.
     if (auto* sql = qobject_cast<frmMain*>(mSqlWindow))
@@ -138,7 +139,7 @@ void frmMDI::ConfirmTagValueSync(const QString& name) {
 }
 
 frmRecords* frmMDI::NewDatabaseWindow() {
-    auto* window = new frmRecords;
+    auto* window = new frmRecords([this]() -> dlgAsync& { return progressDialog(); });
     mDatabaseWindows.append(window);
     connect(window, &frmRecords::unloaded, this,
             [this, window] { mDatabaseWindows.removeAll(window); });
@@ -156,7 +157,7 @@ bool frmMDI::OpenDatabaseWindow(const ConnectRequest& request) {
 
 ConnectLink frmMDI::connectLink() {
     return {[this](const ConnectRequest& request) { return OpenDatabaseWindow(request); },
-            [this] { focusSqlWindow(); }};
+            [this] { focusSqlWindow(); }, [this]() -> ProgressRunner& { return progressDialog(); }};
 }
 
 void frmMDI::InsertIntoSqlWindow(const QString& text) {
@@ -195,7 +196,21 @@ void frmMDI::reloadSchema(int windowId) {
 }
 
 ProgressRunner& frmMDI::progressRunner() {
-    return dlgAsync::instance();
+    return progressDialog();
+}
+
+void frmMDI::unloadProgressDialog() {
+    if (!mProgress)
+        return;
+    mProgress->Unload();
+    delete mProgress.data();
+}
+
+dlgAsync& frmMDI::progressDialog() {
+    // Made when first needed: the start-up shows no progress.
+    if (!mProgress)
+        mProgress = new dlgAsync;
+    return *mProgress;
 }
 
 void frmMDI::insertIntoSqlWindow(const QString& text) {
@@ -645,7 +660,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    dlgAsync::unloadInstance();
+    unloadProgressDialog();
     if (mUnloadHook)
         mUnloadHook();
     // An open help viewer would keep the program running without its frame.

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class BrowserMenus;
 class Sidebar;
 class TagsSidebar;
+class dlgAsync;
 class frmRecords;
 class FanOutRun;
 class frmFanOut;
@@ -84,6 +85,9 @@ public:
     db::SqlDialect databaseDialect(int windowId) const override;
     void reloadSchema(int windowId) override;
     ProgressRunner& progressRunner() override;
+    // The frame's one progress dialog, which its windows' long work runs
+    // under; made when first asked for, gone with the frame.
+    dlgAsync& progressDialog();
     void insertIntoSqlWindow(const QString& text) override;
 
     // Frame load: shows the one SQL window as the first child window.
@@ -203,6 +207,8 @@ private slots:
     void focusBrowser();
 
 private:
+    // Ends the progress dialog's run and closes it (the frame unloads).
+    void unloadProgressDialog();
     void createMenus();
     // The loaded Database window with this identifier, or nullptr.
     frmRecords* databaseWindow(int windowId) const;
@@ -216,6 +222,9 @@ private:
     QWidget* mSqlWindow = nullptr;
     // The Database window activated last, while it is loaded.
     QPointer<frmRecords> mLastDatabaseWindow;
+    // A window of its own, not a child: disabling the frame during a run
+    // leaves its Cancel usable.
+    QPointer<dlgAsync> mProgress;
     // The Database windows from their load to their unload, in load order.
     QList<frmRecords*> mDatabaseWindows;
     int mBoxWidth = 0;

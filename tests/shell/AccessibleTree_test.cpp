@@ -137,7 +137,6 @@ TEST_F(AccessibleTree, DatabaseWindow) {
     for (frmRecords* r : frame->databaseWindows())
         delete r;
     frame.reset();
-    dlgAsync::unloadInstance();
 }
 
 TEST_F(AccessibleTree, ConnectDialog) {

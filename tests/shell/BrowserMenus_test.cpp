@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(menus);
     }
     void TearDown() override {
-        dlgAsync::instance().setShownHook(nullptr);
+        frame->progressDialog().setShownHook(nullptr);
         FrameTest::TearDown();
     }
 
@@ -369,15 +369,15 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
     tree->setCurrentIndex(child(child(databaseOf(w), QStringLiteral("big")), QStringLiteral("w")));
     bool cancelled = false;
     bool sawProgress = false;
-    dlgAsync::instance().setShownHook([&] {
+    frame->progressDialog().setShownHook([&] {
         if (cancelled)
             return;
-        if (dlgAsync::instance().lblMessage->text().contains(
+        if (frame->progressDialog().lblMessage->text().contains(
                 QStringLiteral("Reading vocabulary"))) {
             sawProgress = true;
             QTimer::singleShot(20, [&] {
                 cancelled = true;
-                dlgAsync::instance().cmdCancel->click();
+                frame->progressDialog().cmdCancel->click();
             });
         }
     });
@@ -390,7 +390,7 @@ TEST_F(BrowserTest, BuildVocabularyOnALargeColumnStopsSoonAfterCancel) {
         return false;
     });
     menus->mnuFieldBuildVocabulary->trigger();
-    dlgAsync::instance().setShownHook(nullptr);
+    frame->progressDialog().setShownHook(nullptr);
     EXPECT_TRUE(sawProgress);
     ASSERT_TRUE(cancelled);
     // The values read before the cancel are offered.

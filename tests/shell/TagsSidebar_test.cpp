@@ -56,7 +56,6 @@ protected:
         for (frmRecords* w : frame->databaseWindows())
             delete w;
         frame.reset();
-        dlgAsync::unloadInstance();
         tagStore().clear();
         EXPECT_TRUE(scripted().drained());
     }

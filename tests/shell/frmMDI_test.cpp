@@ -550,7 +550,7 @@ TEST_F(FrameTest, ClosingTheFrameClosesTheChildWindowsThenUnloads) {
     frame->show();
 
     // The SQL window refuses: the frame stays and so does everything in it.
-    QPointer<dlgAsync> kept = &dlgAsync::instance();
+    QPointer<dlgAsync> kept = &frame->progressDialog();
     EXPECT_FALSE(frame->close());
     EXPECT_FALSE(kept.isNull());
     EXPECT_TRUE(frame->isVisible());
@@ -559,7 +559,7 @@ TEST_F(FrameTest, ClosingTheFrameClosesTheChildWindowsThenUnloads) {
     EXPECT_EQ(unloads, 0);
 
     sql->refuse = false;
-    QPointer<dlgAsync> progress = &dlgAsync::instance();
+    QPointer<dlgAsync> progress = &frame->progressDialog();
     frame->mnuFileExit->trigger();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(db->closeRequests, 1);

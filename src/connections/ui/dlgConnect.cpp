@@ -352,7 +352,8 @@ void dlgConnect::cmdOLEDB_Click() {
     try {
         const QString cnStr = txtCnStr->text();
         const std::optional<QString> linked =
-            cnStr.isEmpty() ? dlgDataLink::PromptNew(this) : dlgDataLink::PromptEdit(this, cnStr);
+            cnStr.isEmpty() ? dlgDataLink::PromptNew(mLink.progress, this)
+                            : dlgDataLink::PromptEdit(mLink.progress, this, cnStr);
         if (linked)
             txtCnStr->setText(*linked);
     } catch (const AppError& e) {

@@ -8,7 +8,6 @@
 #include "connections/ui/CnBuilderDialog.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
-#include "query/ui/dlgAsync.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +71,8 @@ constexpr ModeItem kModes[] = {
 
 }  // namespace
 
-dlgDataLink::dlgDataLink(QWidget* owner) : QDialog(owner) {
+dlgDataLink::dlgDataLink(ProgressSource progress, QWidget* owner)
+    : QDialog(owner), mProgress(std::move(progress)) {
     setObjectName("dlgDataLink");
     setWindowTitle(tr("Data Link Properties"));
     setAccessibleName(windowTitle());
@@ -108,6 +108,7 @@ dlgDataLink::dlgDataLink(QWidget* owner) : QDialog(owner) {
     cmdTest->setObjectName("cmdTest");
     cmdTest->setAccessibleName(tr("Test Connection"));
     cmdTest->setAutoDefault(false);
+    cmdTest->setEnabled(bool(mProgress));
     cmdOK = new QPushButton(tr("O&K"), this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setAccessibleName(tr("OK"));
@@ -256,14 +257,15 @@ QWidget* dlgDataLink::buildAccess() {
     return page;
 }
 
-std::optional<QString> dlgDataLink::PromptNew(QWidget* owner) {
-    dlgDataLink dialog(owner);
+std::optional<QString> dlgDataLink::PromptNew(ProgressSource progress, QWidget* owner) {
+    dlgDataLink dialog(std::move(progress), owner);
     dialog.loadNew();
     return dialog.run();
 }
 
-std::optional<QString> dlgDataLink::PromptEdit(QWidget* owner, const QString& cnStr) {
-    dlgDataLink dialog(owner);
+std::optional<QString> dlgDataLink::PromptEdit(ProgressSource progress, QWidget* owner,
+                                               const QString& cnStr) {
+    dlgDataLink dialog(std::move(progress), owner);
     dialog.load(cnStr);
     return dialog.run();
 }
@@ -389,7 +391,7 @@ void dlgDataLink::chkTrusted_Click() {
 void dlgDataLink::cmdTest_Click() {
     try {
         // A cancelled test is no failure and reports nothing.
-        if (ConnectionTest(dlgAsync::instance()).run(cnStr()))
+        if (mProgress && ConnectionTest(mProgress()).run(cnStr()))
             MsgBox(tr("Test connection succeeded."), MsgStyle::Information);
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);

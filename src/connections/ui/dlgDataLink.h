@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class ProgressRunner;
 
 class QComboBox;
 class QCheckBox;
@@ -21,13 +24,18 @@ class QStackedWidget;
 class dlgDataLink : public QDialog {
     Q_OBJECT
 public:
-    explicit dlgDataLink(QWidget* owner = nullptr);
+    // Where Test Connection waits for its connect; none leaves Test
+    // Connection disabled.
+    using ProgressSource = std::function<ProgressRunner&()>;
+
+    explicit dlgDataLink(ProgressSource progress, QWidget* owner = nullptr);
 
     // A new connection string; empty when the user cancelled.
-    static std::optional<QString> PromptNew(QWidget* owner);
+    static std::optional<QString> PromptNew(ProgressSource progress, QWidget* owner);
     // cnStr edited; empty when the user cancelled. Raises an AppError when
     // the string names a provider the dialog does not offer.
-    static std::optional<QString> PromptEdit(QWidget* owner, const QString& cnStr);
+    static std::optional<QString> PromptEdit(ProgressSource progress, QWidget* owner,
+                                             const QString& cnStr);
 
     // Fills the form, as the prompts do before showing the dialog.
     void loadNew();
@@ -66,6 +74,7 @@ private:
 
     DataLink mLink;
     QString mResult;
+    ProgressSource mProgress;
     QComboBox* cboProvider = nullptr;
     QStackedWidget* mPages = nullptr;
     QMap<DataLink::Kind, QWidget*> mPageOf;

@@ -19,11 +19,6 @@
 
 namespace {
 
-QPointer<dlgAsync>& instanceSlot() {
-    static QPointer<dlgAsync> dialog;
-    return dialog;
-}
-
 // The message on the label's second line, as process runs and awaited
 // operations show it.
 QString secondLine(const QString& message) {
@@ -59,21 +54,6 @@ private:
 };
 
 }  // namespace
-
-dlgAsync& dlgAsync::instance() {
-    QPointer<dlgAsync>& slot = instanceSlot();
-    if (!slot)
-        slot = new dlgAsync;
-    return *slot;
-}
-
-void dlgAsync::unloadInstance() {
-    QPointer<dlgAsync>& slot = instanceSlot();
-    if (!slot)
-        return;
-    slot->Unload();
-    delete slot.data();
-}
 
 dlgAsync::dlgAsync(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),

@@ -14,8 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The one progress dialog of the program. Every long piece of work runs
-// behind it, one run at a time, on the user-interface thread:
+// The progress dialog. The frame owns the program's one dialog and hands it
+// to its windows; every long piece of work runs behind it, one run at a
+// time, on the user-interface thread:
 //  - Await shows an operation the caller has started (a connect, a
 //    statement) until it ends: its message and progress, the elapsed time,
 //    Cancel and, when a cancel goes unanswered, Abandon, which call back into
@@ -28,10 +29,7 @@ class QTimer;
 class dlgAsync : public QDialog, public ProgressRunner {
     Q_OBJECT
 public:
-    // The program-wide instance, created on first use.
-    static dlgAsync& instance();
-    // Ends any run of the instance (the frame calls it when it unloads).
-    static void unloadInstance();
+    explicit dlgAsync(QWidget* parent = nullptr);
 
     void InitProcess(const QString& message) override;
     void InitProgress(const QString& message, float maximum) override;
@@ -83,8 +81,6 @@ private slots:
     void tmrTimer_Timer();
 
 private:
-    explicit dlgAsync(QWidget* parent = nullptr);
-
     void Reset();
     void placeOverFrame();
     void showModeless();
@@ -119,3 +115,8 @@ private:
     std::function<qint64()> mClock;
     std::function<void()> mShownHook;
 };
+
+// Where a window finds the progress dialog its long work runs under: the
+// frame's one dialog, made when first asked for (tests and benchmarks give
+// windows one of their own).
+using ProgressDialogSource = std::function<dlgAsync&()>;

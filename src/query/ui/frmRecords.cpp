@@ -79,7 +79,7 @@ int wrappedLineCount(const QPlainTextEdit* box, const QString& text) {
 
 }  // namespace
 
-frmRecords::frmRecords() {
+frmRecords::frmRecords(ProgressDialogSource progress) : mProgress(std::move(progress)) {
     setObjectName(QStringLiteral("frmRecords"));
     setAccessibleName(QStringLiteral("Database window"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,8 +90,7 @@ frmRecords::frmRecords() {
     // Load: no identifier yet, a new connection, read-only records, an empty
     // history.
     ID = -1;
-    mSession =
-        std::make_unique<QuerySession>([]() -> ProgressRunner& { return dlgAsync::instance(); });
+    mSession = std::make_unique<QuerySession>([this]() -> ProgressRunner& { return mProgress(); });
 
     createControls();
     createMenus();

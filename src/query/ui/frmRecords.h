@@ -4,6 +4,7 @@
 #include "query/History.h"
 #include "query/QuerySession.h"
 #include "query/StatusMessage.h"
+#include "query/ui/dlgAsync.h"
 #include "records/ui/frmBlobView.h"
 
 #include <QList>
@@ -43,7 +44,8 @@ struct GridColours {
 class frmRecords : public QWidget {
     Q_OBJECT
 public:
-    frmRecords();
+    // progress gives the dialog the window's long work runs under.
+    explicit frmRecords(ProgressDialogSource progress);
     ~frmRecords() override;
 
     // Opens the connection and shows the window with the grid in colours;
@@ -204,6 +206,7 @@ private:
     // Tells the tag substitution what the grid shows and which rows are chosen.
     void prepareTagSource();
 
+    ProgressDialogSource mProgress;
     std::unique_ptr<QuerySession> mSession;
     // The grid's colours as stored, so that those following the desktop's
     // palette follow it when it changes; empty until connected.

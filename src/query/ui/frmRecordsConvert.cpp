@@ -31,7 +31,7 @@ void frmRecords::mnuCvt_Click(ConvertFormat format) {
     for (int row : mSelection->rows())
         request.bookmarks.append(mModel->bookmarkOfRow(row));
 
-    dlgAsync& dialog = dlgAsync::instance();
+    dlgAsync& dialog = mProgress();
     ConvertProgress progress;
     progress.init = [&dialog](const QString& message, qint64 total) {
         dialog.InitProgress(message, static_cast<float>(total));

@@ -1,5 +1,6 @@
 #include "connections/ui/dlgDataLink.h"
 #include "ModalDriver.h"
+#include "TestProgress.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -63,7 +64,7 @@ QString shownPage(dlgDataLink& d) {
 
 TEST(dlgDataLink, ControlsAndNames) {
     globals().jetProvider = "Microsoft.Jet.OLEDB.4.0";
-    dlgDataLink d;
+    dlgDataLink d(TestProgress);
     EXPECT_EQ(d.windowTitle(), "Data Link Properties");
     auto* provider = child<QComboBox>(&d, "cboProvider");
     QStringList items;
@@ -89,7 +90,7 @@ TEST(dlgDataLink, ControlsAndNames) {
 
 // Alt + a letter reaches one control on every provider's page.
 TEST(dlgDataLink, AccessKeysAreUniquePerPage) {
-    dlgDataLink d;
+    dlgDataLink d(TestProgress);
     auto* provider = child<QComboBox>(&d, "cboProvider");
     for (int i = 0; i < provider->count(); ++i) {
         provider->setCurrentIndex(i);
@@ -192,7 +193,7 @@ TEST(dlgDataLink, ReadsTheStringIntoTheFormAndComposesItBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dlgDataLink d;
+        dlgDataLink d(TestProgress);
         d.load(c.input);
         EXPECT_EQ(shownPage(d), c.page);
         c.user(d);
@@ -205,14 +206,14 @@ TEST(dlgDataLink, PromptsReturnTheStringOnlyWhenConfirmed) {
         onPage<QLineEdit>(d, "txtFile")->setText("/n.db");
         d->findChild<QPushButton*>("cmdOK")->click();
     });
-    EXPECT_EQ(dlgDataLink::PromptNew(nullptr), QString("Provider=SQLite;Data Source=/n.db"));
+    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr), QString("Provider=SQLite;Data Source=/n.db"));
 
     whenModal("dlgDataLink", [](QDialog* d) { d->findChild<QPushButton*>("cmdOK")->click(); });
-    EXPECT_EQ(dlgDataLink::PromptEdit(nullptr, "DSN=a;UID=u;Extra=1"),
+    EXPECT_EQ(dlgDataLink::PromptEdit(TestProgress, nullptr, "DSN=a;UID=u;Extra=1"),
               QString("DSN=a;UID=u;Extra=1"));
 
     whenModal("dlgDataLink", [](QDialog* d) { d->findChild<QPushButton*>("cmdCancel")->click(); });
-    EXPECT_EQ(dlgDataLink::PromptEdit(nullptr, "DSN=a"), std::nullopt);
+    EXPECT_EQ(dlgDataLink::PromptEdit(TestProgress, nullptr, "DSN=a"), std::nullopt);
 
     // A value no connection string can carry: OK says so and stays open.
     whenModal("dlgDataLink", [](QDialog* d) {
@@ -226,17 +227,17 @@ TEST(dlgDataLink, PromptsReturnTheStringOnlyWhenConfirmed) {
         onPage<QLineEdit>(d, "txtFile")->setText("/ab.db");
         d->findChild<QPushButton*>("cmdOK")->click();
     });
-    EXPECT_EQ(dlgDataLink::PromptNew(nullptr), QString("Provider=SQLite;Data Source=/ab.db"));
+    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr), QString("Provider=SQLite;Data Source=/ab.db"));
 
     whenModal("dlgDataLink", [](QDialog* d) { pressKey(d, Qt::Key_Escape); });
-    EXPECT_EQ(dlgDataLink::PromptNew(nullptr), std::nullopt);
+    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr), std::nullopt);
 
-    EXPECT_THROW(dlgDataLink::PromptEdit(nullptr, "Provider=MSDAORA;Data Source=x"), AppError);
+    EXPECT_THROW(dlgDataLink::PromptEdit(TestProgress, nullptr, "Provider=MSDAORA;Data Source=x"), AppError);
 }
 
 TEST(dlgDataLink, BrowseUsesTheOpenDialog) {
     globals().jetProvider = "Microsoft.Jet.OLEDB.4.0";
-    dlgDataLink d;
+    dlgDataLink d(TestProgress);
     d.load("Provider=SQLite;Data Source=/old/a.db");
     scripted().cancelFile();
     click(&d, "cmdBrowse");
@@ -279,7 +280,7 @@ TEST(dlgDataLink, TestConnectionReportsSuccessOrTheError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dlgDataLink d;
+        dlgDataLink d(TestProgress);
         d.load(c.cnStr);
         d.show();
         scripted().clear();
@@ -299,7 +300,7 @@ TEST(dlgDataLink, TestConnectionReportsSuccessOrTheError) {
 // The PostgreSQL form, filled in by the user, reaches a real server.
 TEST(dlgDataLink, TestConnectionToPostgreSQL) {
     DORVEX_SHARED_PG(pg);
-    dlgDataLink d;
+    dlgDataLink d(TestProgress);
     d.show();
     auto* provider = child<QComboBox>(&d, "cboProvider");
     provider->setCurrentIndex(provider->findText("PostgreSQL"));
@@ -346,7 +347,7 @@ TEST(dlgDataLink, TestConnectionThroughOdbcDrivers) {
             missing << c.driver;
             continue;
         }
-        dlgDataLink d;
+        dlgDataLink d(TestProgress);
         d.load(c.cnStr);
         d.show();
         scripted().clear();
@@ -374,17 +375,17 @@ TEST(dlgDataLink, TestConnectionCanBeCancelled) {
     const QString cnStr = QString("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Connect Timeout=20")
                               .arg(ntohs(address.sin_port));
 
-    dlgDataLink d;
+    dlgDataLink d(TestProgress);
     d.load(cnStr);
     d.show();
     scripted().clear();
     int shown = 0;
-    dlgAsync::instance().setShownHook([&shown] {
+    TestProgress().setShownHook([&shown] {
         ++shown;
-        dlgAsync::instance().cmdCancel_Click();
+        TestProgress().cmdCancel_Click();
     });
     click(&d, "cmdTest");
-    dlgAsync::instance().setShownHook({});
+    TestProgress().setShownHook({});
     ::close(server);
     EXPECT_EQ(shown, 1) << "the progress dialog showed the waiting connection";
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());

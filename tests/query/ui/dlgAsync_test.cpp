@@ -1,6 +1,7 @@
 #include "query/ui/dlgAsync.h"
 
 #include "PgTestServer.h"
+#include "TestProgress.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
@@ -40,7 +41,7 @@ constexpr int kLongShowDelayMs = 60'000;
 class DlgAsyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dlg = &dlgAsync::instance();
+        dlg = &TestProgress();
         cn = std::make_unique<db::Connection>();
         cn->setConnectionString(sqliteString(testFolder() + QStringLiteral("/async.db")));
         cn->open();
@@ -50,7 +51,7 @@ protected:
     void TearDown() override {
         dlg->setShownHook(nullptr);
         cn.reset();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     std::unique_ptr<db::Recordset> query(const QString& sql) {

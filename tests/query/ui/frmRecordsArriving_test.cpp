@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
+#include "TestProgress.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
@@ -38,7 +39,7 @@ protected:
                                      "FROM c")
                           .arg(kRows));
         setup.close();
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Arriving"), false));
         w->resize(900, 600);
         w->show();
@@ -50,9 +51,9 @@ protected:
                          [this] { onRowsArrived(); });
     }
     void TearDown() override {
-        dlgAsync::instance().setShownHook(nullptr);
+        TestProgress().setShownHook(nullptr);
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     // What the window shows while the fetch goes on.
@@ -74,8 +75,8 @@ protected:
             Control<QTableView>(w, "DataGrid")->editTriggers() == QAbstractItemView::NoEditTriggers;
         firstCell = model->data(model->index(0, 1)).toString();
         widthWhileFetching = Control<QTableView>(w, "DataGrid")->horizontalHeader()->sectionSize(1);
-        if (cancelOnArrival && !dlgAsync::instance().cancelled())
-            dlgAsync::instance().cmdCancel_Click();
+        if (cancelOnArrival && !TestProgress().cancelled())
+            TestProgress().cmdCancel_Click();
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }

@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/ui/ColorPalette.h"
@@ -57,11 +58,11 @@ protected:
     void TearDown() override {
         for (const QPointer<frmRecords>& w : mWindows)
             delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
         QApplication::setPalette(mSaved);
     }
     frmRecords* open(GridColours colours = {}) {
-        auto* w = new frmRecords;
+        auto* w = new frmRecords(TestProgress);
         mWindows.append(w);
         if (!w->Connect(sqliteString(mFile), QString(), QString(), QStringLiteral("Colours"), false,
                         colours))

@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
+#include "TestProgress.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
@@ -36,7 +37,7 @@ protected:
             "INSERT INTO items(name, price) VALUES ('apple', 1.5), ('O''Brien', 2.25), "
             "('pear', NULL)"));
         setup.close();
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(sqliteString(file, SqliteOpen::Existing), QString(), QString(),
                                QStringLiteral("Sales"), false));
         scripted().clear();
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         OverrideKeyboardModifiers(std::nullopt);
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
     bool run(const char* sql) { return w->DoQueryTags(QString::fromUtf8(sql), false, -1); }
     QAction* item(const char* name) const {

@@ -5,6 +5,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbServer.h"
+#include "TestProgress.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -79,13 +80,13 @@ protected:
                         .arg(maria->port())
                         .arg(database, maria->user(), maria->password());
         }
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(
             w->Connect(cnStr, QString(), QString(), QString::fromLatin1(GetParam()->name), false));
     }
     void TearDown() override {
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     // Runs the statement; true when it ran without a message.

@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbTestServer.h"
+#include "TestProgress.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -48,7 +49,7 @@ protected:
             database, &err))
             << err.toStdString();
         cnStr = connectionString(server, database);
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("MariaDB"), false))
             << (scripted().prompts().empty() ? std::string()
                                              : scripted().last().text.toStdString());
@@ -60,7 +61,7 @@ protected:
         if (check.state() != db::Connection::adStateClosed)
             check.close();
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }

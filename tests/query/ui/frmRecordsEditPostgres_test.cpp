@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "PgServer.h"
+#include "TestProgress.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -57,7 +58,7 @@ protected:
             database, &err))
             << err.toStdString();
         cnStr = pg->connectionString(database);
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Pg"), false));
         w->show();
         ASSERT_TRUE(w->HandleShortcut(Qt::Key_L, Qt::ControlModifier, false));  // editable
@@ -68,7 +69,7 @@ protected:
         if (check.state() != db::Connection::adStateClosed)
             check.close();
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }

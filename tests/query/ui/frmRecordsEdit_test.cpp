@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ReadOnlyRecords.h"
+#include "TestProgress.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
 #include "TestFiles.h"
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         file = copyTestData(QStringLiteral("northwind/northwind.db"));
         cnStr = sqliteString(file, SqliteOpen::Existing);
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Northwind"), false));
         w->show();
         w->activateWindow();
@@ -51,7 +52,7 @@ protected:
     void TearDown() override {
         check.close();
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }
@@ -514,7 +515,7 @@ TEST_F(FrmRecordsEditTest, TheCellButtonOfABinaryCellOpensTheBlobMenu) {
 TEST_F(FrmRecordsEditTest, AnAccessFileStaysReadOnlyAndTheStatusSaysWhy) {
     if (!OdbcEnumeration::list().drivers.contains(QStringLiteral("MDBTools")))
         GTEST_SKIP() << "the MDBTools ODBC driver is not installed";
-    auto* access = new frmRecords;
+    auto* access = new frmRecords(TestProgress);
     ASSERT_TRUE(access->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                                     copyTestData(QStringLiteral("access/testV1997.mdb")),
                                 QString(), QString(), QStringLiteral("Access"), false));

@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/Twips.h"
@@ -56,13 +57,13 @@ protected:
         setup.execute(QStringLiteral(
             "INSERT INTO t VALUES ('Wilhelmina', 'quick brown fox'), ('Oskar', 'lazy dog')"));
         setup.close();
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cn, QString(), QString(), QStringLiteral("Scaled"), false));
         w->show();
     }
     void TearDown() override {
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
     QPointer<frmRecords> w;
 };

@@ -3,6 +3,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "PgServer.h"
+#include "TestProgress.h"
 #include "ScriptedPrompter.h"
 #include "SilentListener.h"
 #include "TestSupport.h"
@@ -40,14 +41,14 @@ public:
         mTimer.setInterval(300);
         QObject::connect(&mTimer, &QTimer::timeout, [&sinceCancel] {
             sinceCancel.start();
-            dlgAsync::instance().cmdCancel->click();
+            TestProgress().cmdCancel->click();
         });
-        dlgAsync::instance().setShownHook([this, message] {
-            if (dlgAsync::instance().lblMessage->text().contains(message) && !mTimer.isActive())
+        TestProgress().setShownHook([this, message] {
+            if (TestProgress().lblMessage->text().contains(message) && !mTimer.isActive())
                 mTimer.start();
         });
     }
-    ~CancelWhenShown() { dlgAsync::instance().setShownHook(nullptr); }
+    ~CancelWhenShown() { TestProgress().setShownHook(nullptr); }
 
 private:
     QTimer mTimer;
@@ -97,15 +98,15 @@ protected:
             database, &err))
             << err.toStdString();
         cnStr = pg->connectionString(database);
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Pg"), false))
             << (scripted().prompts().empty() ? std::string()
                                              : scripted().last().text.toStdString());
     }
     void TearDown() override {
-        dlgAsync::instance().setShownHook(nullptr);
+        TestProgress().setShownHook(nullptr);
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }
@@ -273,7 +274,7 @@ TEST_F(FrmRecordsPostgresTest, CancelDuringExecuteReturnsAtOnceAndKeepsTheConnec
     // figure of the statement, not of how busy the machine is (a cancel the
     // server never saw takes the whole sleep).
     EXPECT_LT(sinceCancel.elapsed(), 30000 / 3);
-    dlgAsync::instance().setShownHook(nullptr);
+    TestProgress().setShownHook(nullptr);
     // Before any record arrived: cancelled; records so far: interrupted.
     const bool cancelled = status().endsWith(QStringLiteral("]  Execution cancelled."));
     const bool interrupted = status().endsWith(QStringLiteral(" [Interrupted]"));
@@ -392,7 +393,7 @@ TEST_F(FrmRecordsPostgresTest, ConnectionPropertiesShowTheirNames) {
 }
 
 TEST_F(FrmRecordsPostgresTest, CaptionMasksThePasswordOfTheString) {
-    auto* second = new frmRecords;
+    auto* second = new frmRecords(TestProgress);
     ASSERT_TRUE(second->Connect(cnStr, QString(), QString(), QString(), false));
     EXPECT_FALSE(second->windowTitle().contains(pg->password()));
     EXPECT_TRUE(second->windowTitle().contains(database));
@@ -401,7 +402,7 @@ TEST_F(FrmRecordsPostgresTest, CaptionMasksThePasswordOfTheString) {
 
 TEST_F(FrmRecordsPostgresTest, CancelWhileFetchingKeepsTheRecordsSoFar) {
     constexpr int kRows = 50000000;
-    dlgAsync& progress = dlgAsync::instance();
+    dlgAsync& progress = TestProgress();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&progress] {
         if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
@@ -445,7 +446,7 @@ TEST_F(FrmRecordsPostgresTest, ReconnectLogsInAgainAndReportsAFailure) {
                              .arg(pg->host())
                              .arg(pg->port())
                              .arg(database);
-    QPointer<frmRecords> login = new frmRecords;
+    QPointer<frmRecords> login = new frmRecords(TestProgress);
     ASSERT_TRUE(login->Connect(bare, role, QStringLiteral("first secret"), QString(), false));
     ASSERT_TRUE(login->DoQueryTags(QStringLiteral("SELECT * FROM items"), false, -1));
     EXPECT_FALSE(login->windowTitle().contains(QStringLiteral("secret")));
@@ -486,7 +487,7 @@ TEST_F(FrmRecordsPostgresTest, ReconnectLogsInAgainAndReportsAFailure) {
 }
 
 TEST_F(FrmRecordsPostgresTest, ConnectWithAWrongPasswordReportsAndUnloads) {
-    QPointer<frmRecords> bad = new frmRecords;
+    QPointer<frmRecords> bad = new frmRecords(TestProgress);
     QSignalSpy unloaded(bad.data(), &frmRecords::unloaded);
     scripted().answerMessage(1);
     EXPECT_FALSE(bad->Connect(pg->connectionString(database, false), pg->user(),
@@ -547,13 +548,13 @@ TEST_F(FrmRecordsPostgresTest, CancelledConnectUnloadsSilently) {
     ASSERT_GT(silent.port(), 0);
     QElapsedTimer sinceCancel;
     CancelWhenShown cancelLater(QStringLiteral("Connecting..."), sinceCancel);
-    QPointer<frmRecords> waiting = new frmRecords;
+    QPointer<frmRecords> waiting = new frmRecords(TestProgress);
     QSignalSpy unloaded(waiting.data(), &frmRecords::unloaded);
     EXPECT_FALSE(waiting->Connect(QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;"
                                                  "Database=none;User ID=nobody;Connect Timeout=20")
                                       .arg(silent.port()),
                                   QString(), QString(), QString(), false));
-    dlgAsync::instance().setShownHook(nullptr);
+    TestProgress().setShownHook(nullptr);
     ASSERT_TRUE(sinceCancel.isValid()) << "the progress dialog never showed";
     // Cancel, not the connect timeout, ended it: a timeout is an error the
     // window reports, and nothing was reported.

@@ -1,6 +1,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "ItemsTable.h"
+#include "TestProgress.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
@@ -30,15 +31,15 @@ class FrmRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cnStr = itemsDatabase(testFolder() + QStringLiteral("/records.db"));
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         QObject::connect(w.data(), &frmRecords::unloaded, [this] { ++unloads; });
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Sales"), false));
     }
     void TearDown() override {
         OverrideKeyboardModifiers(std::nullopt);
-        dlgAsync::instance().setShownHook(nullptr);
+        TestProgress().setShownHook(nullptr);
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
 
     bool run(const QString& sql, bool preview = false) { return w->DoQueryTags(sql, preview, -1); }
@@ -64,7 +65,7 @@ TEST_F(FrmRecordsTest, ConnectShowsConnectedWithTheCaption) {
 }
 
 TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
-    auto* other = new frmRecords;
+    auto* other = new frmRecords(TestProgress);
     const QString withPassword = cnStr + QStringLiteral(";Pwd=secret");
     ASSERT_TRUE(other->Connect(withPassword, QString(), QString(), QString(), false));
     EXPECT_FALSE(other->windowTitle().contains(QStringLiteral("secret")));
@@ -73,7 +74,7 @@ TEST_F(FrmRecordsTest, EmptyCaptionShowsTheStringWithItsPasswordMasked) {
 }
 
 TEST_F(FrmRecordsTest, FailedConnectReportsAndUnloads) {
-    QPointer<frmRecords> other = new frmRecords;
+    QPointer<frmRecords> other = new frmRecords(TestProgress);
     QSignalSpy unloaded(other.data(), &frmRecords::unloaded);
     EXPECT_FALSE(other->Connect(
         sqliteString(testFolder() + QStringLiteral("/missing.db"), SqliteOpen::Existing), QString(),
@@ -102,16 +103,16 @@ TEST_F(FrmRecordsTest, SelectShowsRecordsOnBlue) {
 
 TEST_F(FrmRecordsTest, QuickStatementsWithoutTagsNeverShowTheProgressDialog) {
     int shown = 0;
-    dlgAsync::instance().setShownHook([&shown] { ++shown; });
+    TestProgress().setShownHook([&shown] { ++shown; });
     // Long enough that no busy machine makes these statements outlast it.
-    dlgAsync::instance().setShowDelay(60'000);
+    TestProgress().setShowDelay(60'000);
     ASSERT_TRUE(run(QStringLiteral("UPDATE items SET price = price")));
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items ORDER BY id")));
     EXPECT_EQ(shown, 0);
     // With tags the substitution runs behind the dialog, shown at once.
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items WHERE id = <%=id%>")));
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(dlgAsync::instance().isVisible());
+    EXPECT_FALSE(TestProgress().isVisible());
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  1 record(s)."))) << status().toStdString();
 }
 
@@ -237,9 +238,9 @@ TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
     // this test, so no click is left to land in a later statement or test.
     QTimer cancel;
     cancel.setSingleShot(true);
-    QObject::connect(&cancel, &QTimer::timeout, [] { dlgAsync::instance().cmdCancel->click(); });
+    QObject::connect(&cancel, &QTimer::timeout, [] { TestProgress().cmdCancel->click(); });
     bool armed = false;
-    dlgAsync::instance().setShownHook([&cancel, &armed] {
+    TestProgress().setShownHook([&cancel, &armed] {
         if (!armed)
             cancel.start(100);
         armed = true;
@@ -247,7 +248,7 @@ TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
     EXPECT_FALSE(
         run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                            "SELECT count(*) FROM (SELECT i FROM n LIMIT 400000000)")));
-    dlgAsync::instance().setShownHook(nullptr);
+    TestProgress().setShownHook(nullptr);
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution cancelled.")))
         << status().toStdString();
     EXPECT_EQ(w->status().background, 0x00007Fu);
@@ -256,7 +257,7 @@ TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
 }
 
 TEST_F(FrmRecordsTest, CancelDuringFetchKeepsTheRowsSoFar) {
-    dlgAsync& progress = dlgAsync::instance();
+    dlgAsync& progress = TestProgress();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&progress] {
         if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&

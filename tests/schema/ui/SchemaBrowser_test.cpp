@@ -4,6 +4,7 @@
 #include "schema/ui/SchemaBrowser.h"
 
 #include "PgLocks.h"
+#include "TestProgress.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
@@ -49,15 +50,15 @@ QStringList fieldsOf(const SchemaDatabase& db, const QString& text) {
 class SchemaBrowserTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        dlgAsync::instance().setShownHook(nullptr);
+        TestProgress().setShownHook(nullptr);
         for (QPointer<frmRecords>& w : windows)
             delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
     // A connected Database window, or nullptr.
     frmRecords* connect(const QString& cnStr, bool loadSchema,
                         const QString& caption = QStringLiteral("db")) {
-        auto* w = new frmRecords;
+        auto* w = new frmRecords(TestProgress);
         if (!w->Connect(cnStr, QString(), QString(), caption, loadSchema))
             return nullptr;
         windows << w;
@@ -189,9 +190,9 @@ TEST_F(SchemaBrowserTest, PostgresTablesOfTwoSchemasAndCancelWhileTheCatalogIsRe
         if (cancelled || !sessionWaitsForALock(locker))
             return;
         cancelled = true;
-        dlgAsync::instance().cmdCancel->click();
+        TestProgress().cmdCancel->click();
     });
-    dlgAsync::instance().setShownHook([&] {
+    TestProgress().setShownHook([&] {
         if (!whileWaiting.isActive() && !cancelled)
             whileWaiting.start(20);
     });
@@ -200,7 +201,7 @@ TEST_F(SchemaBrowserTest, PostgresTablesOfTwoSchemasAndCancelWhileTheCatalogIsRe
     ASSERT_TRUE(cancelled) << "the progress dialog never showed";
     // The reload ended with the lock still held (the ROLLBACK comes below):
     // uncancelled the catalog query waits for ever, so its end is Cancel's.
-    dlgAsync::instance().setShownHook(nullptr);
+    TestProgress().setShownHook(nullptr);
     // The tree stays as it was; the connection works on once the lock goes.
     EXPECT_EQ(tableTexts(*nodeOf(w)), (QStringList{"Orders", "orders", "sales.orders"}));
     locker.execute(QStringLiteral("ROLLBACK"));

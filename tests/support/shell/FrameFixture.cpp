@@ -24,7 +24,6 @@ void FrameTest::TearDown() {
     for (frmRecords* w : frame->databaseWindows())
         delete w;
     frame.reset();
-    dlgAsync::unloadInstance();
 }
 
 frmRecords* FrameTest::addSqlite(const QString& caption, bool withTable) {
