@@ -32,13 +32,13 @@ constexpr ConvertFormatInfo kFormats[] = {
      "HTML Files (*.html,*.htm)|*.html;*.htm", MakeHtmlWriter, nullptr, false},
     {ConvertFormat::ArrayC, "mnuCvtArrayC", "-->  &Array (C)", 8707,
      "C/C++ Files (*.c,*.cpp)|*.c;*.cpp", MakeArrayCWriter, nullptr, false},
-    {ConvertFormat::Json, "mnuCvtJSON", "-->  &JSON", 8701,
+    {ConvertFormat::Json, "mnuCvtJSON", "-->  &JSON", 8708,
      "JSON Files (*.json)|*.json", MakeJsonWriter, nullptr, false},
-    {ConvertFormat::JsonLines, "mnuCvtJSONLines", "-->  JSON &Lines", 8701,
+    {ConvertFormat::JsonLines, "mnuCvtJSONLines", "-->  JSON &Lines", 8709,
      "JSON Lines Files (*.jsonl)|*.jsonl", MakeJsonLinesWriter, nullptr, false},
-    {ConvertFormat::Markdown, "mnuCvtMarkdown", "-->  &Markdown Table", 8701,
+    {ConvertFormat::Markdown, "mnuCvtMarkdown", "-->  &Markdown Table", 8710,
      "Markdown Files (*.md)|*.md", MakeMarkdownWriter, nullptr, false},
-    {ConvertFormat::Xlsx, "mnuCvtExcel", "-->  &Excel Workbook...", 8701,
+    {ConvertFormat::Xlsx, "mnuCvtExcel", "-->  &Excel Workbook...", 8711,
      "Excel Workbooks (*.xlsx)|*.xlsx", nullptr, WriteRecordsXlsx, false},
 };
 // clang-format on

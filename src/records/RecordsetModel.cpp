@@ -219,7 +219,30 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : mColumns;
 }
 
+namespace {
+
+// What a screen reader says of a cell: the text the grid paints (NULL for a
+// NULL value, which has no text of its own), and for a binary cell what its
+// painted button and keys do.
+QVariant accessibleCellData(const RecordsetModel& model, const QModelIndex& index, int role) {
+    const QVariant shown = model.data(index, Qt::DisplayRole);
+    if (!shown.isValid())
+        return {};  // no record there (the new-record row)
+    if (role == Qt::AccessibleTextRole)
+        return model.data(index, RecordsetModel::IsNullRole).toBool() ? QStringLiteral("NULL")
+                                                                      : shown;
+    if (!model.isBinaryColumn(index.column()))
+        return {};
+    return QStringLiteral(
+        "The \"...\" button or the context-menu key opens the menu that saves the value to a "
+        "file, loads it from one or sets it to NULL; F3 shows the value.");
+}
+
+}  // namespace
+
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole)
+        return accessibleCellData(*this, index, role);
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != IsNullRole &&
         role != Qt::TextAlignmentRole)
         return {};

@@ -5,6 +5,7 @@
 #include "schema/ui/BrowserMenus.h"
 #include "../db/OdbcMariaDbFixture.h"
 #include "FrameFixture.h"
+#include "HelpPages.h"
 #include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
@@ -240,6 +241,62 @@ TEST_F(BrowserTest, RightClickSelectsTheNodeAndOpensItsMenuThere) {
     EXPECT_EQ(asked[1].second, QPoint(4, 4));
     EXPECT_TRUE(frame->menuPopupDatabase->isVisible());
     frame->menuPopupDatabase->hide();
+}
+
+// Every node's menu, and so every command of the browser, is reachable from
+// the keyboard: the context-menu key (acting on key-up) and Shift+F10 open
+// the current node's menu.
+TEST_F(BrowserTest, TheMenuKeyAndShiftF10OpenTheCurrentNodesMenu) {
+    frmRecords* w =
+        connect(sqliteString(copyTestData(QStringLiteral("chinook/Chinook_Sqlite.sqlite"))));
+    ASSERT_TRUE(w);
+    const QModelIndex db = databaseOf(w);
+    const QModelIndex album = child(db, QStringLiteral("Album"));
+    const QModelIndex title = child(album, QStringLiteral("Title"));
+    QMenu* const nodeMenus[] = {frame->menuPopupDatabase, frame->menuPopupTable,
+                                frame->menuPopupField};
+    const struct {
+        QModelIndex node;
+        QMenu* menu;
+    } nodes[] = {{db, nodeMenus[0]}, {album, nodeMenus[1]}, {title, nodeMenus[2]}};
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    QList<QModelIndex> asked;
+    QObject::connect(tree, &SchemaBrowser::menuRequested,
+                     [&](const QModelIndex& n, const QPoint&) { asked << n; });
+    tree->setFocus();
+    for (const auto& n : nodes) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(n.node.data().toString().toStdString() + " key " + std::to_string(k.key));
+            tree->setCurrentIndex(n.node);
+            asked.clear();
+            QTest::keyClick(tree, k.key, k.modifiers);
+            ASSERT_EQ(asked, QList<QModelIndex>{n.node});
+            for (QMenu* m : nodeMenus)
+                EXPECT_EQ(m->isVisible(), m == n.menu) << m->objectName().toStdString();
+            n.menu->hide();
+        }
+    }
+    // F10 alone and the context-menu key going down open nothing.
+    asked.clear();
+    QTest::keyClick(tree, Qt::Key_F10);
+    QTest::keyPress(tree, Qt::Key_Menu);
+    EXPECT_TRUE(asked.isEmpty());
+    QTest::keyRelease(tree, Qt::Key_Menu);
+    EXPECT_EQ(asked.size(), 1);
+    nodeMenus[2]->hide();
+    // The menu's commands act on the node it was opened for.
+    tree->setCurrentIndex(album);
+    QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+    nodeMenus[1]->hide();
+    EXPECT_EQ(inserted(menus->mnuTableName), QStringLiteral("Album"));
+}
+
+TEST_F(BrowserTest, F1OpensTheBrowsersHelpPage) {
+    InstallHelpPages();
+    ExpectF1OpensPage(tree, QStringLiteral("schema-browser.html"));
 }
 
 TEST_F(BrowserTest, CheckingATableChecksItsFieldsAndAFieldLeavesTheTableAlone) {

@@ -1,13 +1,14 @@
 // The tags sidebar in a real frame: its list, value combo, buttons, keys and
 // "Tags" menu, and a tag's value reaching the SQL a Database window runs.
 #include "tags/ui/TagsSidebar.h"
+#include "HelpPages.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/Prompter.h"
-#include "editor/ui/frmMain.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmMain.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "shell/Sidebar.h"
@@ -250,6 +251,63 @@ TEST_F(TagsSidebarTest, TagsMenuInsertsPromptingTagsForTheSelectedTag) {
     QApplication::sendEvent(list->viewport(), &mouseMenu);
     QApplication::processEvents();
     EXPECT_FALSE(menu->isVisible());
+}
+
+// The "Tags" menu is reachable from the keyboard: the context-menu key (on
+// key-up) and Shift+F10 open it for the selected tag, near the list's corner.
+TEST_F(TagsSidebarTest, TheMenuKeyAndShiftF10OpenTheSelectedTagsMenu) {
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("Region"));
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("Year"));
+    QMenu* menu = frame->menuPopupTags;
+    const struct {
+        int row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* inserted;
+    } cases[] = {
+        {0, Qt::Key_Menu, Qt::NoModifier, "<%?Region%>"},
+        {1, Qt::Key_Menu, Qt::NoModifier, "<%?Year%>"},
+        {0, Qt::Key_F10, Qt::ShiftModifier, "<%?Region%>"},
+        {1, Qt::Key_F10, Qt::ShiftModifier, "<%?Year%>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.inserted) + " key " + std::to_string(c.key));
+        click(c.row);
+        list->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+        QTest::keyClick(list, c.key, c.modifiers);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_LE((menu->pos() - list->mapToGlobal(QPoint(5, 5))).manhattanLength(), 1);
+        // The platform's context-menu event for the same key finds it open.
+        QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                list->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(list, &again);
+        EXPECT_TRUE(menu->isVisible());
+        menu->hide();
+        sql->txtQuery()->clear();
+        frame->tags->mnuTagsValue->trigger();
+        EXPECT_EQ(sql->txtQuery()->toPlainText(), QLatin1String(c.inserted));
+    }
+    // F10 alone, or the context-menu key going down, opens nothing.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10);
+    QTest::keyPress(list, Qt::Key_Menu);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::keyRelease(list, Qt::Key_Menu);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
+
+TEST_F(TagsSidebarTest, F1InTheListOrTheComboOpensTheSidebarsHelpPage) {
+    InstallHelpPages();
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("Region"));
+    ASSERT_TRUE(combo->isVisible());
+    ExpectF1OpensPage(list, QStringLiteral("tags.html"));
+    ExpectF1OpensPage(combo, QStringLiteral("tags.html"));
+    EXPECT_EQ(item(0)->text(0), QStringLiteral("Region"));
 }
 
 TEST_F(TagsSidebarTest, AValueTypedWithoutEnterIsUsedByTheNextExecute) {

@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Prompter.h"
 #include "app/ui/ColorPalette.h"
+#include "app/ui/Help.h"
 #include "connections/PasswordKeyring.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
@@ -30,6 +31,9 @@
 namespace {
 
 dlgConnect* gCurrent = nullptr;
+
+// The page on remembering passwords: F1 on the keyring check box.
+constexpr int kKeyringHelp = 8812;
 
 const QStringList kColumnTitles = {QStringLiteral("Caption"), QStringLiteral("Connection String")};
 
@@ -488,6 +492,12 @@ bool dlgConnect::eventFilter(QObject* watched, QEvent* event) {
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         if (alt && (key->key() == Qt::Key_B || key->key() == Qt::Key_F)) {
             labColor_Click(key->key() == Qt::Key_B, ctrl);
+            return true;
+        }
+        // The dialog has no help of its own; the keyring check box has a page.
+        if (watched == chkRememberPassword && key->key() == Qt::Key_F1 &&
+            key->modifiers() == Qt::NoModifier) {
+            HelpTopic(kKeyringHelp);
             return true;
         }
         if ((watched == lsvConnections || watched == lsvConnections->viewport()) && listKey(key))

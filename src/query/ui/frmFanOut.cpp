@@ -1,6 +1,7 @@
 #include "query/ui/frmFanOut.h"
 
 #include "app/ui/AccessibleWidgets.h"
+#include "app/ui/Help.h"
 
 #include "query/CompareRecords.h"
 #include "query/FanOutRun.h"
@@ -19,6 +20,9 @@
 namespace {
 
 enum Column { Caption, Status, Records, Time, Error, ColumnCount };
+
+// The help topic of the window (F1).
+constexpr int kFanOutHelp = 8800;
 
 QString seconds(qint64 ms) {
     return QString::number(double(ms) / 1000.0, 'f', 2) + QStringLiteral(" s");
@@ -115,6 +119,10 @@ void frmFanOut::cancelAll() {
 void frmFanOut::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cancelAll();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        HelpTopic(kFanOutHelp);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -16,7 +16,8 @@ class QTableWidget;
 // connection in load order (caption in its colours, status, record count,
 // time, first error), filled as the runs end, and a total line. Cancel (Esc)
 // cancels every run still going; Compare compares the shown records of every
-// window with the chosen reference and lists how each differs.
+// window with the chosen reference and lists how each differs. F1 opens the
+// window's help page.
 class frmFanOut : public QWidget {
     Q_OBJECT
 public:

@@ -4,12 +4,16 @@
 #include "schema/ui/BrowserIcons.h"
 
 #include "app/Twips.h"
+#include "app/ui/Help.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace {
+
+// The help topic of the browser (F1).
+constexpr int kBrowserHelp = 8816;
 
 // Gives every node the picture of its kind; the model itself knows no
 // pictures.
@@ -80,9 +84,27 @@ void SchemaBrowser::rowsInserted(const QModelIndex& parent, int first, int last)
     }
 }
 
+void SchemaBrowser::requestKeyMenu() {
+    const QModelIndex node = currentIndex();
+    if (node.isValid()) {
+        const int corner = TwipsToPixels(60);
+        emit menuRequested(node, QPoint(corner, corner));
+    }
+}
+
 void SchemaBrowser::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F7 && modifiers == Qt::NoModifier) {
         emit sqlWindowRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && modifiers == Qt::NoModifier) {
+        HelpTopic(kBrowserHelp);
+        return;
+    }
+    // Shift+F10 is the context-menu key of keyboards without one.
+    if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        requestKeyMenu();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -98,11 +120,7 @@ void SchemaBrowser::keyPressEvent(QKeyEvent* event) {
 
 void SchemaBrowser::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Menu) {
-        const QModelIndex node = currentIndex();
-        if (node.isValid()) {
-            const int corner = TwipsToPixels(60);
-            emit menuRequested(node, QPoint(corner, corner));
-        }
+        requestKeyMenu();
         return;
     }
     QTreeView::keyReleaseEvent(event);

@@ -9,12 +9,13 @@ class SchemaModel;
 // shows a SchemaModel (the program-wide one unless given another) and
 // expands or collapses a database node when the model asks.
 //
-// Keys and mouse: F7 asks for the SQL window; Enter inverts the selected
-// node's expanded state and asks to insert its name; a double click on the
-// selected node asks to insert its name (the node keeps its state); the
-// context-menu key asks for the selected node's menu near the tree's top-left
-// corner; a right click selects the node under the pointer and asks for its
-// menu there (nothing on empty space). The frame answers the requests.
+// Keys and mouse: F1 opens the browser's help page; F7 asks for the SQL
+// window; Enter inverts the selected node's expanded state and asks to insert
+// its name; a double click on the selected node asks to insert its name (the
+// node keeps its state); the context-menu key (on key-up) and Shift+F10 ask
+// for the selected node's menu near the tree's top-left corner; a right click selects the node
+// under the pointer and asks for its menu there (nothing on empty space). The frame answers the
+// requests.
 class SchemaBrowser : public QTreeView {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ protected:
     void rowsInserted(const QModelIndex& parent, int first, int last) override;
 
 private:
+    // The selected node's menu, asked for from the keyboard.
+    void requestKeyMenu();
+
     SchemaModel* mSchema;
     // The database node being rebuilt (removed, then added again under its
     // key) while it or one of its nodes was selected: selected again.

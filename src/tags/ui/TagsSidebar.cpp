@@ -2,6 +2,7 @@
 
 #include "app/Twips.h"
 #include "app/ui/FrameHost.h"
+#include "app/ui/Help.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,6 +40,9 @@ private:
 // The menu's place for the context-menu key: 75 twips in from the list's
 // top-left corner.
 constexpr int kKeyMenuOffsetTwips = 75;
+
+// The help topic of the tags sidebar (F1).
+constexpr int kTagsHelp = 8815;
 
 }  // namespace
 
@@ -181,6 +185,42 @@ void TagsSidebar::ShowTagMenu(QTreeWidgetItem* item, const QPoint& pos) {
     mControls.tagsMenu->popup(mControls.list->mapToGlobal(pos));
 }
 
+void TagsSidebar::showKeyMenu() {
+    // The context-menu key may come both as a key and as the platform's
+    // context-menu event: the second finds the menu open.
+    if (mControls.tagsMenu && mControls.tagsMenu->isVisible())
+        return;
+    const int offset = TwipsToPixels(kKeyMenuOffsetTwips);
+    ShowTagMenu(mControls.list->currentItem(), QPoint(offset, offset));
+}
+
+bool TagsSidebar::menuOrHelpKey(QObject* watched, QEvent* event) {
+    QTreeWidget* list = mControls.list;
+    const bool onList = watched == list && list->hasFocus();
+    const bool onCombo = watched == mControls.valueCombo || watched == mComboLine;
+    if (!onList && !onCombo)
+        return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press && key->key() == Qt::Key_F1 && modifiers == Qt::NoModifier) {
+        HelpTopic(kTagsHelp);
+        return true;
+    }
+    if (!onList)
+        return false;
+    // The context-menu key on key-up, whatever the modifiers; Shift+F10, the
+    // same key on keyboards without one, on key-down.
+    if ((!press && key->key() == Qt::Key_Menu) ||
+        (press && key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        showKeyMenu();
+        return true;
+    }
+    return false;
+}
+
 void TagsSidebar::insertTag(int form) {
     mPanel.select(rowOf(mControls.list->currentItem()));
     const QString text = mPanel.TagMenuText(form);
@@ -191,6 +231,8 @@ void TagsSidebar::insertTag(int form) {
 bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
     QTreeWidget* list = mControls.list;
     QComboBox* combo = mControls.valueCombo;
+    if (menuOrHelpKey(watched, event))
+        return true;
     if (watched == list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys an open name editor passes on are not the list's.
@@ -230,8 +272,7 @@ bool TagsSidebar::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == list || watched == mListViewport) && event->type() == QEvent::ContextMenu) {
         auto* menu = static_cast<QContextMenuEvent*>(event);
         if (menu->reason() == QContextMenuEvent::Keyboard) {
-            const int offset = TwipsToPixels(kKeyMenuOffsetTwips);
-            ShowTagMenu(list->currentItem(), QPoint(offset, offset));
+            showKeyMenu();
         } else {
             const QPoint inViewport = list->viewport()->mapFromGlobal(menu->globalPos());
             ShowTagMenu(list->itemAt(inViewport), list->viewport()->mapTo(list, inViewport));

@@ -56,6 +56,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // F1 in the list or the combo opens the sidebar's help page; the
+    // context-menu key and Shift+F10 in the list show the selected tag's menu.
+    bool menuOrHelpKey(QObject* watched, QEvent* event);
+    // The selected tag's menu near the list's top-left corner.
+    void showKeyMenu();
     void listItemClicked(QTreeWidgetItem* item);
     void comboEnter();
     // Watches the combo's line edit, when it has one, for Enter.

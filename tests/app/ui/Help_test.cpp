@@ -1,4 +1,5 @@
 #include "app/ui/Help.h"
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
@@ -18,17 +19,6 @@
 #include <QTextBrowser>
 
 namespace {
-
-// Copies the program's help pages into the test's help folder.
-void installHelpPages() {
-    const QString target = globals().helpFile;
-    ASSERT_TRUE(QDir().mkpath(target));
-    const QDir source(QStringLiteral(DORVEX_SOURCE_DIR "/help/pages"));
-    const QStringList files = source.entryList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& f : files)
-        ASSERT_TRUE(QFile::copy(source.filePath(f), target + "/" + f)) << f.toStdString();
-}
 
 class HelpTest : public ::testing::Test {
 protected:
@@ -84,7 +74,7 @@ TEST_F(HelpTest, EveryPageIsInTheContentsAndTheIndexAndNoLinkIsBroken) {
 }
 
 TEST_F(HelpTest, TopicOpensItsPage) {
-    installHelpPages();
+    InstallHelpPages();
     HelpTopic(1300);
     HelpViewer* v = CurrentHelpViewer();
     ASSERT_NE(v, nullptr);
@@ -109,7 +99,7 @@ TEST_F(HelpTest, UnknownTopicOrMissingFolderIsIgnored) {
     HelpIndex();
     EXPECT_EQ(CurrentHelpViewer(), nullptr);
 
-    installHelpPages();
+    InstallHelpPages();
     HelpTopic(4242);
     EXPECT_EQ(CurrentHelpViewer(), nullptr);
     HelpTopic(0);
@@ -127,7 +117,7 @@ TEST_F(HelpTest, UnknownTopicOrMissingFolderIsIgnored) {
 }
 
 TEST_F(HelpTest, ContentsAndIndexListTheTopics) {
-    installHelpPages();
+    InstallHelpPages();
     HelpContents();
     HelpViewer* v = CurrentHelpViewer();
     ASSERT_NE(v, nullptr);
@@ -166,7 +156,7 @@ TEST_F(HelpTest, ContentsAndIndexListTheTopics) {
 }
 
 TEST_F(HelpTest, LinksBetweenPagesAreFollowed) {
-    installHelpPages();
+    InstallHelpPages();
     HelpContents();
     HelpViewer* v = CurrentHelpViewer();
     auto* page = v->findChild<QTextBrowser*>(QStringLiteral("txtPage"));
@@ -179,7 +169,7 @@ TEST_F(HelpTest, LinksBetweenPagesAreFollowed) {
 }
 
 TEST_F(HelpTest, ClosingTheViewerForgetsIt) {
-    installHelpPages();
+    InstallHelpPages();
     HelpTopic(9100);
     ASSERT_NE(CurrentHelpViewer(), nullptr);
     CurrentHelpViewer()->close();  // deletes itself

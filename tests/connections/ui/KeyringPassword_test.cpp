@@ -3,9 +3,11 @@
 // starts and stops. Each start of the Connect dialog runs in a process of its
 // own (this executable, with one of the Step tests), so "the next start" is a
 // real one; the steps skip when not started that way.
+#include "HelpPages.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
+#include "app/ui/Help.h"
 #include "connections/PasswordKeyring.h"
 #include "connections/ui/dlgConnect.h"
 
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -227,6 +230,27 @@ TEST_F(KeyringStep, RemovingTheConnectionForgetsItsPassword) {
     EXPECT_EQ(PasswordKeyring::read(kCaption, kCnStr), std::nullopt);
 }
 
+// F1 on the check box opens the page on remembering passwords; the dialog
+// has no help of its own, so F1 elsewhere in it opens nothing.
+TEST_F(KeyringStep, F1OnTheCheckBox) {
+    ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
+    InstallHelpPages();
+    dlgConnect d(nullptr, link);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return d.isActiveWindow(); }));
+    auto* cnStr = control<QLineEdit>(d, "txtCnStr");
+    cnStr->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return cnStr->hasFocus(); }));
+    QTest::keyClick(cnStr, Qt::Key_F1);
+    EXPECT_EQ(CurrentHelpViewer(), nullptr);
+    auto* remember = control<QCheckBox>(d, "chkRememberPassword");
+    ASSERT_TRUE(remember->isEnabled());
+    ExpectF1OpensPage(remember, QStringLiteral("keyring.html"));
+    EXPECT_FALSE(remember->isChecked());
+    d.close();
+}
+
 TEST_F(KeyringStep, NoSecretService) {
     dlgConnect d(nullptr, link);
     auto* remember = control<QCheckBox>(d, "chkRememberPassword");
@@ -291,4 +315,6 @@ TEST(Keyring, ARememberedPasswordFillsTheBoxOnTheNextStart) {
     ASSERT_TRUE(runStep("RemovingTheConnectionForgetsItsPassword", service.address, program, &out))
         << out.toStdString();
     EXPECT_TRUE(filesHolding(testFolder(), kPassword.toUtf8()).isEmpty());
+    // With a keyring the check box takes the focus, and F1 on it opens its page.
+    EXPECT_TRUE(runStep("F1OnTheCheckBox", service.address, program, &out)) << out.toStdString();
 }

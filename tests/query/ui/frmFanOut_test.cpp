@@ -1,6 +1,9 @@
 // The outcome window as a screen reader reads it: the totals line says the
-// totals, the reference drop-down says what it is, the outcomes are a table.
+// totals, the reference drop-down says what it is, the outcomes are a table;
+// and F1 opens its help page.
 #include "query/ui/frmFanOut.h"
+#include "HelpPages.h"
+#include "TestSupport.h"
 #include "query/FanOutRun.h"
 #include "query/QuerySession.h"
 
@@ -8,6 +11,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 TEST(frmFanOutAccessible, TheTotalsAndTheReferenceReadAsWhatTheyAre) {
@@ -36,4 +40,18 @@ TEST(frmFanOutAccessible, TheTotalsAndTheReferenceReadAsWhatTheyAre) {
                                     QStringLiteral("Records"), QStringLiteral("Time"),
                                     QStringLiteral("Error")}));
     EXPECT_EQ(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("Lite2"));
+}
+
+// F1 wherever the focus is in the window: the table, the drop-down, a button.
+TEST(frmFanOutHelp, F1OpensTheOutcomePage) {
+    InstallHelpPages();
+    FanOutRun run({{nullptr, QStringLiteral("Lite1")}, {nullptr, QStringLiteral("Lite2")}});
+    frmFanOut w(&run, {});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return w.isActiveWindow(); }));
+    for (QWidget* target :
+         {static_cast<QWidget*>(w.lsvOutcome), static_cast<QWidget*>(w.cboReference),
+          static_cast<QWidget*>(w.cmdCompare)})
+        ExpectF1OpensPage(target, QStringLiteral("fan-out.html"));
 }

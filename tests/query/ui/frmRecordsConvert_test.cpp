@@ -3,15 +3,20 @@
 // arguments and the workbook's save dialog.
 #include "query/ui/frmRecords.h"
 
+#include "HelpPages.h"
 #include "ScriptedPrompter.h"
 #include "TestProgress.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
+#include "app/AppGlobals.h"
+#include "app/HelpTopics.h"
 #include "app/ui/IsKeyDown.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmText.h"
 #include "query/ui/dlgAsync.h"
+#include "records/ConvertFormats.h"
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +123,12 @@ TEST_F(RecordsMenu, ConversionsShowTheirTextReadOnlyWithHelpAndFilter) {
         {"mnuCvtSetSQL", 8705, "SQL Files (*.sql)|*.sql", "(1, 2, 3)"},
         {"mnuCvtHTMLTable", 8706, "HTML Files (*.html,*.htm)|*.html;*.htm", "<table border="},
         {"mnuCvtArrayC", 8707, "C/C++ Files (*.c,*.cpp)|*.c;*.cpp", "{\r\n{1, \"apple\", 1.5},"},
+        {"mnuCvtJSON", 8708, "JSON Files (*.json)|*.json",
+         "[\r\n{\"id\":1,\"name\":\"apple\",\"price\":1.5},\r\n"},
+        {"mnuCvtJSONLines", 8709, "JSON Lines Files (*.jsonl)|*.jsonl",
+         "{\"id\":1,\"name\":\"apple\",\"price\":1.5}\n"},
+        {"mnuCvtMarkdown", 8710, "Markdown Files (*.md)|*.md",
+         "| id | name | price |\r\n| --- | --- | --- |\r\n| 1 | apple | 1.5 |\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -132,6 +143,39 @@ TEST_F(RecordsMenu, ConversionsShowTheirTextReadOnlyWithHelpAndFilter) {
         EXPECT_EQ(p.width, 9600);
         EXPECT_EQ(p.height, 6300);
     }
+    EXPECT_TRUE(scripted().drained());
+}
+
+// Each conversion's Text window opens the conversion's own page on F1; the
+// workbook, which goes to a file, has its page in the contents.
+TEST_F(RecordsMenu, F1InAConversionsTextWindowOpensTheFormatsPage) {
+    ASSERT_TRUE(run("SELECT id, name, price FROM items ORDER BY id"));
+    InstallHelpPages();
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = {
+        {"mnuCvtJSON", "convert-json.html"},
+        {"mnuCvtJSONLines", "convert-json-lines.html"},
+        {"mnuCvtMarkdown", "convert-markdown.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        scripted().answerShowText(false);
+        item(c.item)->trigger();
+        const auto p = shown();
+        frmText text;
+        text.prepareUtf8(p.helpContext, p.text.toUtf8(), p.filter, p.width, p.height, p.wordWrap);
+        text.show();
+        auto* view = text.findChild<QWidget*>(QStringLiteral("txtTextView"));
+        ASSERT_NE(view, nullptr);
+        ExpectF1OpensPage(view, QLatin1String(c.page));
+    }
+    const HelpTopics topics = HelpTopics::load(globals().helpFile);
+    const HelpTopicEntry* excel =
+        topics.byContext(ConvertFormatInfoOf(ConvertFormat::Xlsx).helpContext);
+    ASSERT_NE(excel, nullptr);
+    EXPECT_EQ(excel->page, QStringLiteral("convert-excel.html"));
     EXPECT_TRUE(scripted().drained());
 }
 
