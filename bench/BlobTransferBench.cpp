@@ -10,11 +10,11 @@
 // writes reach the disk between pairs, untimed, so that they do not land in
 // the flush of a save that follows.
 #include "BenchApp.h"
+#include "BenchProgress.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
 #include "db/Recordset.h"
-#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"

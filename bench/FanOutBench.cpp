@@ -14,9 +14,9 @@
 #include "query/FanOutRun.h"
 #include "query/QuerySession.h"
 
+#include "BenchProgress.h"
 #include "app/Prompter.h"
 #include "app/ui/QtPrompter.h"
-#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmFanOut.h"
 #include "query/ui/frmRecords.h"

@@ -9,12 +9,12 @@
 // taken when the grid has painted a screenful of records (once the paint
 // that first shows them is over).
 #include "BenchApp.h"
+#include "BenchProgress.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
 #include "db/Recordset.h"
-#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"

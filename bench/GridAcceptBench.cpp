@@ -2,10 +2,10 @@
 // 1M-row SQLite result, against the same in a 1,000-row result, in one run.
 // Writing a row back should cost the row, whatever the number of records.
 #include "BenchApp.h"
+#include "BenchProgress.h"
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "db/Recordset.h"
-#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"

@@ -3,10 +3,10 @@
 // 1,000-row result, in one run on the offscreen platform. Scrolling should
 // cost what the visible rows cost, whatever the number of records.
 #include "BenchApp.h"
+#include "BenchProgress.h"
 #include "BenchRegistry.h"
 #include "app/ui/QtPrompter.h"
 #include "db/Recordset.h"
-#include "BenchProgress.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "records/RecordsetModel.h"

@@ -1,10 +1,11 @@
 // Reads generated schema files, writes what was read back and reads that
 // again: the database node must come back exactly as it was, every table
 // (schema, name, shown text) with every field, for each engine's naming.
+#include "db/SqlDialect.h"
 #include "schema/SchemaContent.h"
-#include "schema/SchemaEngine.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaModel.h"
+#include "schema/SchemaNaming.h"
 #include "schema/Vocabularies.h"
 
 #include <QByteArray>
@@ -44,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = dir.filePath(QStringLiteral("in.schema.xml"));
     const QString again = dir.filePath(QStringLiteral("again.schema.xml"));
     writeFile(path, data, size);
-    const SchemaEngine engines[] = {SchemaEngine::SQLite, SchemaEngine::PostgreSQL,
-                                    SchemaEngine::SqlServer};
-    for (const SchemaEngine engine : engines) {
-        const SchemaNaming naming = NamingFor(engine);
+    const db::SqlDialect dialects[] = {db::SqlDialect::sqlite(), db::SqlDialect::postgres(),
+                                       db::SqlDialect::sqlServer()};
+    for (const db::SqlDialect& dialect : dialects) {
+        const SchemaNaming naming = NamingFor(dialect);
         Vocabularies words;
         SchemaModel model(&words);
         model.addDatabaseNode(QStringLiteral("d1"), QStringLiteral("read"));

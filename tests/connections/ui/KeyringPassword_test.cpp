@@ -157,7 +157,7 @@ protected:
     }
 
     // Every connect opens.
-    const ConnectLink link{[](const ConnectRequest&) { return true; }, [] {}};
+    const ConnectLink link{[](const ConnectRequest&) { return true; }, [] {}, {}};
 };
 
 template <typename T>
@@ -265,7 +265,7 @@ TEST(Keyring, WithoutASessionBusTheCheckBoxIsDisabledAndSaysWhy) {
     QString why;
     EXPECT_FALSE(PasswordKeyring::available(&why));
     EXPECT_TRUE(why.contains(QStringLiteral("D-Bus"))) << why.toStdString();
-    const ConnectLink link{[](const ConnectRequest&) { return true; }, [] {}};
+    const ConnectLink link{[](const ConnectRequest&) { return true; }, [] {}, {}};
     dlgConnect d(nullptr, link);
     auto* remember = control<QCheckBox>(d, "chkRememberPassword");
     EXPECT_FALSE(remember->isEnabled());

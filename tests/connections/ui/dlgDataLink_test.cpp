@@ -1,8 +1,8 @@
 #include "connections/ui/dlgDataLink.h"
 #include "ModalDriver.h"
-#include "TestProgress.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
@@ -206,7 +206,8 @@ TEST(dlgDataLink, PromptsReturnTheStringOnlyWhenConfirmed) {
         onPage<QLineEdit>(d, "txtFile")->setText("/n.db");
         d->findChild<QPushButton*>("cmdOK")->click();
     });
-    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr), QString("Provider=SQLite;Data Source=/n.db"));
+    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr),
+              QString("Provider=SQLite;Data Source=/n.db"));
 
     whenModal("dlgDataLink", [](QDialog* d) { d->findChild<QPushButton*>("cmdOK")->click(); });
     EXPECT_EQ(dlgDataLink::PromptEdit(TestProgress, nullptr, "DSN=a;UID=u;Extra=1"),
@@ -227,12 +228,14 @@ TEST(dlgDataLink, PromptsReturnTheStringOnlyWhenConfirmed) {
         onPage<QLineEdit>(d, "txtFile")->setText("/ab.db");
         d->findChild<QPushButton*>("cmdOK")->click();
     });
-    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr), QString("Provider=SQLite;Data Source=/ab.db"));
+    EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr),
+              QString("Provider=SQLite;Data Source=/ab.db"));
 
     whenModal("dlgDataLink", [](QDialog* d) { pressKey(d, Qt::Key_Escape); });
     EXPECT_EQ(dlgDataLink::PromptNew(TestProgress, nullptr), std::nullopt);
 
-    EXPECT_THROW(dlgDataLink::PromptEdit(TestProgress, nullptr, "Provider=MSDAORA;Data Source=x"), AppError);
+    EXPECT_THROW(dlgDataLink::PromptEdit(TestProgress, nullptr, "Provider=MSDAORA;Data Source=x"),
+                 AppError);
 }
 
 TEST(dlgDataLink, BrowseUsesTheOpenDialog) {

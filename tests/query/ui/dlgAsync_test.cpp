@@ -1,8 +1,8 @@
 #include "query/ui/dlgAsync.h"
 
 #include "PgTestServer.h"
-#include "TestProgress.h"
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/ConnectOperation.h"

@@ -4,6 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"
@@ -46,7 +47,7 @@ protected:
         setup.execute(QStringLiteral(
             "INSERT INTO cells VALUES (1, NULL, X'00FF10'), (2, 'NULL', NULL), (3, '', X'')"));
         setup.close();
-        w = new frmRecords;
+        w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(sqliteString(file, SqliteOpen::Existing), QString(), QString(),
                                QStringLiteral("Cells"), false));
         w->show();
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override {
         delete w.data();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
     QAccessibleInterface* cell(int row, int column) const {
         QAccessibleInterface* grid =

@@ -3,8 +3,8 @@
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
-#include "TestProgress.h"
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"

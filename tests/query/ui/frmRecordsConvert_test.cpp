@@ -5,8 +5,8 @@
 
 #include "HelpPages.h"
 #include "ScriptedPrompter.h"
-#include "TestProgress.h"
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/AppGlobals.h"

@@ -5,9 +5,9 @@
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbServer.h"
-#include "TestProgress.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"

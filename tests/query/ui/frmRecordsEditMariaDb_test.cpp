@@ -4,9 +4,9 @@
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbTestServer.h"
-#include "TestProgress.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"

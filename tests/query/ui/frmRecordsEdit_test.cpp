@@ -3,10 +3,10 @@
 #include "query/ui/frmRecords.h"
 
 #include "ReadOnlyRecords.h"
-#include "TestProgress.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
 #include "TestFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/AppGlobals.h"

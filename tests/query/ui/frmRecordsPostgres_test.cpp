@@ -3,9 +3,9 @@
 #include "query/ui/frmRecords.h"
 
 #include "PgServer.h"
-#include "TestProgress.h"
 #include "ScriptedPrompter.h"
 #include "SilentListener.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "db/Connection.h"

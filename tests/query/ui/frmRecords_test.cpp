@@ -1,9 +1,9 @@
 #include "query/ui/frmRecords.h"
 
 #include "ItemsTable.h"
-#include "TestProgress.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "WindowControls.h"
 #include "app/AppError.h"

@@ -4,10 +4,10 @@
 #include "schema/ui/SchemaBrowser.h"
 
 #include "PgLocks.h"
-#include "TestProgress.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "db/Connection.h"
