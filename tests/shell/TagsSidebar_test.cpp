@@ -5,9 +5,9 @@
 #include "SqliteFiles.h"
 #include "TestSupport.h"
 #include "app/Prompter.h"
-#include "editor/ui/frmMain.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "editor/ui/frmMain.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
 #include "shell/Sidebar.h"
@@ -193,6 +193,40 @@ TEST_F(TagsSidebarTest, ClickingAnotherTagCommitsAndRebindsTheCombo) {
     const QRect r = list->visualItemRect(item(1));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     EXPECT_TRUE(combo->hasFocus() || combo->lineEdit()->hasFocus());
+}
+
+TEST_F(TagsSidebarTest, ATagReachedWithTheArrowKeysIsTheOneTheComboShows) {
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("First"));
+    frame->box->cmdAddTag->click();
+    typeName(QStringLiteral("Second"));
+    click(0);
+    typeValue(QStringLiteral("one"));
+    list->setFocus();
+    key(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentItem(), item(1));
+    EXPECT_EQ(frame->tags->panel().comboKey(), QStringLiteral("SECOND"));
+    EXPECT_TRUE(combo->currentText().isEmpty());
+    // What was typed for the tag left behind is its value, as after a click.
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("First")), QStringLiteral("one"));
+    EXPECT_EQ(item(0)->text(1), QStringLiteral("one"));
+    // Enter then types the value of the tag the keys reached.
+    key(list, Qt::Key_Return, QStringLiteral("\r"));
+    typeValue(QStringLiteral("two"));
+    key(combo->lineEdit(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("Second")), QStringLiteral("two"));
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("First")), QStringLiteral("one"));
+    list->setFocus();
+    key(list, Qt::Key_Up);
+    EXPECT_EQ(frame->tags->panel().comboKey(), QStringLiteral("FIRST"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("one"));
+
+    // Removing a tag hides the combo; the neighbour it leaves selected is not
+    // shown until it is clicked or reached again.
+    key(list, Qt::Key_Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->currentItem(), item(0));
+    EXPECT_FALSE(combo->isVisible());
 }
 
 TEST_F(TagsSidebarTest, DelRemovesAskingWhenTwoValuesAreRemembered) {
