@@ -91,6 +91,17 @@ protected:
         combo->lineEdit()->insert(text);
     }
 
+    // Adds the tags First and Second, clicks First and types text for it
+    // without Enter.
+    void typeForTheFirstOfTwoTags(const QString& text) {
+        for (const char* name : {"First", "Second"}) {
+            frame->box->cmdAddTag->click();
+            typeName(QString::fromLatin1(name));
+        }
+        click(0);
+        typeValue(text);
+    }
+
     QStringList comboItems() const {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -173,12 +184,7 @@ TEST_F(TagsSidebarTest, EnterCommitsTheComboValueAndKeepsAHistory) {
 }
 
 TEST_F(TagsSidebarTest, ClickingAnotherTagCommitsAndRebindsTheCombo) {
-    frame->box->cmdAddTag->click();
-    typeName(QStringLiteral("First"));
-    frame->box->cmdAddTag->click();
-    typeName(QStringLiteral("Second"));
-    click(0);
-    typeValue(QStringLiteral("one"));
+    typeForTheFirstOfTwoTags(QStringLiteral("one"));
     click(1);
     EXPECT_EQ(tagStore().currentValue(QStringLiteral("First")), QStringLiteral("one"));
     EXPECT_EQ(item(0)->text(1), QStringLiteral("one"));
@@ -196,12 +202,7 @@ TEST_F(TagsSidebarTest, ClickingAnotherTagCommitsAndRebindsTheCombo) {
 }
 
 TEST_F(TagsSidebarTest, ATagReachedWithTheArrowKeysIsTheOneTheComboShows) {
-    frame->box->cmdAddTag->click();
-    typeName(QStringLiteral("First"));
-    frame->box->cmdAddTag->click();
-    typeName(QStringLiteral("Second"));
-    click(0);
-    typeValue(QStringLiteral("one"));
+    typeForTheFirstOfTwoTags(QStringLiteral("one"));
     list->setFocus();
     key(list, Qt::Key_Down);
     EXPECT_EQ(list->currentItem(), item(1));
