@@ -82,6 +82,16 @@ public:
     // The modal Text window; false when not confirmed, else text is replaced.
     virtual bool showText(int helpContext, QString& text, const QString& filter, double width,
                           double height, bool editable, bool wordWrap) = 0;
+    // The same Text window with captionNote, when not empty, after the program
+    // title in its caption: what the user should know of the text but that is
+    // no part of it (the records a previewed statement's value sets took). By
+    // default shown through showText, without the note.
+    virtual bool showNotedText(int helpContext, QString& text, const QString& filter, double width,
+                               double height, bool editable, bool wordWrap,
+                               const QString& captionNote) {
+        Q_UNUSED(captionNote);
+        return showText(helpContext, text, filter, width, height, editable, wordWrap);
+    }
 
     // The read-only Text window over a UTF-8 text that may be too large to
     // copy (converted records); captionNote, when not empty, follows the

@@ -167,6 +167,7 @@ void QuerySession::RemoveSchema() {
 bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
     QString executed;
     TagKind kinds = 0;
+    TagValueSets valueSets;
     // Only a text with tags shows the progress dialog while it is substituted.
     const bool run = MayHaveTags(sql);
     try {
@@ -175,6 +176,7 @@ bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
         context.records = mTagSource.get();
         context.dialect = mCn->dialect();
         context.confirmTagValue = mConfirmTagValue;
+        context.valueSets = &valueSets;
         if (run) {
             mRunner().InitProcess(QStringLiteral("Preprocessing SQL..."));
             context.yield = [this] { return mRunner().Yield(); };
@@ -188,13 +190,15 @@ bool QuerySession::DoQueryTags(const QString& sql, bool preview, int position) {
         WarningBox(e.description(), MsgStyle::Exclamation);
         return false;
     }
-    return ExecuteStatement(executed, preview, sql, position, kinds);
+    return ExecuteStatement(executed, preview, sql, position, kinds, ValueSetNote(valueSets));
 }
 
 bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QString& tagged,
-                                    int position, TagKind kinds) {
-    if (preview && !prompter().showText(8405, executed, QStringLiteral("SQL Files (*.sql)|*.sql"),
-                                        9600, 2400, true, false))
+                                    int position, TagKind kinds, const QString& previewNote) {
+    // The caption says what the value sets took: the text is the SQL that runs.
+    if (preview &&
+        !prompter().showNotedText(8405, executed, QStringLiteral("SQL Files (*.sql)|*.sql"), 9600,
+                                  2400, true, false, previewNote))
         return false;
     Run run;
     run.executed = executed;

@@ -118,9 +118,10 @@ public:
     // its end. position is -1 for a new statement, else the history position
     // being re-run.
     bool DoQueryTags(const QString& sql, bool preview, int position);
-    // Runs executed (the preview may change it); see DoQueryTags.
+    // Runs executed (the preview may change it); see DoQueryTags. previewNote
+    // goes into the preview's caption.
     bool ExecuteStatement(QString& executed, bool preview, const QString& tagged, int position,
-                          TagKind kinds);
+                          TagKind kinds, const QString& previewNote = {});
     // Running without any dialog, while the user goes on working (the run on
     // every connection at once). SubstituteForRun substitutes the tags of sql
     // as DoQueryTags does, without a progress run, and raises the tag error.

@@ -13,9 +13,10 @@ class Connection;
 
 // The file name a binary value's file dialog starts with, from the value of
 // its "<field>_FileName" companion: only the last component of what the
-// database holds (a Windows or POSIX path, or one with ".."), so the dialog
-// never starts outside the folder the user picks. Empty when nothing usable
-// is left.
+// database holds (a Windows or POSIX path, or one with ".."), never a path
+// that could lead the dialog elsewhere; the folder of a full path is taken
+// only when it is a folder here (RecordEditor::blobFolder). Empty when
+// nothing usable is left.
 QString BlobDefaultFileName(const QVariant& companion);
 
 // The largest binary value, in bytes, the connection's engine takes in one

@@ -7,6 +7,8 @@
 #include "records/BlobFiles.h"
 #include "records/RecordsetModel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 
@@ -97,17 +99,37 @@ void RecordEditor::setNull(int row, int column) {
     }
 }
 
-QString RecordEditor::blobFileName(int row, int column) const {
+QVariant RecordEditor::companionValue(int row, int column) const {
     const db::Recordset* rs = mModel.recordset();
     const qint64 bookmark = mModel.bookmarkOfRow(row);
     if (!rs || bookmark < 0 || column < 0 || column >= rs->fieldCount())
-        return QString();
+        return QVariant();
     const QString companion = rs->fieldInfo(column).name + QStringLiteral("_FileName");
     QVariant preset;
     for (int i = 0; i < rs->fieldCount(); ++i)
         if (rs->fieldInfo(i).name.compare(companion, Qt::CaseInsensitive) == 0)
             preset = rs->value(bookmark, i);
-    return BlobDefaultFileName(preset);
+    return preset;
+}
+
+QString RecordEditor::blobFileName(int row, int column) const {
+    return BlobDefaultFileName(companionValue(row, column));
+}
+
+QString RecordEditor::blobFolder(int row, int column) const {
+    const QVariant preset = companionValue(row, column);
+    if (!preset.isValid() || preset.isNull())
+        return QString();
+    QString path = preset.toString().trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        return QString();
+    // Only a full path: a relative one would depend on the program's folder.
+    const QFileInfo folder(cut == 0 ? QStringLiteral("/") : path.left(cut));
+    if (!folder.isAbsolute() || !folder.isDir())
+        return QString();
+    return QDir::cleanPath(folder.absoluteFilePath());
 }
 
 void RecordEditor::saveBlob(int row, int column) {
@@ -127,7 +149,12 @@ void RecordEditor::transferBlob(int row, int column, bool load) {
     const qint64 bookmark = mModel.bookmarkOfRow(row);
     if (bookmark < 0)
         return;
-    mDialog.fileName = blobFileName(row, column);
+    // The folder and the name of the companion's path, as the dialog takes them.
+    const QString name = blobFileName(row, column);
+    const QString folder = blobFolder(row, column);
+    mDialog.fileName = folder.isEmpty()                    ? name
+                       : folder.endsWith(QLatin1Char('/')) ? folder + name
+                                                           : folder + QLatin1Char('/') + name;
     mDialog.filter = QStringLiteral("All Files (*.*)|*.*");
     mDialog.filterIndex = 1;
     if (!(load ? ShowOpenDialog(mDialog, true) : ShowSaveDialog(mDialog, true)))

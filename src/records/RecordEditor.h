@@ -56,6 +56,11 @@ public:
     // The binary value of a cell as its file dialog starts: the last
     // component of the companion field's value, empty without one.
     QString blobFileName(int row, int column) const;
+    // The folder the file dialog starts in: that of a full path the companion
+    // holds ("/home/u/pics/a.jpg", or with "\" between its parts) when that
+    // folder is here; else empty, and the dialog starts where file dialogs
+    // start.
+    QString blobFolder(int row, int column) const;
     // Saves the cell's binary value to a file the user picks (an empty file
     // for NULL), or loads one into it as a pending edit (NULL for an empty
     // file). A cancelled dialog does nothing; a file to load that does not
@@ -79,6 +84,8 @@ signals:
 
 private:
     void transferBlob(int row, int column, bool load);
+    // The value of the cell's "<field>_FileName" companion in its record.
+    QVariant companionValue(int row, int column) const;
 
     RecordsetModel& mModel;
     FileDialogSpec mDialog;

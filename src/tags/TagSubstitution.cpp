@@ -114,19 +114,27 @@ QString TagSubstitution::RecordFieldValue(const QString& name, bool set, bool qu
         list += SqlLiteral(clone->value(), quote, mContext.dialect);
     };
     const QList<TagBookmark> selected = records->selectedBookmarks();
+    qint64 taken = 0;
     if (!selected.isEmpty()) {
         for (const TagBookmark bookmark : selected) {
             yieldOrCancel();
             clone->moveToBookmark(bookmark);
             append();
+            ++taken;
         }
     } else {
         for (clone->moveFirst(); !clone->atEnd(); clone->moveNext()) {
             yieldOrCancel();
             append();
+            ++taken;
         }
     }
     list += QLatin1Char(')');
+    if (TagValueSets* sets = mContext.valueSets) {
+        ++sets->sets;
+        sets->records = taken;
+        sets->selected = !selected.isEmpty();
+    }
     return list;
 }
 
@@ -154,6 +162,14 @@ QString TagSubstitution::ClipboardTagValue(const QString& name, bool set, bool q
         RaiseAppError(QStringLiteral("The clipboard is empty."));
     WrapTagValue(value, set, quote, mContext.dialect);
     return value;
+}
+
+QString ValueSetNote(const TagValueSets& sets) {
+    if (sets.sets == 0)
+        return QString();
+    return (sets.selected ? QStringLiteral("Value set of %1 selected record(s)")
+                          : QStringLiteral("Value set of all %1 record(s)"))
+        .arg(sets.records);
 }
 
 QString SubstituteTags(const QString& sql, TagKind& kinds, const TagContext& context) {

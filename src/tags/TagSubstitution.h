@@ -33,5 +33,10 @@ private:
     TagContext mContext;
 };
 
+// What the caption of a statement's preview says of its field value sets:
+// "Value set of 3 selected record(s)", "Value set of all 12 record(s)";
+// empty when the statement had none.
+QString ValueSetNote(const TagValueSets& sets);
+
 // Shorthand for a one-off substitution.
 QString SubstituteTags(const QString& sql, TagKind& kinds, const TagContext& context);

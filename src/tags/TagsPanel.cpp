@@ -77,9 +77,8 @@ void TagsPanel::RemoveSelected() {
         QuestionBox(QStringLiteral("Remove tag '") + item.text + QStringLiteral("'?"),
                     MsgStyle::OkCancel | MsgStyle::Question) != MsgResult::Ok)
         return;
-    // What was typed for the tag that goes is dropped with it; a value typed
-    // for another tag is kept.
-    HideValueCombo(mComboKey != item.key);
+    // What was typed and not committed goes with the combo.
+    HideValueCombo(false);
     mStore.remove(item.key);
     mItems.removeAt(mSelected);
     select(std::min(mSelected, int(mItems.size()) - 1));

@@ -38,10 +38,11 @@ public:
     // or taken name is refused with its message and the old name stays.
     bool Rename(int row, const QString& text);
     // Removes the selected tag, asking first when it remembers two or more
-    // values. A value typed for another tag is committed before the combo goes.
+    // values. The combo goes with what was typed into it, whichever tag it
+    // showed.
     void RemoveSelected();
-    // A click on a tag: the combo shows that tag, committing what was typed
-    // for the tag it showed before.
+    // A tag clicked or reached with the keys: the combo shows that tag,
+    // committing what was typed for the tag it showed before.
     void ItemClick(int row);
 
     // The value combo.

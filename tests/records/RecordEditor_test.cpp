@@ -8,11 +8,13 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "app/TextUtils.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -302,6 +304,65 @@ TEST_F(RecordEditorTest, TheDefaultFileNameKeepsOnlyItsLastComponent) {
     // Without a companion field the dialog starts empty.
     show(QStringLiteral("SELECT EmployeeID, Photo FROM Employees ORDER BY 1"));
     EXPECT_EQ(editor().blobFileName(0, 1), QString());
+}
+
+TEST_F(RecordEditorTest, TheFileDialogStartsInTheFolderOfAFullPathThatIsHere) {
+    const QString here = testFolder() + QStringLiteral("/pics");
+    ASSERT_TRUE(QDir().mkpath(here));
+    QString backslashed = here;
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString aFile = testFolder() + QStringLiteral("/plain.bin");
+    writeTestFile(aFile, QByteArray("x"));
+    struct Case {
+        QString companion;
+        QString folder;    // blobFolder
+        QString fileName;  // the dialog's preset
+    };
+    const Case cases[] = {
+        {here + QStringLiteral("/a.jpg"), here, here + QStringLiteral("/a.jpg")},
+        {backslashed + QStringLiteral("\\a.jpg"), here, here + QStringLiteral("/a.jpg")},
+        {here + QStringLiteral("/../pics/a.jpg"), here, here + QStringLiteral("/a.jpg")},
+        {here + QStringLiteral("/"), here, here + QStringLiteral("/")},
+        {QStringLiteral("/a.jpg"), QStringLiteral("/"), QStringLiteral("/a.jpg")},
+        // No such folder here, a relative one, or a file: the name alone.
+        {QStringLiteral("C:\\pics\\a.jpg"), QString(), QStringLiteral("a.jpg")},
+        {here + QStringLiteral("/missing/a.jpg"), QString(), QStringLiteral("a.jpg")},
+        {QStringLiteral("pics/a.jpg"), QString(), QStringLiteral("a.jpg")},
+        {aFile + QStringLiteral("/a.jpg"), QString(), QStringLiteral("a.jpg")},
+        {QStringLiteral("a.jpg"), QString(), QStringLiteral("a.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.companion.toStdString());
+        show(QStringLiteral("SELECT EmployeeID, Photo, %1 AS Photo_FileName FROM Employees")
+                 .arg(QuoteSQLString(c.companion)));
+        EXPECT_EQ(editor().blobFolder(0, 1), c.folder);
+        scripted().cancelFile();
+        editor().saveBlob(0, 1);
+        EXPECT_EQ(scripted().last().fileName, c.fileName);
+        scripted().cancelFile();
+        editor().loadBlob(0, 1);
+        EXPECT_EQ(scripted().last().fileName, c.fileName);
+    }
+}
+
+TEST_F(RecordEditorTest, RejectDropsANewRecordTypedIntoTheNewRecordRow) {
+    show(QStringLiteral("SELECT CategoryID, CategoryName FROM Categories"));
+    const int count = int(shown->rs->recordCount());
+    editor().editStarted(count);
+    ASSERT_TRUE(shown->type(count, 1, QStringLiteral("Snacks")));
+    EXPECT_EQ(editor().editEnded(), count);
+    EXPECT_TRUE(editor().editOffered());
+    EXPECT_TRUE(editor().reject());
+    EXPECT_FALSE(editor().editOffered());
+    EXPECT_EQ(model().pendingRow(), -1);
+    EXPECT_EQ(shown->rs->recordCount(), count);
+    EXPECT_TRUE(model().isNewRecordRow(count));
+    EXPECT_EQ(model().rowCount(), count + 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT count(*) FROM Categories WHERE CategoryName = 'Snacks'"))
+            .toInt(),
+        0);
+    EXPECT_TRUE(scripted().prompts().empty());
 }
 
 TEST_F(RecordEditorTest, ReadOnlyRecordsAreSavedButNeitherLoadedNorSetNull) {

@@ -91,6 +91,17 @@ protected:
         combo->lineEdit()->insert(text);
     }
 
+    // Adds the tags First and Second, clicks First and types text for it
+    // without Enter.
+    void typeForTheFirstOfTwoTags(const QString& text) {
+        for (const char* name : {"First", "Second"}) {
+            frame->box->cmdAddTag->click();
+            typeName(QString::fromLatin1(name));
+        }
+        click(0);
+        typeValue(text);
+    }
+
     QStringList comboItems() const {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -173,12 +184,7 @@ TEST_F(TagsSidebarTest, EnterCommitsTheComboValueAndKeepsAHistory) {
 }
 
 TEST_F(TagsSidebarTest, ClickingAnotherTagCommitsAndRebindsTheCombo) {
-    frame->box->cmdAddTag->click();
-    typeName(QStringLiteral("First"));
-    frame->box->cmdAddTag->click();
-    typeName(QStringLiteral("Second"));
-    click(0);
-    typeValue(QStringLiteral("one"));
+    typeForTheFirstOfTwoTags(QStringLiteral("one"));
     click(1);
     EXPECT_EQ(tagStore().currentValue(QStringLiteral("First")), QStringLiteral("one"));
     EXPECT_EQ(item(0)->text(1), QStringLiteral("one"));
@@ -193,6 +199,35 @@ TEST_F(TagsSidebarTest, ClickingAnotherTagCommitsAndRebindsTheCombo) {
     const QRect r = list->visualItemRect(item(1));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     EXPECT_TRUE(combo->hasFocus() || combo->lineEdit()->hasFocus());
+}
+
+TEST_F(TagsSidebarTest, ATagReachedWithTheArrowKeysIsTheOneTheComboShows) {
+    typeForTheFirstOfTwoTags(QStringLiteral("one"));
+    list->setFocus();
+    key(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentItem(), item(1));
+    EXPECT_EQ(frame->tags->panel().comboKey(), QStringLiteral("SECOND"));
+    EXPECT_TRUE(combo->currentText().isEmpty());
+    // What was typed for the tag left behind is its value, as after a click.
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("First")), QStringLiteral("one"));
+    EXPECT_EQ(item(0)->text(1), QStringLiteral("one"));
+    // Enter then types the value of the tag the keys reached.
+    key(list, Qt::Key_Return, QStringLiteral("\r"));
+    typeValue(QStringLiteral("two"));
+    key(combo->lineEdit(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("Second")), QStringLiteral("two"));
+    EXPECT_EQ(tagStore().currentValue(QStringLiteral("First")), QStringLiteral("one"));
+    list->setFocus();
+    key(list, Qt::Key_Up);
+    EXPECT_EQ(frame->tags->panel().comboKey(), QStringLiteral("FIRST"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("one"));
+
+    // Removing a tag hides the combo; the neighbour it leaves selected is not
+    // shown until it is clicked or reached again.
+    key(list, Qt::Key_Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->currentItem(), item(0));
+    EXPECT_FALSE(combo->isVisible());
 }
 
 TEST_F(TagsSidebarTest, DelRemovesAskingWhenTwoValuesAreRemembered) {

@@ -1,7 +1,7 @@
 #include "ScriptedPrompter.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 namespace {
 ScriptedPrompter::Prompt makePrompt(ScriptedPrompter::Kind kind, const QString& text) {
@@ -118,9 +118,16 @@ bool ScriptedPrompter::getText(int helpContext, const QString& prompt, QString& 
     return true;
 }
 
-bool ScriptedPrompter::showText(int helpContext, QString& text, const QString& filter,
-                                double width, double height, bool editable, bool wordWrap) {
+bool ScriptedPrompter::showText(int helpContext, QString& text, const QString& filter, double width,
+                                double height, bool editable, bool wordWrap) {
+    return showNotedText(helpContext, text, filter, width, height, editable, wordWrap, QString());
+}
+
+bool ScriptedPrompter::showNotedText(int helpContext, QString& text, const QString& filter,
+                                     double width, double height, bool editable, bool wordWrap,
+                                     const QString& captionNote) {
     Prompt p = makePrompt(Kind::ShowText, text);
+    p.captionNote = captionNote;
     p.helpContext = helpContext;
     p.filter = filter;
     p.editable = editable;

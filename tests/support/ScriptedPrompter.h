@@ -27,6 +27,7 @@ public:
         QString defaultExt; // file dialogs
         bool editable = false;  // text window
         bool wordWrap = false;  // text window
+        QString captionNote;    // text window: what its caption adds
         double width = 0, height = 0;
     };
 
@@ -63,6 +64,9 @@ public:
     bool getText(int helpContext, const QString& prompt, QString& text) override;
     bool showText(int helpContext, QString& text, const QString& filter, double width,
                   double height, bool editable, bool wordWrap) override;
+    bool showNotedText(int helpContext, QString& text, const QString& filter, double width,
+                       double height, bool editable, bool wordWrap,
+                       const QString& captionNote) override;
 
 private:
     bool fileDialog(Kind kind, FileDialogSpec& dialog);

@@ -251,6 +251,47 @@ TEST(TagSubstitution, NoRecordSourceMeansNoRecordsShown) {
         QStringLiteral("No records available."));
 }
 
+TEST(TagSubstitution, CountsTheRecordsItsFieldValueSetsTook) {
+    FakeTagRecords records = sampleRecords();
+    const TagStore store = sampleStore();
+    TagContext context;
+    context.records = &records;
+    context.store = &store;
+    TagKind kinds = 0;
+    struct Case {
+        const char* sql;
+        std::vector<TagBookmark> selection;
+        int sets;
+        qint64 records;
+        bool selected;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"IN {%=ID%} AND Code IN {*=Code*}",
+         {2, 0, 3},
+         2,
+         3,
+         true,
+         "Value set of 3 selected record(s)"},
+        {"IN {%=ID%}", {}, 1, 4, false, "Value set of all 4 record(s)"},
+        {"IN {%=ID%}", {1}, 1, 1, true, "Value set of 1 selected record(s)"},
+        // One record's value, a stored tag's set and the clipboard take no records.
+        {"= <%=ID%> AND x IN {%?Ids%} AND y IN {%^%}", {2, 0}, 0, 0, false, ""},
+    };
+    context.clipboardText = [] { return QStringLiteral("7"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        records.selection = QList<TagBookmark>(c.selection.begin(), c.selection.end());
+        TagValueSets sets;
+        context.valueSets = &sets;
+        SubstituteTags(QString::fromLatin1(c.sql), kinds, context);
+        EXPECT_EQ(sets.sets, c.sets);
+        EXPECT_EQ(sets.records, c.records);
+        EXPECT_EQ(sets.selected, c.selected);
+        EXPECT_EQ(ValueSetNote(sets), QString::fromLatin1(c.note));
+    }
+}
+
 // Counts the yields and answers Cancel at the given call (0: never).
 struct YieldProbe {
     int calls = 0;

@@ -220,7 +220,7 @@ TEST_F(TagsPanelTest, RemoveAsksOnlyWithTwoOrMoreValues) {
     panel.RemoveSelected();  // nothing selected: nothing happens
 }
 
-TEST_F(TagsPanelTest, RemoveDropsTheTypedTextOfItsOwnTagButKeepsAnothers) {
+TEST_F(TagsPanelTest, RemoveDropsTheTypedTextWhicheverTagTheComboShows) {
     panel.AddTag();
     panel.AddTag();
     panel.ItemClick(1);
@@ -230,13 +230,13 @@ TEST_F(TagsPanelTest, RemoveDropsTheTypedTextOfItsOwnTagButKeepsAnothers) {
     EXPECT_FALSE(store.hasValue(QStringLiteral("NewTag")));
 
     panel.AddTag();  // NewTag2 again, shown in the combo
-    panel.setComboText(QStringLiteral("kept"));
+    panel.setComboText(QStringLiteral("dropped"));
     panel.select(0);  // NewTag, selected without a click
     panel.RemoveSelected();
     EXPECT_FALSE(panel.comboVisible());
-    EXPECT_EQ(store.currentValue(QStringLiteral("NewTag2")), QStringLiteral("kept"))
-        << "the other tag's typed value is committed before the combo goes";
-    EXPECT_EQ(panel.items()[0].value, QStringLiteral("kept"));
+    EXPECT_FALSE(store.hasValue(QStringLiteral("NewTag2")))
+        << "the other tag's typed value goes with the combo";
+    EXPECT_TRUE(panel.items()[0].value.isEmpty());
 }
 
 TEST_F(TagsPanelTest, TagsMenuTextUsesTheNameAsTyped) {

@@ -116,8 +116,14 @@ bool QtPrompter::getText(int helpContext, const QString& prompt, QString& text) 
 
 bool QtPrompter::showText(int helpContext, QString& text, const QString& filter, double width,
                           double height, bool editable, bool wordWrap) {
-    return mTexts.showText &&
-           mTexts.showText(helpContext, text, filter, width, height, editable, wordWrap);
+    return showNotedText(helpContext, text, filter, width, height, editable, wordWrap, QString());
+}
+
+bool QtPrompter::showNotedText(int helpContext, QString& text, const QString& filter, double width,
+                               double height, bool editable, bool wordWrap,
+                               const QString& captionNote) {
+    return mTexts.showText && mTexts.showText(helpContext, text, filter, width, height, editable,
+                                              wordWrap, captionNote);
 }
 
 void QtPrompter::showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter,

@@ -9,7 +9,7 @@
 // shows nothing and answers as if cancelled.
 struct TextPrompts {
     std::function<bool(int helpContext, QString& text, const QString& filter, double width,
-                       double height, bool editable, bool wordWrap)>
+                       double height, bool editable, bool wordWrap, const QString& captionNote)>
         showText;
     std::function<void(int helpContext, const QByteArray& utf8, const QString& filter, double width,
                        double height, bool wordWrap, const QString& captionNote)>
@@ -35,6 +35,9 @@ public:
     bool getText(int helpContext, const QString& prompt, QString& text) override;
     bool showText(int helpContext, QString& text, const QString& filter, double width,
                   double height, bool editable, bool wordWrap) override;
+    bool showNotedText(int helpContext, QString& text, const QString& filter, double width,
+                       double height, bool editable, bool wordWrap,
+                       const QString& captionNote) override;
     void showTextUtf8(int helpContext, const QByteArray& utf8, const QString& filter, double width,
                       double height, bool wordWrap, const QString& captionNote) override;
 

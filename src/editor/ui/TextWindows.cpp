@@ -28,11 +28,12 @@ bool reportingErrors(Fn&& show) {
 }  // namespace
 
 bool ShowText(int helpContext, QString& text, const QString& filter, double width, double height,
-              bool editable, bool wordWrap, const SqlWindowInserter& toSqlWindow) {
+              bool editable, bool wordWrap, const SqlWindowInserter& toSqlWindow,
+              const QString& captionNote) {
     return reportingErrors([&] {
         frmText window(QApplication::activeWindow());
         window.setSqlWindowInserter(toSqlWindow);
-        window.prepare(helpContext, text, filter, width, height, editable, wordWrap);
+        window.prepare(helpContext, text, filter, width, height, editable, wordWrap, captionNote);
         window.exec();
         if (window.confirmed())
             text = window.text();
@@ -66,8 +67,10 @@ bool GetText(int helpContext, const QString& prompt, QString& text) {
 TextPrompts EditorTextPrompts(SqlWindowInserter toSqlWindow) {
     TextPrompts texts;
     texts.showText = [toSqlWindow](int helpContext, QString& text, const QString& filter,
-                                   double width, double height, bool editable, bool wordWrap) {
-        return ShowText(helpContext, text, filter, width, height, editable, wordWrap, toSqlWindow);
+                                   double width, double height, bool editable, bool wordWrap,
+                                   const QString& captionNote) {
+        return ShowText(helpContext, text, filter, width, height, editable, wordWrap, toSqlWindow,
+                        captionNote);
     };
     texts.showTextUtf8 = [toSqlWindow](int helpContext, const QByteArray& utf8,
                                        const QString& filter, double width, double height,

@@ -12,9 +12,11 @@ TextPrompts EditorTextPrompts(SqlWindowInserter toSqlWindow = {});
 
 // The modal Text window: shows text (editable or read-only) and returns true
 // when OK was pressed; only then is text replaced by the edited text. Its
-// Copy to SQL Window goes to toSqlWindow (nowhere when empty).
+// Copy to SQL Window goes to toSqlWindow (nowhere when empty); captionNote,
+// when not empty, follows the program title in the caption.
 bool ShowText(int helpContext, QString& text, const QString& filter, double width, double height,
-              bool editable, bool wordWrap, const SqlWindowInserter& toSqlWindow = {});
+              bool editable, bool wordWrap, const SqlWindowInserter& toSqlWindow = {},
+              const QString& captionNote = {});
 
 // The read-only Text window over a UTF-8 text of any size, shown as it is;
 // captionNote, when not empty, follows the program title in the caption.

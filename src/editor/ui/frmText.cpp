@@ -8,8 +8,8 @@
 #include "app/AtomicSave.h"
 #include "app/FileUtils.h"
 #include "app/MessageBoxes.h"
-#include "app/ui/Help.h"
 #include "app/SqlFile.h"
+#include "app/ui/Help.h"
 #include "editor/TextWindowKeys.h"
 #include "editor/TextWindowLayout.h"
 #include "editor/ui/AccessibleTextWindowView.h"
@@ -138,12 +138,13 @@ QFont frmText::textFont() {
 }
 
 void frmText::prepare(int helpContext, const QString& text, const QString& filter, double width,
-                      double height, bool editable, bool wordWrap) {
+                      double height, bool editable, bool wordWrap, const QString& captionNote) {
     if (mView)
         mView->hide();
     mText->show();
     mUsesView = false;
-    setWindowTitle(AppTitle());
+    setWindowTitle(captionNote.isEmpty() ? AppTitle()
+                                         : AppTitle() + QStringLiteral(" - ") + captionNote);
     mHelpContext = helpContext;
     mEditable = editable;
     mText->setReadOnly(!editable);
@@ -172,7 +173,7 @@ void frmText::prepare(int helpContext, const QString& text, const QString& filte
 
 void frmText::prepareUtf8(int helpContext, const QByteArray& utf8, const QString& filter,
                           double width, double height, bool wordWrap, const QString& captionNote) {
-    prepare(helpContext, QString(), filter, width, height, false, wordWrap);
+    prepare(helpContext, QString(), filter, width, height, false, wordWrap, captionNote);
     if (!mView) {
         mView = new TextWindowView(this);
         mView->setObjectName(QStringLiteral("txtTextView"));
@@ -187,8 +188,6 @@ void frmText::prepareUtf8(int helpContext, const QByteArray& utf8, const QString
     mView->setText(utf8);
     mView->setWordWrap(wordWrap);
     arrange();
-    if (!captionNote.isEmpty())
-        setWindowTitle(AppTitle() + QStringLiteral(" - ") + captionNote);
 }
 
 QWidget* frmText::textBox() const {

@@ -23,9 +23,10 @@ public:
     explicit frmText(QWidget* parent = nullptr);
 
     // Sets the window up for one showing; width and height are its outer size
-    // in twips.
+    // in twips. captionNote, when not empty, follows the program title in the
+    // caption.
     void prepare(int helpContext, const QString& text, const QString& filter, double width,
-                 double height, bool editable, bool wordWrap);
+                 double height, bool editable, bool wordWrap, const QString& captionNote = {});
 
     // Sets the window up read-only over a UTF-8 text of any size, shown by a
     // view that draws only the lines on screen; captionNote, when not empty,

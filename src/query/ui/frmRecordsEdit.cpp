@@ -27,13 +27,37 @@ const QString kTextFilter = QStringLiteral(
     "Common Files|*.txt;*.xml;*.html;*.htm|HTML Files (*.html,*.htm)|*.html;*.htm|XML Files "
     "(*.xml)|*.xml");
 
+// Read-only records take no typing, but the text of a cell can still be
+// selected, to copy it: a read-only editor over the cell, closed as an edit
+// is (Escape, Enter, Tab or the focus leaving it).
+void selectReadOnlyCellText(QTableView* grid, const QModelIndex& index) {
+    grid->openPersistentEditor(index);
+    auto* line = qobject_cast<QLineEdit*>(grid->indexWidget(index));
+    if (!line) {
+        grid->closePersistentEditor(index);
+        return;
+    }
+    line->setReadOnly(true);
+    line->setFocus(Qt::OtherFocusReason);
+    line->selectAll();
+    const QPersistentModelIndex cell(index);
+    QObject::connect(grid->itemDelegateForIndex(index), &QAbstractItemDelegate::closeEditor, line,
+                     [grid, cell, line](QWidget* closed) {
+                         if (closed == line)
+                             grid->closePersistentEditor(cell);
+                     });
+}
+
 }  // namespace
 
 void frmRecords::connectEditing() {
     mDelegate = new RecordsDelegate(mModel, DataGrid);
     DataGrid->setItemDelegate(mDelegate);
-    connect(mDelegate, &RecordsDelegate::editStarted, this,
-            [this] { mEditor->editStarted(DataGrid->currentIndex().row()); });
+    // A cell that takes no typing (its text only selected with Ctrl+A) starts no edit.
+    connect(mDelegate, &RecordsDelegate::editStarted, this, [this](const QModelIndex& index) {
+        if (index.flags() & Qt::ItemIsEditable)
+            mEditor->editStarted(DataGrid->currentIndex().row());
+    });
     // Connected after the view's own handler: the editor is closed by then.
     connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, &frmRecords::cellEditClosed);
     connect(mDelegate, &RecordsDelegate::blobButtonClicked, this,
@@ -203,8 +227,12 @@ bool frmRecords::GridKey(int key, Qt::KeyboardModifiers shift, bool keyUp) {
         return true;
     }
     if (shift == Qt::ControlModifier && key == Qt::Key_A) {
-        if (!cellEditor() && mModel->editable())
-            DataGrid->edit(current);
+        if (!cellEditor()) {
+            if (current.flags() & Qt::ItemIsEditable)
+                DataGrid->edit(current);
+            else
+                selectReadOnlyCellText(DataGrid, current);
+        }
         if (QLineEdit* editor = cellEditor())
             editor->selectAll();
         return true;

@@ -64,6 +64,12 @@ TagsSidebar::TagsSidebar(const Controls& controls, TagStore& store, SqlWindowIns
     mListViewport->installEventFilter(this);
     connect(list, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { listItemClicked(item); });
+    // A tag reached with the keys is chosen as a clicked one is: the combo
+    // shows the tag Enter then edits. The list's own moves are not.
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!mRefreshing && item)
+            listItemClicked(item);
+    });
 
     QComboBox* combo = mControls.valueCombo;
     combo->setInsertPolicy(QComboBox::NoInsert);

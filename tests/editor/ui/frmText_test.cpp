@@ -498,6 +498,27 @@ TEST(TextWindowPrompter, TheProgramsPrompterShowsIt) {
     EXPECT_EQ(text, QStringLiteral("b"));
 }
 
+TEST(TextWindowPrompter, ANoteFollowsTheProgramTitleInTheCaptionOnly) {
+    ModalWatchdog guard;
+    QString text = QStringLiteral("DELETE FROM t WHERE id IN (1, 2)");
+    onModal<frmText>([&](frmText* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Dorvex - Value set of 2 selected record(s)"));
+        EXPECT_EQ(box(w)->toPlainText(), text);
+        child<QPushButton>(w, "cmdOK")->click();
+    });
+    EXPECT_TRUE(QtPrompter(EditorTextPrompts())
+                    .showNotedText(8405, text, QString(), 9000, 6000, true, false,
+                                   QStringLiteral("Value set of 2 selected record(s)")));
+    EXPECT_EQ(text, QStringLiteral("DELETE FROM t WHERE id IN (1, 2)"));
+    // The next showing without a note has the program title alone.
+    onModal<frmText>([](frmText* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Dorvex"));
+        child<QPushButton>(w, "cmdOK")->click();
+    });
+    EXPECT_TRUE(
+        QtPrompter(EditorTextPrompts()).showText(8405, text, QString(), 9000, 6000, true, false));
+}
+
 }  // namespace
 
 namespace {

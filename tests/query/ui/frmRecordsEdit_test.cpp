@@ -221,7 +221,29 @@ TEST_F(FrmRecordsEditTest, ReadOnlyRecordsTakeNoTypingButF3AndCtrlA) {
     type(QStringLiteral("x"));
     EXPECT_FALSE(editButtonsShown());
     EXPECT_EQ(cellEditorCount(), 0);
+    // Ctrl+A selects the cell's whole text, to copy; it takes no typing.
+    const QString text = cell(0, 1);
     key(Qt::Key_A, Qt::ControlModifier);
+    auto* selecting = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(selecting, nullptr);
+    EXPECT_TRUE(grid()->isAncestorOf(selecting));
+    EXPECT_TRUE(selecting->isReadOnly());
+    EXPECT_EQ(selecting->selectedText(), text);
+    typeOnly(QStringLiteral("y"));
+    EXPECT_EQ(selecting->text(), text);
+    EXPECT_FALSE(editButtonsShown());
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(cellEditorCount(), 0);
+    EXPECT_EQ(cell(0, 1), text);
+    EXPECT_FALSE(editButtonsShown());
+    // Leaving the cell closes it too.
+    goTo(1, 1);
+    key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(cellEditorCount(), 1);
+    goTo(0, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(cellEditorCount(), 0);
     key(Qt::Key_F2);
     key(Qt::Key_F4);
     EXPECT_TRUE(scripted().prompts().empty());

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -170,6 +171,41 @@ TEST_F(FrmRecordsTest, RecordTagsTakeTheSelectionInItsOrder) {
     // Declining the preview changes nothing.
     EXPECT_EQ(w->history().count(), 1);
     EXPECT_FALSE(Control<QTableView>(w, "DataGrid")->isHidden());
+}
+
+TEST_F(FrmRecordsTest, ThePreviewsCaptionSaysHowManyRecordsTheValueSetTook) {
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO items (id, name) VALUES (4, 'plum'), (5, 'fig')")));
+    ASSERT_TRUE(run(QStringLiteral("SELECT id, name FROM items ORDER BY id")));
+    w->show();
+    auto* grid = Control<QTableView>(w, "DataGrid");
+    // A cell of each of three rows, picked as a user picks them.
+    const auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect cell = grid->visualRect(w->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cell.center());
+    };
+    click(3, Qt::NoModifier);
+    click(0, Qt::ControlModifier);
+    click(4, Qt::ControlModifier);
+    const QString sql = QStringLiteral("DELETE FROM items WHERE id IN {%=id%}");
+    scripted().answerShowText(false);
+    EXPECT_FALSE(run(sql, true));
+    ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::ShowText).size(), 1u);
+    EXPECT_EQ(scripted().last().captionNote, QStringLiteral("Value set of 3 selected record(s)"));
+    // The note is no part of the SQL that runs.
+    EXPECT_EQ(scripted().last().text, QStringLiteral("DELETE FROM items WHERE id IN (4, 1, 5)"));
+
+    // Nothing selected: the set takes every record, and the caption says so.
+    grid->clearSelection();
+    scripted().answerShowText(false);
+    EXPECT_FALSE(run(sql, true));
+    EXPECT_EQ(scripted().last().captionNote, QStringLiteral("Value set of all 5 record(s)"));
+    EXPECT_EQ(scripted().last().text,
+              QStringLiteral("DELETE FROM items WHERE id IN (1, 2, 3, 4, 5)"));
+    // Without a value set the caption adds nothing.
+    scripted().answerShowText(false);
+    EXPECT_FALSE(run(QStringLiteral("DELETE FROM items WHERE id = <%=id%>"), true));
+    EXPECT_TRUE(scripted().last().captionNote.isEmpty());
+    EXPECT_EQ(w->model()->rowCount(), 5) << "a declined preview runs nothing";
 }
 
 TEST_F(FrmRecordsTest, HistoryThroughTheWindow) {
