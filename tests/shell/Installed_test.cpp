@@ -107,7 +107,7 @@ TEST(Installed, ConnectionsAreSavedInTheConfigFolder) {
     EXPECT_TRUE(QFileInfo::exists(globals().helpFile + "/contents.html"));
 
     {
-        dlgConnect d(nullptr, {[](const ConnectRequest&) { return true; }, [] {}});
+        dlgConnect d(nullptr, {[](const ConnectRequest&) { return true; }, [] {}, {}});
         d.findChild<QLineEdit*>("txtCnStr")->setText("Provider=SQLite;Data Source=/x.db");
         d.findChild<QLineEdit*>("txtCaption")->setText("X");
         d.findChild<QPushButton*>("cmdConnect")->click();
