@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "db/Connection.h"
+#include "editor/ui/frmMain.h"
 #include "query/QuerySession.h"
 #include "query/ui/frmRecords.h"
 #include "shell/frmMDI.h"
@@ -18,11 +19,21 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace {
 
 class OpenDatabaseFileTest : public FrameTest {};
+
+}  // namespace
+
+// Qt's own entry for key presses that may be shortcuts, as its test library uses it.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int key,
+                                  Qt::KeyboardModifiers modifiers, const QString& text,
+                                  bool autorep, ushort count);
+
+namespace {
 
 QString connectionStringOf(frmRecords* window) {
     const db::Connection* connection = window->session()->connection();
@@ -74,6 +85,21 @@ TEST_F(OpenDatabaseFileTest, TheMenuCommandOpensTheChosenSqliteFileCaptionedWith
     EXPECT_EQ(window->windowTitle(), "Chinook_Sqlite.sqlite");
     EXPECT_EQ(connectionStringOf(window), "Provider=SQLite;Data Source=" + chinook);
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+}
+
+// Ctrl+Shift+O in the SQL window, where the frame's menus are shown.
+TEST_F(OpenDatabaseFileTest, CtrlShiftOInTheSqlWindowAsksForTheFile) {
+    frame->activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return frame->isActiveWindow(); }));
+    frame->focusSqlWindow();
+    sql->txtQuery()->setFocus();
+    ASSERT_TRUE(waitUntil([this] { return sql->txtQuery()->hasFocus(); }));
+    scripted().cancelFile();
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(sql->txtQuery(), 0, Qt::Key_O,
+                                             Qt::ControlModifier | Qt::ShiftModifier, QString(),
+                                             false, 1));
+    EXPECT_EQ(scripted().prompts(ScriptedPrompter::Kind::OpenFile).size(), 1u);
+    EXPECT_EQ(frame->DBWindowCount(), 0);
 }
 
 TEST_F(OpenDatabaseFileTest, AnAccessFileOpensThroughTheJetProvider) {
