@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-QStringList SqlFilesFromArguments(const QStringList& arguments, const QString& currentFolder) {
+QStringList FilesFromArguments(const QStringList& arguments, const QString& currentFolder) {
     QStringList files;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -18,4 +18,12 @@ QStringList SqlFilesFromArguments(const QStringList& arguments, const QString& c
         files << QDir::cleanPath(QDir(currentFolder).absoluteFilePath(arg));
     }
     return files;
+}
+
+StartupFiles SplitStartupFiles(const QStringList& files,
+                               const std::function<bool(const QString&)>& isDatabaseFile) {
+    StartupFiles split;
+    for (const QString& file : files)
+        (isDatabaseFile(file) ? split.databaseFiles : split.sqlFiles) << file;
+    return split;
 }

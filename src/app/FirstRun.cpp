@@ -5,6 +5,32 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// The settings file with one saved connection, the sample database captioned
+// "Sample" in the Connect dialog's default colours (window background and
+// window text), as the Connect dialog writes it.
+QByteArray sampleSettings(const QString& database) {
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("Dorvex"));
+    w.writeStartElement(QStringLiteral("Connections"));
+    w.writeEmptyElement(QStringLiteral("Connection"));
+    w.writeAttribute(QStringLiteral("connectionString"),
+                     QStringLiteral("Provider=SQLite;Data Source=") + database);
+    w.writeAttribute(QStringLiteral("caption"), QStringLiteral("Sample"));
+    w.writeAttribute(QStringLiteral("backColor"), QStringLiteral("80000005"));
+    w.writeAttribute(QStringLiteral("foreColor"), QStringLiteral("80000008"));
+    w.writeEndDocument();
+    return bytes;
+}
+
+}  // namespace
 
 bool PrepareFirstRun(const AppPaths& paths) {
     if (paths.isPortable())
@@ -22,11 +48,10 @@ bool PrepareFirstRun(const AppPaths& paths) {
             return false;
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
-    // Whole or not at all: a line cut short would be imported as a connection.
+    // Whole or not at all: a file cut short would leave the Connect dialog
+    // nothing it can read or save.
     try {
-        SaveFileAtomically(paths.legacySettingsFile(),
-                           QStringLiteral("Provider=SQLite;Data Source=%1\n").arg(target).toUtf8(),
-                           NewFileAccess::OwnerOnly);
+        SaveFileAtomically(paths.settingsFile(), sampleSettings(target), NewFileAccess::OwnerOnly);
     } catch (const AppError&) {
         return false;
     }

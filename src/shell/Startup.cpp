@@ -6,6 +6,7 @@
 #include "app/HelpFile.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
+#include "connections/DatabaseFile.h"
 #include "connections/JetProvider.h"
 #include "editor/ui/TextWindows.h"
 #include "editor/ui/frmMain.h"
@@ -29,7 +30,28 @@ bool OpenStartupFiles(frmMDI& frame, const QStringList& sqlFiles) {
     return sql && sql->OpenFile(sqlFiles.first());
 }
 
-void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow, FontConfigAhead* fonts) {
+int OpenStartupDatabases(frmMDI& frame, const QStringList& databaseFiles) {
+    int opened = 0;
+    for (const QString& path : databaseFiles) {
+        if (frame.OpenDatabaseFile(path))
+            ++opened;
+    }
+    return opened;
+}
+
+void ContinueStartup(frmMDI& frame, const QStringList& files) {
+    const StartupFiles split = SplitStartupFiles(files, IsDatabaseFileCandidate);
+    const int opened = OpenStartupDatabases(frame, split.databaseFiles);
+    OpenStartupFiles(frame, split.sqlFiles);
+    // The program starts with the Connect dialog, unless the command line
+    // has opened a database already; the SQL window is where work goes on.
+    if (opened == 0)
+        frame.mnuDatabaseConnect_Click();
+    else
+        frame.focusSqlWindow();
+}
+
+void Main(const QStringList& files, const FrameWatcher& beforeShow, FontConfigAhead* fonts) {
     // Settings, legacy settings, vocabulary and help files sit next to the
     // executable, or in the user's folders when the program is installed.
     const AppPaths paths = AppPaths::forProgram(QCoreApplication::applicationDirPath());
@@ -62,9 +84,10 @@ void Main(const QStringList& sqlFiles, const FrameWatcher& beforeShow, FontConfi
     // without the frame behind it.
     frame->show();
     frame->Form_Load();
-    OpenStartupFiles(*frame, sqlFiles);
-    // The program starts with the Connect dialog, opened over the painted frame.
-    AfterFirstPaint(frame, [frame] { frame->mnuDatabaseConnect_Click(); });
+    // The files and the Connect dialog wait for the frame's first paint: a
+    // question about a file, asked before, would take that paint into its
+    // own event loop, and the Connect dialog would wait for another.
+    AfterFirstPaint(frame, [frame, files] { ContinueStartup(*frame, files); });
 }
 
 void NameProgram() {
@@ -87,7 +110,7 @@ int RunProgram(int argc, char** argv, const FrameWatcher& beforeShow) {
     } finishFonts{fonts};
     NameProgram();
     InstallProgramStyle();
-    Main(SqlFilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()), beforeShow,
+    Main(FilesFromArguments(QCoreApplication::arguments(), QDir::currentPath()), beforeShow,
          &fonts);
     return app.exec();
 }

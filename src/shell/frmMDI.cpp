@@ -108,6 +108,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent) {
 
     connect(mnuDatabaseConnect, &QAction::triggered, this, &frmMDI::mnuDatabaseConnect_Click);
     mnuDatabaseConnect->setEnabled(true);
+    // Database files dropped anywhere on the frame open (dropEvent).
+    setAcceptDrops(true);
 
     // Frame load: the SQL window is hosted here through setSqlWindow. The
     // Connect command that follows must be queued until the frame is shown,
@@ -232,6 +234,10 @@ void frmMDI::createMenus() {
                          QKeySequence(Qt::CTRL | Qt::Key_N), false);
     mnuFileOpen = addItem(menuFile, "mnuFileOpen", QStringLiteral("&Open..."),
                           QKeySequence(Qt::CTRL | Qt::Key_O), false);
+    mnuFileOpenDatabase =
+        addItem(menuFile, "mnuFileOpenDatabase", QStringLiteral("Open &Database File..."),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(mnuFileOpenDatabase, &QAction::triggered, this, &frmMDI::mnuFileOpenDatabase_Click);
     mnuFileSave = addItem(menuFile, "mnuFileSave", QStringLiteral("&Save"),
                           QKeySequence(Qt::CTRL | Qt::Key_S), false);
     mnuFileSaveAs = addItem(menuFile, "mnuFileSaveAs", QStringLiteral("Save &As..."), {}, false);

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -93,6 +95,12 @@ public:
     // Frame load: shows the one SQL window as the first child window.
     void Form_Load();
 
+    // Opens a database file (SQLite or Access, told by its content) in a new
+    // Database window captioned with the file's name. A file that is not a
+    // database is refused with a message and opens nothing. False then, and
+    // when the connection fails.
+    bool OpenDatabaseFile(const QString& path);
+
     // Runs the SQL window's selected text on every Database window, previewing
     // it first when asked; an empty selection only warns. The focus goes back
     // to the SQL window's editor.
@@ -158,6 +166,7 @@ public:
     // until that window connects them.
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileOpenDatabase = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuFileSaveAs = nullptr;
     QAction* mnuFileExit = nullptr;
@@ -182,6 +191,8 @@ public:
 public slots:
     // The Connect command: the frame's menu and the start of the program.
     void mnuDatabaseConnect_Click();
+    // File > Open Database File: the file dialog, then OpenDatabaseFile.
+    void mnuFileOpenDatabase_Click();
     void mnuNewInstance_Click();
     void mnuWindowSidebar_Click();
     void mnuWindowTileHoriz_Click();
@@ -193,6 +204,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the frame open as database files.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:

@@ -27,6 +27,21 @@ QProcessEnvironment homeOnly(const QString& home) {
     return env;
 }
 
+// The settings file the first run writes: the sample, captioned "Sample".
+QString sampleSettings(const QString& database) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<Dorvex>\n"
+               "  <Connections>\n"
+               "    <Connection connectionString=\"Provider=SQLite;Data Source=") +
+           database +
+           QStringLiteral(
+               "\" caption=\"Sample\" backColor=\"80000005\" "
+               "foreColor=\"80000008\"/>\n"
+               "  </Connections>\n"
+               "</Dorvex>\n");
+}
+
 }  // namespace
 
 TEST(AppPaths, AWritableProgramFolderKeepsEveryFileNextToTheExecutable) {
@@ -124,7 +139,7 @@ TEST(AppPaths, GlobalsTakeEveryLocationFromThePaths) {
     EXPECT_EQ(globals().vocabFile, p.vocabularyFile());
 }
 
-TEST(FirstRun, AnInstalledProgramCopiesTheSampleAndNamesItInDorvexIni) {
+TEST(FirstRun, AnInstalledProgramCopiesTheSampleAndNamesItInTheSettingsFile) {
     QProcessEnvironment env = homeOnly(testFolder() + QStringLiteral("/home"));
     const AppPaths p = AppPaths::forProgram(makeProgramTree(true), env);
     const QString shipped = testFolder() + QStringLiteral("/prefix/share/dorvex/DorvexSample.db");
@@ -138,35 +153,42 @@ TEST(FirstRun, AnInstalledProgramCopiesTheSampleAndNamesItInDorvexIni) {
     QFile copy(p.sampleDatabase());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("sample"));
-    QFile ini(p.legacySettingsFile());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(ini.readAll()),
-              QStringLiteral("Provider=SQLite;Data Source=") + p.sampleDatabase() + "\n");
-    ini.close();
+    QFile settings(p.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(settings.readAll()), sampleSettings(p.sampleDatabase()));
+    settings.close();
+    EXPECT_FALSE(QFileInfo::exists(p.legacySettingsFile()));
 
     // Not again once the user has a settings file of either kind.
-    QFile::remove(p.legacySettingsFile());
-    QFile xml(p.settingsFile());
-    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
-    xml.close();
-    EXPECT_FALSE(PrepareFirstRun(p));
-    EXPECT_FALSE(QFileInfo::exists(p.legacySettingsFile()));
+    for (const QString& own : {p.settingsFile(), p.legacySettingsFile()}) {
+        QFile::remove(p.settingsFile());
+        QFile mine(own);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        EXPECT_FALSE(PrepareFirstRun(p));
+        EXPECT_EQ(QDir(p.configFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(own).fileName()});
+        EXPECT_EQ(QFileInfo(own).size(), 0);
+        QFile::remove(own);
+    }
 }
 
 TEST(FirstRun, NothingForAPortableProgramOrWithoutAShippedSample) {
     EXPECT_FALSE(PrepareFirstRun(AppPaths::portable(testFolder())));
     EXPECT_FALSE(QFileInfo::exists(testFolder() + QStringLiteral("/Dorvex.ini")));
+    EXPECT_FALSE(QFileInfo::exists(testFolder() + QStringLiteral("/Dorvex.ini.xml")));
 
     const AppPaths installed =
         AppPaths::forProgram(makeProgramTree(true), homeOnly(testFolder() + QStringLiteral("/h")));
     ASSERT_TRUE(installed.createFolders());
     EXPECT_FALSE(PrepareFirstRun(installed));
     EXPECT_FALSE(QFileInfo::exists(installed.legacySettingsFile()));
+    EXPECT_FALSE(QFileInfo::exists(installed.settingsFile()));
 }
 
-// The disk fills up while Dorvex.ini is written: no Dorvex.ini cut short is
-// left for the Connect dialog to import, and the next start writes it whole.
-TEST(FirstRun, AFullDiskLeavesNoDorvexIniCutShort) {
+// The disk fills up while the settings file is written: no file cut short is
+// left for the Connect dialog to read, and the next start writes it whole.
+TEST(FirstRun, AFullDiskLeavesNoSettingsFileCutShort) {
     const AppPaths p = AppPaths::forProgram(makeProgramTree(true),
                                             homeOnly(testFolder() + QStringLiteral("/home")));
     {
@@ -180,12 +202,11 @@ TEST(FirstRun, AFullDiskLeavesNoDorvexIniCutShort) {
         ASSERT_TRUE(limit.active());
         EXPECT_FALSE(PrepareFirstRun(p));
     }
-    EXPECT_FALSE(QFileInfo::exists(p.legacySettingsFile()));
+    EXPECT_FALSE(QFileInfo::exists(p.settingsFile()));
     EXPECT_EQ(QDir(p.configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     ASSERT_TRUE(PrepareFirstRun(p));
-    QFile ini(p.legacySettingsFile());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(ini.readAll()),
-              QStringLiteral("Provider=SQLite;Data Source=") + p.sampleDatabase() + "\n");
+    QFile settings(p.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(settings.readAll()), sampleSettings(p.sampleDatabase()));
 }

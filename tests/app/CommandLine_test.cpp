@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, SqlFilesAreTheArgumentsAfterTheProgramMadeAbsolute) {
+TEST(CommandLine, FilesAreTheArgumentsAfterTheProgramMadeAbsolute) {
     struct Case {
         const char* name;
         QStringList arguments;
@@ -23,6 +23,18 @@ TEST(CommandLine, SqlFilesAreTheArgumentsAfterTheProgramMadeAbsolute) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SqlFilesFromArguments(c.arguments, cwd), c.files);
+        EXPECT_EQ(FilesFromArguments(c.arguments, cwd), c.files);
     }
+}
+
+// Database files and SQL files go their own ways, each keeping its order.
+TEST(CommandLine, DatabaseFilesAreSplitFromTheSqlFiles) {
+    const auto isDatabase = [](const QString& file) { return file.endsWith(QLatin1String(".db")); };
+    const StartupFiles split =
+        SplitStartupFiles({"/a.sql", "/x.db", "/b.sql", "/y.db"}, isDatabase);
+    EXPECT_EQ(split.databaseFiles, (QStringList{"/x.db", "/y.db"}));
+    EXPECT_EQ(split.sqlFiles, (QStringList{"/a.sql", "/b.sql"}));
+    const StartupFiles none = SplitStartupFiles({}, isDatabase);
+    EXPECT_TRUE(none.databaseFiles.isEmpty());
+    EXPECT_TRUE(none.sqlFiles.isEmpty());
 }

@@ -47,21 +47,23 @@ const char* const kShortcutLines[] = {
     "",
     "F6        Toggle focus between SQL and Database windows",
     "F7        Toggle focus between SQL window and Browser",
+    "",
+    "Ctrl+Shift+O Open database file (SQLite or Access)",
 };
 
 }  // namespace
 
-TEST(LoadHelpText, ShortcutListHasItsFortyLinesEachEndingInCrLf) {
+TEST(LoadHelpText, ShortcutListHasItsFortyTwoLinesEachEndingInCrLf) {
     const QString text = LoadHelpText(101);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 40);
-    for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(lines.size(), 42);
+    for (int i = 0; i < 42; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 40);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 40);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 42);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 42);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

@@ -3,6 +3,7 @@
 #include "connections/GenericCnBuilder.h"
 #include "connections/OdbcCnBuilder.h"
 #include "connections/SqlServerCnBuilder.h"
+#include "connections/SqliteCnBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-enum class Kind { Odbc, SqlServer, Access, Generic };
+enum class Kind { Odbc, SqlServer, Access, Sqlite, Generic };
 enum class Press { Ok, Cancel };
 
 using Fields = std::vector<std::pair<QString, QString>>;
@@ -34,6 +35,8 @@ std::unique_ptr<CnStrBuilder> make(Kind kind) {
             return std::make_unique<SqlServerCnBuilder>();
         case Kind::Access:
             return std::make_unique<AccessCnBuilder>();
+        case Kind::Sqlite:
+            return std::make_unique<SqliteCnBuilder>();
         case Kind::Generic:
             return std::make_unique<GenericCnBuilder>();
     }
@@ -203,6 +206,35 @@ TEST(CnStrBuilders, ReadBackChangesAndComposition) {
          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/f.accdb"},
         {"access: cancel keeps everything",
          Kind::Access,
+         keep,
+         {},
+         {{"txtFile", "x"}},
+         Press::Cancel,
+         keep},
+        // SQLite
+        {"sqlite: file read back, the rest dropped",
+         Kind::Sqlite,
+         "Provider=X;Data Source=/d/a.db;Mode=Read",
+         {{"txtFile", "/d/a.db"}},
+         {},
+         Press::Ok,
+         "Provider=SQLite;Data Source=/d/a.db"},
+        {"sqlite: empty file, OK does nothing",
+         Kind::Sqlite,
+         "Provider=X",
+         {},
+         {},
+         Press::Ok,
+         "Provider=X"},
+        {"sqlite: typed file",
+         Kind::Sqlite,
+         "",
+         {},
+         {{"txtFile", "/shop.sqlite"}},
+         Press::Ok,
+         "Provider=SQLite;Data Source=/shop.sqlite"},
+        {"sqlite: cancel keeps everything",
+         Kind::Sqlite,
          keep,
          {},
          {{"txtFile", "x"}},

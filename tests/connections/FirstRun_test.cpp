@@ -36,7 +36,7 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(FirstRun, MakesTheSampleDatabaseAndALegacySettingsFile) {
+TEST(FirstRun, MakesTheSampleDatabaseAndASettingsFileNamingIt) {
     const QString bin = testFolder() + "/bin";
     ASSERT_EQ(firstRun(bin), 0);
     const QString db = bin + "/DorvexSample.db";
@@ -48,19 +48,26 @@ TEST(FirstRun, MakesTheSampleDatabaseAndALegacySettingsFile) {
     EXPECT_EQ(sqlite(db, "pragma foreign_key_check"), "");
     EXPECT_EQ(sqlite(db, "select count(*) from order_totals"), "2500");
 
-    // The Connect dialog imports the line and the SQLite provider can open it.
+    // The Connect dialog lists it as "Sample" in the default colours, the
+    // SQLite provider can open it, and the dialog can save the list.
     SettingsFile settings;
     settings.load(bin + "/Dorvex.ini.xml", bin + "/Dorvex.ini");
+    EXPECT_TRUE(settings.canSave());
     ASSERT_EQ(settings.connections().size(), 1);
-    const CnStrPairs pairs = ParseCnStr(settings.connections().front().connectionString);
+    const SavedConnection& sample = settings.connections().front();
+    EXPECT_EQ(sample.caption, "Sample");
+    EXPECT_EQ(sample.backColor, SavedConnection::kDefaultBackColor);
+    EXPECT_EQ(sample.foreColor, SavedConnection::kDefaultForeColor);
+    const CnStrPairs pairs = ParseCnStr(sample.connectionString);
     EXPECT_EQ(pairs.value("PROVIDER"), "SQLite");
     EXPECT_EQ(pairs.value("DATA SOURCE"), QFileInfo(db).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(bin + "/Dorvex.ini"));
 
     // A second run changes nothing.
-    const QByteArray ini = readFile(bin + "/Dorvex.ini");
+    const QByteArray xml = readFile(bin + "/Dorvex.ini.xml");
     const QDateTime made = QFileInfo(db).lastModified();
     ASSERT_EQ(firstRun(bin), 0);
-    EXPECT_EQ(readFile(bin + "/Dorvex.ini"), ini);
+    EXPECT_EQ(readFile(bin + "/Dorvex.ini.xml"), xml);
     EXPECT_EQ(QFileInfo(db).lastModified(), made);
 }
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/AppPaths.h"
+#include "connections/SettingsFile.h"
 #include "connections/ui/dlgConnect.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(Installed, TheLayoutHoldsProgramModuleHelpAndDesktopFiles) {
 }
 
 // Started from the prefix, the program makes the user's folders, copies the
-// sample database there and names it in Dorvex.ini; its own folders stay as
+// sample database there and names it "Sample" in the settings file, which the
+// Connect dialog reads and can save; its own folders stay as
 // installed. The start-up runs to its frame's first paint from bin/, next to
 // the installed program (the start-up executable, copied there, ends once the
 // frame has painted).
@@ -89,10 +91,14 @@ TEST(Installed, TheProgramStartsAndKeepsItsFilesInTheUsersFolders) {
 
     EXPECT_EQ(filesUnder(in.prefix), installed);
     EXPECT_TRUE(QFileInfo(in.data() + "/DorvexSample.db").isFile());
-    QFile ini(in.config() + "/Dorvex.ini");
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(ini.readAll()),
-              "Provider=SQLite;Data Source=" + in.data() + "/DorvexSample.db\n");
+    EXPECT_FALSE(QFileInfo::exists(in.config() + "/Dorvex.ini"));
+    SettingsFile settings;
+    settings.load(in.config() + "/Dorvex.ini.xml", in.config() + "/Dorvex.ini");
+    EXPECT_TRUE(settings.canSave());
+    ASSERT_EQ(settings.connections().size(), 1);
+    EXPECT_EQ(settings.connections().front().caption, "Sample");
+    EXPECT_EQ(settings.connections().front().connectionString,
+              "Provider=SQLite;Data Source=" + in.data() + "/DorvexSample.db");
 }
 
 // The installed paths, as the program fixes them at start-up: its help is the

@@ -100,6 +100,7 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
         {"&File",
          {{"&New", "Ctrl+N", "mnuFileNew"},
           {"&Open...", "Ctrl+O", "mnuFileOpen"},
+          {"Open &Database File...", "Ctrl+Shift+O", "mnuFileOpenDatabase"},
           {"&Save", "Ctrl+S", "mnuFileSave"},
           {"Save &As...", "", "mnuFileSaveAs"},
           {"-", "", ""},
@@ -161,10 +162,11 @@ TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
           frame->mnuDatabasePreviewAll, frame->mnuDatabaseCancelAll, frame->mnuDatabaseCompare,
           frame->mnuEditWordWrap})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    for (QAction* item : {frame->mnuFileExit, frame->mnuDatabaseConnect, frame->mnuEditVocabulary,
-                          frame->mnuNewInstance, frame->mnuWindowSidebar, frame->mnuWindowTileHoriz,
-                          frame->mnuWindowTileVert, frame->mnuHelpContents, frame->mnuHelpIndex,
-                          frame->mnuHelpShortcuts, frame->mnuHelpAbout})
+    for (QAction* item :
+         {frame->mnuFileOpenDatabase, frame->mnuFileExit, frame->mnuDatabaseConnect,
+          frame->mnuEditVocabulary, frame->mnuNewInstance, frame->mnuWindowSidebar,
+          frame->mnuWindowTileHoriz, frame->mnuWindowTileVert, frame->mnuHelpContents,
+          frame->mnuHelpIndex, frame->mnuHelpShortcuts, frame->mnuHelpAbout})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
 

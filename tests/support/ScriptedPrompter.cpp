@@ -65,6 +65,7 @@ bool ScriptedPrompter::fileDialog(Kind kind, FileDialogSpec& dialog) {
     p.flags = dialog.flags;
     p.fileName = dialog.fileName;
     p.defaultExt = dialog.defaultExt;
+    p.title = dialog.dialogTitle;
     mPrompts.push_back(p);
     if (mFiles.empty()) {
         ADD_FAILURE() << "unexpected file dialog";

@@ -19,7 +19,7 @@ public:
         Kind kind = Kind::Message;
         QString text;       // message text, prompt, or the text shown
         int style = 0;      // message style
-        QString title;      // message title
+        QString title;      // message title, file dialog title
         int helpContext = 0;
         QString filter;     // file dialogs and text window
         int flags = 0;      // file dialogs

@@ -1,6 +1,7 @@
 #include "connections/ui/CnBuilderDialog.h"
 
 #include "app/ColorValue.h"
+#include "app/FileUtils.h"
 #include "app/ui/ColorPalette.h"
 #include "connections/CnStrBuilder.h"
 
@@ -63,6 +64,37 @@ QLabel* CnBuilderDialog::addRow(const QString& caption, QWidget* field, int inde
     mForm->addWidget(label, row, indent);
     mForm->addWidget(field, row, indent + 1, 1, 2 - indent);
     return label;
+}
+
+QLineEdit* CnBuilderDialog::addFileRow(const QString& caption, const QString& filter,
+                                       const QString& defaultExt) {
+    QLineEdit* file = newLineEdit(QStringLiteral("txtFile"));
+    addRow(caption, file);
+    auto* browse = new QPushButton(tr("..."), this);
+    browse->setObjectName("cmdBrowse");
+    browse->setAccessibleName(tr("Browse"));
+    browse->setToolTip(tr("Browse"));
+    browse->setAutoDefault(false);
+    browse->setMaximumWidth(32);
+    // The file box spans one column here so the button sits beside it.
+    const int row = mForm->rowCount() - 1;
+    mForm->removeWidget(file);
+    mForm->addWidget(file, row, 1);
+    mForm->addWidget(browse, row, 2);
+    mForm->setColumnStretch(1, 1);
+    connect(browse, &QPushButton::clicked, this,
+            [file, filter, defaultExt] { browseForFile(file, filter, defaultExt); });
+    return file;
+}
+
+void CnBuilderDialog::browseForFile(QLineEdit* file, const QString& filter,
+                                    const QString& defaultExt) {
+    FileDialogSpec dialog;
+    dialog.fileName = file->text();
+    dialog.filter = filter;
+    dialog.defaultExt = defaultExt;
+    if (ShowOpenDialog(dialog, true))
+        file->setText(dialog.fileName);
 }
 
 QLineEdit* CnBuilderDialog::newLineEdit(const QString& name, QWidget* parent) {

@@ -43,6 +43,13 @@ protected:
     QLabel* addRow(const QString& caption, QWidget* field, int indent = 0);
     QGridLayout* form() const { return mForm; }
 
+    // The file box "txtFile" labelled caption in the next row, with the browse
+    // button "cmdBrowse" ("...") beside it; the button runs the open dialog
+    // over the box with filter and defaultExt. Returns the box.
+    QLineEdit* addFileRow(const QString& caption, const QString& filter, const QString& defaultExt);
+    // The open dialog preset with file's text; the chosen file fills it.
+    static void browseForFile(QLineEdit* file, const QString& filter, const QString& defaultExt);
+
     // A single-line text box and an editable combo box (no entry selected).
     QLineEdit* newLineEdit(const QString& name, QWidget* parent = nullptr);
     QComboBox* newComboBox(const QString& name, const QStringList& items,

@@ -12,6 +12,7 @@
 #include "connections/ui/dlgCnGeneric.h"
 #include "connections/ui/dlgCnODBC.h"
 #include "connections/ui/dlgCnSQLSrv.h"
+#include "connections/ui/dlgCnSQLite.h"
 #include "connections/ui/dlgDataLink.h"
 
 #include <QCheckBox>
@@ -188,9 +189,11 @@ void dlgConnect::buildControls() {
     cmdOLEDB = button(tr("OLE DB..."), "cmdOLEDB");
     cmdODBC = button(tr("ODBC..."), "cmdODBC");
     cmdDBAccess = button(tr("Access..."), "cmdDBAccess");
+    cmdDBSQLite = button(tr("SQLite File..."), "cmdDBSQLite");
     cmdDBSQLServer = button(tr("SQL Server..."), "cmdDBSQLServer");
     cmdDBGeneric = button(tr("Other..."), "cmdDBGeneric");
-    for (QPushButton* b : {cmdOLEDB, cmdODBC, cmdDBAccess, cmdDBSQLServer, cmdDBGeneric})
+    for (QPushButton* b :
+         {cmdOLEDB, cmdODBC, cmdDBAccess, cmdDBSQLite, cmdDBSQLServer, cmdDBGeneric})
         builders->addWidget(b);
     top->addLayout(builders);
 
@@ -218,6 +221,7 @@ void dlgConnect::buildControls() {
     connect(cmdOLEDB, &QPushButton::clicked, this, &dlgConnect::cmdOLEDB_Click);
     connect(cmdODBC, &QPushButton::clicked, this, &dlgConnect::cmdODBC_Click);
     connect(cmdDBAccess, &QPushButton::clicked, this, &dlgConnect::cmdDBAccess_Click);
+    connect(cmdDBSQLite, &QPushButton::clicked, this, &dlgConnect::cmdDBSQLite_Click);
     connect(cmdDBSQLServer, &QPushButton::clicked, this, &dlgConnect::cmdDBSQLServer_Click);
     connect(cmdDBGeneric, &QPushButton::clicked, this, &dlgConnect::cmdDBGeneric_Click);
     connect(cmdConnect, &QPushButton::clicked, this, &dlgConnect::cmdConnect_Click);
@@ -371,6 +375,10 @@ void dlgConnect::cmdODBC_Click() {
 
 void dlgConnect::cmdDBAccess_Click() {
     txtCnStr->setText(dlgCnAccess::GetCnStr(txtCnStr->text(), this));
+}
+
+void dlgConnect::cmdDBSQLite_Click() {
+    txtCnStr->setText(dlgCnSQLite::GetCnStr(txtCnStr->text(), this));
 }
 
 void dlgConnect::cmdDBSQLServer_Click() {

@@ -58,6 +58,7 @@ public slots:
     void cmdOLEDB_Click();
     void cmdODBC_Click();
     void cmdDBAccess_Click();
+    void cmdDBSQLite_Click();
     void cmdDBSQLServer_Click();
     void cmdDBGeneric_Click();
     void cmdConnect_Click();
@@ -106,6 +107,7 @@ private:
     QPushButton* cmdOLEDB = nullptr;
     QPushButton* cmdODBC = nullptr;
     QPushButton* cmdDBAccess = nullptr;
+    QPushButton* cmdDBSQLite = nullptr;
     QPushButton* cmdDBSQLServer = nullptr;
     QPushButton* cmdDBGeneric = nullptr;
     QPushButton* cmdConnect = nullptr;

@@ -8,6 +8,7 @@
 #include "connections/ui/dlgCnGeneric.h"
 #include "connections/ui/dlgCnODBC.h"
 #include "connections/ui/dlgCnSQLSrv.h"
+#include "connections/ui/dlgCnSQLite.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -62,6 +63,8 @@ TEST(CnBuilderDialogs, TitlesControlsAndNames) {
          {"txtServer", "txtDatabase", "chkTrusted", "txtUsername", "txtPassword", "cboNetLib"}});
     cases.push_back(
         {std::make_unique<dlgCnAccess>(), "Connect to Access Database", {"txtFile", "cmdBrowse"}});
+    cases.push_back(
+        {std::make_unique<dlgCnSQLite>(), "Connect to SQLite Database", {"txtFile", "cmdBrowse"}});
     cases.push_back({std::make_unique<dlgCnGeneric>(),
                      "Connect to Data Source",
                      {"cboProvider", "txtDataSource", "txtCatalog", "txtUsername", "txtPassword"}});
@@ -171,6 +174,21 @@ TEST(CnBuilderDialogs, GetCnStrRunsModally) {
              pressKey(d, Qt::Key_Escape);
          },
          "X=1"},
+        {"sqlite empty file: OK stays, then Escape",
+         [](auto& s) { return dlgCnSQLite::GetCnStr(s, nullptr); }, "dlgCnSQLite", "X=1",
+         [](QDialog* d) {
+             click(d, "cmdOK");
+             EXPECT_TRUE(d->isVisible());
+             pressKey(d, Qt::Key_Escape);
+         },
+         "X=1"},
+        {"sqlite typed file OK", [](auto& s) { return dlgCnSQLite::GetCnStr(s, nullptr); },
+         "dlgCnSQLite", "Provider=X;Data Source=/old.db",
+         [](QDialog* d) {
+             child<QLineEdit>(d, "txtFile")->setText("/shop.sqlite");
+             click(d, "cmdOK");
+         },
+         "Provider=SQLite;Data Source=/shop.sqlite"},
         {"generic all empty OK", [](auto& s) { return dlgCnGeneric::GetCnStr(s, nullptr); },
          "dlgCnGeneric", "Extra=1", pressOk, ""},
         {"generic Enter is OK", [](auto& s) { return dlgCnGeneric::GetCnStr(s, nullptr); },
@@ -195,29 +213,50 @@ TEST(CnBuilderDialogs, GetCnStrRunsModally) {
     }
 }
 
-TEST(CnBuilderDialogs, AccessBrowseUsesTheOpenDialog) {
+// The two file builders browse with the open dialog over their file box.
+TEST(CnBuilderDialogs, FileBrowseUsesTheOpenDialog) {
     globals().jetProvider = "Microsoft.Jet.OLEDB.4.0";
-    dlgCnAccess d;
-    d.load("Data Source=/old/a.mdb");
-    auto* file = child<QLineEdit>(&d, "txtFile");
-    EXPECT_EQ(file->text(), "/old/a.mdb");
+    struct Case {
+        std::unique_ptr<CnBuilderDialog> dialog;
+        QString filter;
+        QString defaultExt;
+        QString chosen;
+        QString expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({std::make_unique<dlgCnAccess>(),
+                     "Access Databases (*.mdb;*.accdb)|*.mdb;*.accdb|All Files (*.*)|*.*", "mdb",
+                     "/data/new.accdb",
+                     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/new.accdb"});
+    cases.push_back(
+        {std::make_unique<dlgCnSQLite>(),
+         "SQLite Databases (*.db;*.sqlite;*.sqlite3;*.db3)|*.db;*.sqlite;*.sqlite3;*.db3|"
+         "All Files (*.*)|*.*",
+         "db", "/data/new.sqlite", "Provider=SQLite;Data Source=/data/new.sqlite"});
+    for (Case& c : cases) {
+        CnBuilderDialog& d = *c.dialog;
+        SCOPED_TRACE(d.objectName().toStdString());
+        d.load("Data Source=/old/a.mdb");
+        auto* file = child<QLineEdit>(&d, "txtFile");
+        EXPECT_EQ(file->text(), "/old/a.mdb");
 
-    scripted().cancelFile();
-    click(&d, "cmdBrowse");
-    EXPECT_EQ(file->text(), "/old/a.mdb") << "cancel leaves the field";
-    const auto prompt = scripted().last();
-    EXPECT_EQ(prompt.kind, ScriptedPrompter::Kind::OpenFile);
-    EXPECT_EQ(prompt.fileName, "/old/a.mdb");
-    EXPECT_EQ(prompt.filter, "Access Databases (*.mdb;*.accdb)|*.mdb;*.accdb|All Files (*.*)|*.*");
-    EXPECT_EQ(prompt.defaultExt, "mdb");
-    EXPECT_EQ(prompt.flags, 4100);
+        scripted().cancelFile();
+        click(&d, "cmdBrowse");
+        EXPECT_EQ(file->text(), "/old/a.mdb") << "cancel leaves the field";
+        const auto prompt = scripted().last();
+        EXPECT_EQ(prompt.kind, ScriptedPrompter::Kind::OpenFile);
+        EXPECT_EQ(prompt.fileName, "/old/a.mdb");
+        EXPECT_EQ(prompt.filter, c.filter);
+        EXPECT_EQ(prompt.defaultExt, c.defaultExt);
+        EXPECT_EQ(prompt.flags, 4100);
 
-    scripted().answerFile("/data/new.accdb");
-    click(&d, "cmdBrowse");
-    EXPECT_EQ(file->text(), "/data/new.accdb");
-    click(&d, "cmdOK");
-    EXPECT_EQ(d.cnStr(), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/new.accdb");
-    EXPECT_TRUE(scripted().drained());
+        scripted().answerFile(c.chosen);
+        click(&d, "cmdBrowse");
+        EXPECT_EQ(file->text(), c.chosen);
+        click(&d, "cmdOK");
+        EXPECT_EQ(d.cnStr(), c.expected);
+        EXPECT_TRUE(scripted().drained());
+    }
 }
 
 TEST(CnBuilderDialogs, GenericProviderListHasTheJetProviderThird) {

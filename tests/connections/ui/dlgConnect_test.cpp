@@ -659,6 +659,16 @@ TEST_F(DlgConnectTest, BuilderButtonsReplaceTheString) {
     });
     clickButton(d, "cmdDBAccess");
     EXPECT_EQ(cnStr->text(), "Provider=Microsoft.Jet.OLEDB.3.51;Data Source=/f.mdb");
+
+    // The SQLite builder reads the file back and browses for another.
+    whenModal("dlgCnSQLite", [](QDialog* b) {
+        EXPECT_EQ(b->findChild<QLineEdit*>("txtFile")->text(), "/f.mdb");
+        scripted().answerFile("/data/shop.sqlite");
+        b->findChild<QPushButton*>("cmdBrowse")->click();
+        b->findChild<QPushButton*>("cmdOK")->click();
+    });
+    clickButton(d, "cmdDBSQLite");
+    EXPECT_EQ(cnStr->text(), "Provider=SQLite;Data Source=/data/shop.sqlite");
 }
 
 TEST_F(DlgConnectTest, ControlsCaptionsAndTips) {
@@ -679,10 +689,15 @@ TEST_F(DlgConnectTest, ControlsCaptionsAndTips) {
     for (const auto& [name, tip] : tips)
         EXPECT_EQ(child<QWidget>(&d, name)->toolTip(), tip) << name;
     const std::vector<std::pair<const char*, QString>> captions = {
-        {"cmdOLEDB", "OLE DB..."},    {"cmdODBC", "ODBC..."},
-        {"cmdDBAccess", "Access..."}, {"cmdDBSQLServer", "SQL Server..."},
-        {"cmdDBGeneric", "Other..."}, {"cmdConnect", "Connect"},
-        {"cmdCancel", "Cancel"},      {"chkLoadSchemaFromDB", "Load &Schema from Database"},
+        {"cmdOLEDB", "OLE DB..."},
+        {"cmdODBC", "ODBC..."},
+        {"cmdDBAccess", "Access..."},
+        {"cmdDBSQLite", "SQLite File..."},
+        {"cmdDBSQLServer", "SQL Server..."},
+        {"cmdDBGeneric", "Other..."},
+        {"cmdConnect", "Connect"},
+        {"cmdCancel", "Cancel"},
+        {"chkLoadSchemaFromDB", "Load &Schema from Database"},
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(child<QAbstractButton>(&d, name)->text(), caption) << name;
