@@ -269,7 +269,26 @@ void PostgresSession::open(const ConnectionParams& params, const QString& user,
     if (!mClient.connect(PgConnectParams::fromConnectionString(params, user, password), &err))
         failWith(err);
     mOwnTransaction = false;
+    mDialect = SqlDialect::postgres().withKeywords(readKeywords());
     takeNotices();
+}
+
+SqlKeywords PostgresSession::readKeywords() {
+    // The reserved words (R) and those that may only name a type or a
+    // function (T) fail as a bare table or column name, or change its
+    // meaning (user is current_user); the rest (U, and C: a column may be
+    // named by one) stand bare.
+    PostgresClient::Rows rows;
+    PgMessage err;
+    if (!mClient.query("SELECT word FROM pg_catalog.pg_get_keywords() WHERE catcode IN ('R', 'T')",
+                       {}, &rows, &err))
+        return {};
+    QStringList words;
+    for (const auto& row : rows) {
+        if (!row.empty() && row.front())
+            words << QString::fromUtf8(*row.front());
+    }
+    return SqlKeywords(words);
 }
 
 void PostgresSession::close() {
