@@ -51,9 +51,7 @@ SqlKeywords OdbcSession::readKeywords() {
         case Engine::MariaDB:
             return mariaDbKeywords().united(driverWords);
         case Engine::PostgreSQL: {
-            // As the PostgreSQL driver reads them (PostgresDriver.cpp).
-            const SqlKeywords server(queryWords(QStringLiteral(
-                "SELECT word FROM pg_catalog.pg_get_keywords() WHERE catcode IN ('R', 'T')")));
+            const SqlKeywords server(queryWords(QString::fromLatin1(postgresKeywordsQuery())));
             return (server.isEmpty() ? odbcReservedKeywords() : server).united(driverWords);
         }
         case Engine::SqlServer:

@@ -2,6 +2,7 @@
 
 #include "db/PostgresSql.h"
 #include "db/SchemaRowsets.h"
+#include "db/SqlKeywordLists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -274,14 +275,9 @@ void PostgresSession::open(const ConnectionParams& params, const QString& user,
 }
 
 SqlKeywords PostgresSession::readKeywords() {
-    // The reserved words (R) and those that may only name a type or a
-    // function (T) fail as a bare table or column name, or change its
-    // meaning (user is current_user); the rest (U, and C: a column may be
-    // named by one) stand bare.
     PostgresClient::Rows rows;
     PgMessage err;
-    if (!mClient.query("SELECT word FROM pg_catalog.pg_get_keywords() WHERE catcode IN ('R', 'T')",
-                       {}, &rows, &err))
+    if (!mClient.query(postgresKeywordsQuery(), {}, &rows, &err))
         return {};
     QStringList words;
     for (const auto& row : rows) {

@@ -172,4 +172,8 @@ const SqlKeywords& mariaDbReservedKeywords() {
     return words;
 }
 
+const char* postgresKeywordsQuery() {
+    return "SELECT word FROM pg_catalog.pg_get_keywords() WHERE catcode IN ('R', 'T')";
+}
+
 }  // namespace db
