@@ -38,6 +38,10 @@ bool unsupported(SQLSMALLINT handleType, SQLHANDLE handle) {
     return s == QLatin1String("IM001") || s == QLatin1String("HYC00");
 }
 
+// Room for the longest text SQLGetInfo gives (SQL_KEYWORDS: thousands of
+// characters); its length argument is a SQLSMALLINT.
+constexpr SQLSMALLINT kInfoTextBytes = 32000;
+
 SQLWCHAR* wide(const QString& s) {
     return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(s.utf16()));
 }
@@ -221,18 +225,19 @@ QString OdbcSession::infoText(unsigned short infoType) {
         // A narrow driver is asked through the narrow call: widening its
         // answer, the driver manager reads its own buffer up to a NUL that
         // the driver does not always write (MDBTools' identifier quote).
-        char narrow[1024] = {};
+        std::vector<char> narrow(kInfoTextBytes + 1, 0);
         SQLSMALLINT len = 0;
-        if (!SQL_SUCCEEDED(SQLGetInfo(mDbc, infoType, narrow, sizeof narrow - 1, &len)))
+        if (!SQL_SUCCEEDED(SQLGetInfo(mDbc, infoType, narrow.data(), kInfoTextBytes, &len)))
             return {};
-        return QString::fromUtf8(narrow,
-                                 clampLength(len, qsizetype(qstrnlen(narrow, sizeof narrow - 1))));
+        return QString::fromUtf8(
+            narrow.data(), clampLength(len, qsizetype(qstrnlen(narrow.data(), kInfoTextBytes))));
     }
-    SQLWCHAR buf[512];
+    std::vector<SQLWCHAR> buf(kInfoTextBytes / sizeof(SQLWCHAR));
     SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(mDbc, infoType, buf, sizeof buf, &len)))
+    if (!SQL_SUCCEEDED(SQLGetInfoW(mDbc, infoType, buf.data(), kInfoTextBytes, &len)))
         return {};
-    return fromWide(buf, clampLength(len / qsizetype(sizeof(SQLWCHAR)), 511));
+    return fromWide(buf.data(),
+                    clampLength(len / qsizetype(sizeof(SQLWCHAR)), qsizetype(buf.size()) - 1));
 }
 
 bool OdbcSession::utf8Connection() {
@@ -293,6 +298,7 @@ void OdbcSession::readProperties(const ConnectionParams& params) {
     mTextAsBytes = mDialect.engine() == Engine::MariaDB && utf8Connection();
     if (mDialect.engine() == Engine::MariaDB)
         mDialect = SqlDialect::mariaDb(backslashEscapes());
+    mDialect = mDialect.withKeywords(readKeywords());
     Properties& p = mProperties;
     p.clear();
     p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);

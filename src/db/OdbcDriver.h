@@ -79,6 +79,11 @@ private:
     bool backslashEscapes();
     // MariaDB/MySQL: the server sends results in UTF-8 (character_set_results).
     bool utf8Connection();
+    // The words a bare name cannot be on this connection (OdbcKeywords.cpp).
+    SqlKeywords readKeywords();
+    SqlKeywords mariaDbKeywords();
+    // The first column of a query's rows; empty when it fails.
+    QStringList queryWords(const QString& sql);
     QStringList catalogs();
 
     void* mEnv = nullptr;

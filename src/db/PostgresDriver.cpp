@@ -2,6 +2,7 @@
 
 #include "db/PostgresSql.h"
 #include "db/SchemaRowsets.h"
+#include "db/SqlKeywordLists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -269,7 +270,21 @@ void PostgresSession::open(const ConnectionParams& params, const QString& user,
     if (!mClient.connect(PgConnectParams::fromConnectionString(params, user, password), &err))
         failWith(err);
     mOwnTransaction = false;
+    mDialect = SqlDialect::postgres().withKeywords(readKeywords());
     takeNotices();
+}
+
+SqlKeywords PostgresSession::readKeywords() {
+    PostgresClient::Rows rows;
+    PgMessage err;
+    if (!mClient.query(postgresKeywordsQuery(), {}, &rows, &err))
+        return {};
+    QStringList words;
+    for (const auto& row : rows) {
+        if (!row.empty() && row.front())
+            words << QString::fromUtf8(*row.front());
+    }
+    return SqlKeywords(words);
 }
 
 void PostgresSession::close() {

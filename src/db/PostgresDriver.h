@@ -32,7 +32,7 @@ public:
     QString defaultDatabase() override;
     void setDefaultDatabase(const QString& name) override;
     Properties properties() override;
-    SqlDialect dialect() const override { return SqlDialect::postgres(); }
+    SqlDialect dialect() const override { return mDialect; }
 
     QString placeholder(int index) const override;
     qint64 executeWithParams(const QString& sql, const QVariantList& params) override;
@@ -47,9 +47,11 @@ private:
     void takeNotices();
     void requireOpen();
     void runSimple(const QByteArray& sql);
+    SqlKeywords readKeywords();
 
     PostgresClient mClient;
     bool mOwnTransaction = false;  // beginTransaction() began a block (else a savepoint)
+    SqlDialect mDialect = SqlDialect::postgres();  // with the server's keywords once open
 };
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/TextUtils.h"
 #include "db/IdentifierQuoting.h"
+#include "db/SqlKeywordLists.h"
 #include "db/ValueKind.h"
 
 #include <QDate>
@@ -89,15 +90,15 @@ SqlDialect SqlDialect::postgres() {
 }
 
 SqlDialect SqlDialect::mariaDb(bool backslashEscapes) {
-    return {Engine::MariaDB, QuoteStyle::Backticks, backslashEscapes};
+    return {Engine::MariaDB, QuoteStyle::Backticks, backslashEscapes, mariaDbReservedKeywords()};
 }
 
 SqlDialect SqlDialect::sqlServer() {
-    return {Engine::SqlServer, QuoteStyle::Brackets};
+    return {Engine::SqlServer, QuoteStyle::Brackets, false, sqlServerReservedKeywords()};
 }
 
 SqlDialect SqlDialect::access() {
-    return {Engine::Access, QuoteStyle::Brackets};
+    return {Engine::Access, QuoteStyle::Brackets, false, accessReservedKeywords()};
 }
 
 SqlDialect SqlDialect::other(QuoteStyle style) {
@@ -264,9 +265,15 @@ QString SqlDialect::quoteIdentifier(const QString& name) const {
 }
 
 QString SqlDialect::quoteName(const QString& name) const {
-    if (mEngine == Engine::SQLite && name.contains(QLatin1Char(']')))
+    if ((mEngine == Engine::SQLite && name.contains(QLatin1Char(']'))) || mKeywords.contains(name))
         return quoteIdentifier(name);
     return QuoteName(name, mQuoteStyle);
+}
+
+SqlDialect SqlDialect::withKeywords(const SqlKeywords& words) const {
+    SqlDialect d = *this;
+    d.mKeywords = words;
+    return d;
 }
 
 QString SqlDialect::quoteQualifiedName(const QStringList& parts) const {

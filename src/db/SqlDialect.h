@@ -2,6 +2,7 @@
 
 #include "db/ConnectionParams.h"
 #include "db/QuoteStyle.h"
+#include "db/SqlKeywords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,9 +77,18 @@ public:
     // hold it there).
     QString quoteIdentifier(const QString& name) const;
     // The identifier quoted only when it needs it (a space, a leading digit, a
-    // character other than an ASCII letter, digit or "_", and on engines that
-    // fold unquoted names to lower case an upper-case letter).
+    // character other than an ASCII letter, digit or "_", on engines that fold
+    // unquoted names to lower case an upper-case letter, and a word the engine
+    // reads as its own keyword: keywords()).
     QString quoteName(const QString& name) const;
+    // The words a bare name cannot be on this engine: SQL Server's, Access's
+    // and MariaDB's reserved words from the lists the program keeps; the
+    // drivers replace them with the engine's own list when the connection
+    // opens (SQLite's library, PostgreSQL's pg_get_keywords(), MariaDB's
+    // INFORMATION_SCHEMA.KEYWORDS, an ODBC driver's SQL_KEYWORDS).
+    const SqlKeywords& keywords() const { return mKeywords; }
+    // This dialect with another set of keywords.
+    SqlDialect withKeywords(const SqlKeywords& words) const;
     // A name with its catalog and schema: each non-empty part quoted on its
     // own and joined by points ("sales"."orders", never "sales.orders").
     QString quoteQualifiedName(const QStringList& parts) const;
@@ -149,14 +159,19 @@ public:
     bool operator==(const SqlDialect&) const = default;
 
 private:
-    SqlDialect(Engine engine, QuoteStyle style, bool backslashEscapes = false)
-        : mEngine(engine), mQuoteStyle(style), mBackslashEscapes(backslashEscapes) {}
+    SqlDialect(Engine engine, QuoteStyle style, bool backslashEscapes = false,
+               SqlKeywords keywords = {})
+        : mEngine(engine),
+          mQuoteStyle(style),
+          mBackslashEscapes(backslashEscapes),
+          mKeywords(std::move(keywords)) {}
 
     QString nonFiniteName(double value) const;
 
     Engine mEngine = Engine::SQLite;
     QuoteStyle mQuoteStyle = QuoteStyle::Brackets;
     bool mBackslashEscapes = false;
+    SqlKeywords mKeywords;  // shared by every copy
 };
 
 }  // namespace db

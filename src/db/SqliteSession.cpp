@@ -530,6 +530,21 @@ void SqliteSession::setDefaultDatabase(const QString& name) {
                  QStringLiteral("'%1' is not a database of this connection.").arg(name));
 }
 
+SqlDialect SqliteSession::dialect() const {
+    // The library's keyword list is fixed when it is built: read once.
+    static const SqlDialect dialect = [] {
+        QStringList words;
+        for (int i = 0; i < sqlite3_keyword_count(); ++i) {
+            const char* name = nullptr;
+            int size = 0;
+            if (sqlite3_keyword_name(i, &name, &size) == SQLITE_OK)
+                words << QString::fromLatin1(name, size);
+        }
+        return SqlDialect::sqlite().withKeywords(SqlKeywords(words));
+    }();
+    return dialect;
+}
+
 Properties SqliteSession::properties() {
     Properties p;
     p.set(QString::fromLatin1(kThreadingModelProperty), kFreeThreaded);

@@ -34,7 +34,8 @@ public:
     QString defaultDatabase() override { return mDefaultDatabase; }
     void setDefaultDatabase(const QString& name) override;
     Properties properties() override;
-    SqlDialect dialect() const override { return SqlDialect::sqlite(); }
+    // SQLite's dialect with the library's own keywords.
+    SqlDialect dialect() const override;
 
     qint64 executeWithParams(const QString& sql, const QVariantList& params) override;
     void beginTransaction() override;

@@ -359,7 +359,8 @@ TEST(MariaDbSqlMode, NoBackslashEscapesIsReadAtOpenAndHonoured) {
         fixture.freshDatabase() +
         QStringLiteral(";InitStmt={SET SESSION sql_mode='NO_BACKSLASH_ESCAPES'}"));
     cn.open();
-    ASSERT_EQ(cn.dialect(), db::SqlDialect::mariaDb(false));
+    // The keywords are the server's, read at open too (KeywordNames_test).
+    ASSERT_EQ(cn.dialect(), db::SqlDialect::mariaDb(false).withKeywords(cn.dialect().keywords()));
     const db::SqlDialect& d = cn.dialect();
     cn.execute(QStringLiteral("CREATE TABLE t (id INTEGER, c TEXT)"));
     int id = 0;

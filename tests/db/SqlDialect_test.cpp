@@ -2,6 +2,7 @@
 // have no server here, so their forms are checked only this way; the engines
 // that run here are checked by round trips too (DialectRoundTrip_test).
 #include "db/SqlDialect.h"
+#include "db/SqlKeywordLists.h"
 
 #include "RaisedMessage.h"
 #include "app/AppError.h"
@@ -244,6 +245,65 @@ TEST(SqlDialect, NamesQuotedOnlyWhenNeeded) {
     EXPECT_EQ(SqlDialect::mariaDb().quoteName(QStringLiteral("Order Details")),
               QStringLiteral("`Order Details`"));
     EXPECT_EQ(SqlDialect::sqlite().quoteName(QStringLiteral("a]b")), QStringLiteral("\"a]b\""));
+}
+
+// The reserved words the program keeps, for the engines with no server here:
+// SQL Server and Access as their ODBC drivers name them, and ODBC's own list
+// for an engine the program knows nothing of. A keyword is quoted in any
+// letter case; a plain name, or a keyword of another engine only, stays bare.
+TEST(SqlDialect, KeywordsOfTheEnginesWithoutAServerHereAreQuoted) {
+    const SqlDialect sqlServer =
+        SqlDialect::fromOdbc(QStringLiteral("Microsoft SQL Server"), QStringLiteral("\""));
+    const SqlDialect access = SqlDialect::fromOdbc(QStringLiteral("ACCESS"), QStringLiteral("`"));
+    const SqlDialect odbc = SqlDialect::fromOdbc(QStringLiteral("Firebird"), QStringLiteral("\""))
+                                .withKeywords(db::odbcReservedKeywords());
+    const struct {
+        const char* name;
+        const char* sqlServer;
+        const char* access;
+        const char* odbc;
+    } cases[] = {
+        {"order", "[order]", "[order]", "\"order\""},
+        {"Select", "[Select]", "[Select]", "\"Select\""},
+        {"user", "[user]", "[user]", "\"user\""},
+        {"group", "[group]", "[group]", "\"group\""},
+        {"percent", "[percent]", "[percent]", "percent"},
+        {"top", "[top]", "[top]", "top"},
+        {"identity_insert", "[identity_insert]", "identity_insert", "identity_insert"},
+        {"date", "date", "[date]", "\"date\""},
+        {"memo", "memo", "[memo]", "memo"},
+        {"interval", "interval", "[interval]", "\"interval\""},
+        {"limit", "limit", "limit", "limit"},
+        // In double quotes an upper-case letter is quoted (as on PostgreSQL).
+        {"Customers", "Customers", "Customers", "\"Customers\""},
+        {"city", "city", "city", "city"},
+        {"Order Details", "[Order Details]", "[Order Details]", "\"Order Details\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sqlServer.quoteName(text(c.name)).toStdString(), c.sqlServer);
+        EXPECT_EQ(access.quoteName(text(c.name)).toStdString(), c.access);
+        EXPECT_EQ(odbc.quoteName(text(c.name)).toStdString(), c.odbc);
+    }
+    // The drivers replace a dialect's keywords with the engine's own.
+    const SqlDialect none = SqlDialect::sqlServer().withKeywords({});
+    EXPECT_EQ(none.quoteName(QStringLiteral("order")), QStringLiteral("order"));
+    EXPECT_NE(none, SqlDialect::sqlServer());
+    EXPECT_EQ(SqlDialect::sqlServer(), SqlDialect::sqlServer());
+}
+
+TEST(SqlKeywords, WordsInAnyCaseUnitedAndIntersected) {
+    const db::SqlKeywords a(QStringList{"select", " From ", "", "ORDER"});
+    EXPECT_EQ(a.words(), (QStringList{"FROM", "ORDER", "SELECT"}));
+    EXPECT_TRUE(a.contains(QStringLiteral("from")));
+    EXPECT_FALSE(a.contains(QStringLiteral("fro")));
+    EXPECT_FALSE(a.contains(QString()));
+    const db::SqlKeywords b(QStringList{"order", "limit"});
+    EXPECT_EQ(a.united(b).words(), (QStringList{"FROM", "LIMIT", "ORDER", "SELECT"}));
+    EXPECT_EQ(a.intersected(b).words(), QStringList{"ORDER"});
+    EXPECT_TRUE(a.intersected(db::SqlKeywords()).isEmpty());
+    EXPECT_EQ(a, db::SqlKeywords(QStringList{"ORDER", "SELECT", "FROM"}));
+    EXPECT_EQ(db::SqlKeywords(), db::SqlKeywords(QStringList{""}));
 }
 
 TEST(SqlDialect, OdbcEngineFromTheDbmsName) {

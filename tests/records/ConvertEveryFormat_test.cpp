@@ -371,13 +371,14 @@ TEST_F(ConvertEveryFormat, TheSqlFormatsInEachEnginesSpelling) {
          "('plain', 'a,b \"q\" it''s\r\n"
          "next\n"
          "tab\t|pipe <i>&amp;</i>', NULL, N'\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 back\\slash  two\x1b')"sv},
+        // Access reserves DAY and AT.
         {db::SqlDialect::access(),
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '2024-03-05', '07:08:09.250', "
+         "INSERT INTO t(ok, [day], [at], stamp, data) VALUES(1, '2024-03-05', '07:08:09.250', "
          "'2024-03-05 07:08:09', 0x4142)\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(0, '1999-12-31', '23:59:59', '2000-01-01 "
-         "00:00:00', 0x00FF0A)\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL)\r\n"
-         "INSERT INTO t(ok, day, at, stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', 0x)\r\n"sv,
+         "INSERT INTO t(ok, [day], [at], stamp, data) VALUES(0, '1999-12-31', '23:59:59', "
+         "'2000-01-01 00:00:00', 0x00FF0A)\r\n"
+         "INSERT INTO t(ok, [day], [at], stamp, data) VALUES(NULL, NULL, NULL, NULL, NULL)\r\n"
+         "INSERT INTO t(ok, [day], [at], stamp, data) VALUES(1, '0001-01-01', '00:00:00', '1969-12-31 23:59:59', 0x)\r\n"sv,
          "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('plain')\r\n"
          "INSERT INTO t([say \"hi\", <b>|x&y]) VALUES('a,b \"q\" it''s\r\n"
          "next\n"

@@ -568,3 +568,46 @@ TEST_F(BrowserTest, EverySnippetRunsOnMariaDb) {
               QStringLiteral("SELECT OrderID, `Unit Price` FROM `Order Details`\r\n"));
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
 }
+
+// Tables and fields named by the engine's keywords: on PostgreSQL a bare user
+// is current_user and a bare order a syntax error; every snippet quotes them.
+TEST_F(BrowserTest, EverySnippetRunsOnTablesNamedByKeywords) {
+    DORVEX_SHARED_PG(pg);
+    const QString database = QStringLiteral("keywords_%1").arg(::getpid());
+    QString err;
+    ASSERT_TRUE(pg->runSql(QStringLiteral("CREATE DATABASE %1").arg(database),
+                           QStringLiteral("postgres"), &err))
+        << err.toStdString();
+    ASSERT_TRUE(pg->runSql(QStringLiteral("CREATE TABLE \"user\" (\"order\" text, label text);"
+                                          " CREATE TABLE \"order\" (\"user\" text, label text);"
+                                          " INSERT INTO \"user\" VALUES ('u', 'x');"),
+                           database, &err))
+        << err.toStdString();
+    const QString file = testFolder() + QStringLiteral("/keywords.db");
+    {
+        db::Connection setup;
+        setup.setConnectionString(sqliteString(file));
+        setup.open();
+        setup.execute(QStringLiteral("CREATE TABLE [select] ([from] TEXT, label TEXT)"));
+    }
+    const struct {
+        QString connection;
+        const char *table, *field, *select;
+    } cases[] = {
+        {pg->connectionString(database), "user", "order", "SELECT * FROM \"user\"\r\n"},
+        {pg->connectionString(database), "order", "user", "SELECT * FROM \"order\"\r\n"},
+        {sqliteString(file), "select", "from", "SELECT * FROM [select]\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        frmRecords* w = connect(c.connection);
+        ASSERT_TRUE(w);
+        const QModelIndex t = child(databaseOf(w), QString::fromLatin1(c.table));
+        tree->setCurrentIndex(t);
+        EXPECT_EQ(inserted(menus->mnuTableSelect), QString::fromLatin1(c.select));
+        runEverySnippet(menus, tree, w, t, child(t, QString::fromLatin1(c.field)),
+                        child(t, QStringLiteral("label")),
+                        [this](QAction* i) { return inserted(i); });
+    }
+    EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+}
