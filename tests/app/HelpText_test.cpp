@@ -10,6 +10,7 @@ const char* const kShortcutLines[] = {
     "SQL Window",
     "----------",
     "F5        Execute SQL (selected text only)",
+    "Ctrl+Enter Execute the statement at the caret",
     "F9        Execute SQL on all connections at once",
     "Shift+F9  Preview SQL on all connections at once",
     "",
@@ -51,17 +52,17 @@ const char* const kShortcutLines[] = {
 
 }  // namespace
 
-TEST(LoadHelpText, ShortcutListHasItsFortyLinesEachEndingInCrLf) {
+TEST(LoadHelpText, ShortcutListHasItsFortyOneLinesEachEndingInCrLf) {
     const QString text = LoadHelpText(101);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 40);
-    for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(lines.size(), 41);
+    for (int i = 0; i < 41; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 40);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 40);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 41);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 41);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {
