@@ -1,5 +1,6 @@
 #include "editor/SqlStatements.h"
 
+#include <QLatin1String>
 #include <algorithm>
 
 namespace {
@@ -63,6 +64,65 @@ qsizetype dollarTag(QStringView text, qsizetype pos) {
     return i < n && text[i] == u'$' ? i + 1 - pos : 0;
 }
 
+bool is(QStringView word, const char* keyword) {
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// The body of a routine written between BEGIN and END (CREATE TRIGGER on
+// SQLite, the procedures and functions of the databases that write theirs
+// so): the ';' of the statements inside it do not end the CREATE. CASE ...
+// END nests inside it; END IF, END LOOP, END WHILE and END REPEAT close
+// blocks that were never counted.
+class RoutineBody {
+public:
+    // The statement's next word, and the word behind it.
+    void word(QStringView w, QStringView next) {
+        if (mSkip) {
+            mSkip = false;
+            return;
+        }
+        if (++mWords == 1) {
+            mCreate = is(w, "CREATE");
+            return;
+        }
+        if (!mCreate)
+            return;
+        if (!mRoutine) {
+            mRoutine = is(w, "TRIGGER") || is(w, "PROCEDURE") || is(w, "FUNCTION");
+            return;
+        }
+        if (is(w, "BEGIN")) {
+            ++mDepth;
+        } else if (mDepth > 0 && is(w, "CASE")) {
+            ++mDepth;
+        } else if (mDepth > 0 && is(w, "END")) {
+            if (is(next, "IF") || is(next, "LOOP") || is(next, "WHILE") || is(next, "REPEAT"))
+                return;
+            --mDepth;
+            mSkip = is(next, "CASE");  // END CASE
+        }
+    }
+    bool inside() const { return mDepth > 0; }
+
+private:
+    int mWords = 0;
+    bool mCreate = false;
+    bool mRoutine = false;
+    int mDepth = 0;
+    bool mSkip = false;
+};
+
+// The word that begins at or after pos, past blanks.
+QStringView wordFrom(QStringView text, qsizetype pos) {
+    const qsizetype n = text.size();
+    while (pos < n && text[pos].isSpace())
+        ++pos;
+    qsizetype end = pos;
+    while (end < n && isWordChar(text[end]))
+        ++end;
+    return text.sliced(pos, end - pos);
+}
+
 struct Scan {
     std::vector<SqlStatement> statements;
     bool semicolons = false;  // a ';' ended a statement or an empty one
@@ -82,10 +142,12 @@ Scan scan(QStringView text, bool blankLines) {
         counted = pos;
         return line;
     };
+    RoutineBody body;
     auto close = [&](qsizetype stop) {
         if (start >= 0)
             out.statements.push_back({start, end, stop, startLine});
         start = -1;
+        body = RoutineBody();
     };
     auto significant = [&](qsizetype from, qsizetype to) {
         if (start < 0) {
@@ -101,7 +163,7 @@ Scan scan(QStringView text, bool blankLines) {
             qsizetype to = pos;
             while (to < n && text[to].isSpace())
                 ++to;
-            if (blankLines && start >= 0 && lineBreaks(text, pos, to) >= 2)
+            if (blankLines && start >= 0 && !body.inside() && lineBreaks(text, pos, to) >= 2)
                 close(end);
             pos = to;
             continue;
@@ -116,7 +178,7 @@ Scan scan(QStringView text, bool blankLines) {
             pos = closing < 0 ? n : closing + 2;
             continue;
         }
-        if (c == u';') {
+        if (c == u';' && !body.inside()) {
             out.semicolons = true;
             close(pos + 1);
             ++pos;
@@ -139,6 +201,8 @@ Scan scan(QStringView text, bool blankLines) {
             // E'...' (or e'...') holds backslash escapes.
             if (to == pos + 1 && (c == u'E' || c == u'e') && to < n && text[to] == u'\'')
                 to = skipQuoted(text, to, u'\'', true);
+            else
+                body.word(text.sliced(pos, to - pos), wordFrom(text, to));
         }
         significant(pos, to);
         pos = to;

@@ -85,6 +85,30 @@ TEST(SplitStatements, ReadsEveryTokenThatMayHoldASemicolon) {
          QStringLiteral("SELECT 1;\r\n\r\nSELECT 2;\r\nSELECT 3"),
          {QStringLiteral("1:SELECT 1"), QStringLiteral("3:SELECT 2"),
           QStringLiteral("4:SELECT 3")}},
+        {"trigger body",
+         QStringLiteral("CREATE TEMP TRIGGER tr AFTER INSERT ON t BEGIN\n"
+                        "  INSERT INTO log VALUES (CASE WHEN 1 THEN 2 END);\n"
+                        "  DELETE FROM t;\nEND;\nSELECT 2"),
+         {QStringLiteral("1:CREATE TEMP TRIGGER tr AFTER INSERT ON t BEGIN\n"
+                         "  INSERT INTO log VALUES (CASE WHEN 1 THEN 2 END);\n"
+                         "  DELETE FROM t;\nEND"),
+          QStringLiteral("5:SELECT 2")}},
+        {"procedure blocks",
+         QStringLiteral("CREATE PROCEDURE p() BEGIN IF 1 THEN SELECT 1; END IF; "
+                        "CASE 1 WHEN 1 THEN SELECT 2; END CASE; "
+                        "BEGIN SELECT 3; END; END; SELECT 4"),
+         {QStringLiteral("1:CREATE PROCEDURE p() BEGIN IF 1 THEN SELECT 1; END IF; "
+                         "CASE 1 WHEN 1 THEN SELECT 2; END CASE; BEGIN SELECT 3; END; END"),
+          QStringLiteral("1:SELECT 4")}},
+        {"a transaction's BEGIN",
+         QStringLiteral("BEGIN; UPDATE t SET v = 1; END; SELECT 2"),
+         {QStringLiteral("1:BEGIN"), QStringLiteral("1:UPDATE t SET v = 1"),
+          QStringLiteral("1:END"), QStringLiteral("1:SELECT 2")}},
+        {"CASE outside a body",
+         QStringLiteral("CREATE FUNCTION f() RETURNS int RETURN CASE WHEN 1 "
+                        "THEN 1 END; SELECT 2"),
+         {QStringLiteral("1:CREATE FUNCTION f() RETURNS int RETURN CASE WHEN 1 THEN 1 END"),
+          QStringLiteral("1:SELECT 2")}},
         {"unclosed string",
          QStringLiteral("SELECT 1; SELECT 'a;b"),
          {QStringLiteral("1:SELECT 1"), QStringLiteral("1:SELECT 'a;b")}},

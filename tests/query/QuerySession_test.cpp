@@ -640,3 +640,25 @@ TEST_F(QuerySessionTest, AStartedScriptRunsEachStatementInTurn) {
     ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
 }
+
+// The ';' inside a trigger's body end none of the script's statements.
+TEST_F(QuerySessionTest, ATriggerBodyStaysInItsStatement) {
+    ASSERT_TRUE(
+        run(QStringLiteral("CREATE TABLE zz_log(x INT);\n"
+                           "CREATE TRIGGER zz_tr AFTER UPDATE ON items BEGIN\n"
+                           "  INSERT INTO zz_log VALUES (1);\n"
+                           "  INSERT INTO zz_log VALUES (2);\n"
+                           "END;\n"
+                           "UPDATE items SET price = 2;\n"
+                           "SELECT * FROM zz_log")));
+    const QStringList lines = statusLines();
+    ASSERT_EQ(lines.size(), 4) << status().toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Statement 2 (line 2): Execution completed."));
+    EXPECT_EQ(lines[3], QStringLiteral("Statement 4 (line 7): 6 record(s)."));
+    // Alone, it runs as it stands.
+    ASSERT_TRUE(
+        run(QStringLiteral("CREATE TRIGGER zz_tr2 AFTER DELETE ON items BEGIN "
+                           "DELETE FROM zz_log; END;")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution completed.")))
+        << status().toStdString();
+}
