@@ -201,7 +201,9 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
     if (preview && !prompter().showText(8405, executed, QStringLiteral("SQL Files (*.sql)|*.sql"),
                                         9600, 2400, true, false))
         return false;
-    std::optional<ScriptStatus> script = scriptOf(executed);
+    // While a run started by StartStatement goes on, the connection refuses
+    // the text whole, as it refuses one statement.
+    std::optional<ScriptStatus> script = running() ? std::nullopt : scriptOf(executed);
     if (!script) {
         Run run;
         run.executed = executed;

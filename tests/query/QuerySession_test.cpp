@@ -77,6 +77,18 @@ protected:
         });
     }
 
+    // Opens a new database of the private PostgreSQL server, named prefix and
+    // the process id.
+    void openFreshPostgres(PgServer* pg, const QString& prefix) {
+        const QString database = prefix + QString::number(QCoreApplication::applicationPid());
+        QString why;
+        ASSERT_TRUE(pg->runSql(
+            QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(database),
+            QStringLiteral("postgres"), &why))
+            << why.toStdString();
+        open(pg->connectionString(database));
+    }
+
     bool run(const QString& sql, bool preview = false) {
         return session->DoQueryTags(sql, preview, -1);
     }
@@ -493,13 +505,8 @@ TEST_F(QuerySessionTest, DroppingTheRecordsDetachesThem) {
 // connection was lost and offers Re-connect, which brings it back.
 TEST_F(QuerySessionTest, ALostConnectionIsSaidInWordsAndReconnectBringsItBack) {
     DORVEX_SHARED_PG(pg);
-    const QString database = QStringLiteral("lost_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_NO_FATAL_FAILURE(openFreshPostgres(pg, QStringLiteral("lost_")));
     QString why;
-    ASSERT_TRUE(
-        pg->runSql(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(database),
-                   QStringLiteral("postgres"), &why))
-        << why.toStdString();
-    open(pg->connectionString(database));
     ASSERT_TRUE(run(QStringLiteral("SELECT pg_backend_pid()")));
     const qint64 backend = session->records()->fields().item(0).value().toLongLong();
     ASSERT_TRUE(pg->runSql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend),
@@ -586,13 +593,7 @@ TEST_F(QuerySessionTest, AScriptRunsEachStatementInTurnOnSqlite) {
 
 TEST_F(QuerySessionTest, AScriptRunsEachStatementInTurnOnPostgres) {
     DORVEX_SHARED_PG(pg);
-    const QString database = QStringLiteral("script_%1").arg(QCoreApplication::applicationPid());
-    QString why;
-    ASSERT_TRUE(
-        pg->runSql(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(database),
-                   QStringLiteral("postgres"), &why))
-        << why.toStdString();
-    open(pg->connectionString(database));
+    ASSERT_NO_FATAL_FAILURE(openFreshPostgres(pg, QStringLiteral("script_")));
     checkScript(QStringLiteral("INSERT INTO no_such_table VALUES (1)"), true);
 }
 
