@@ -379,6 +379,11 @@ TEST_F(DoSqlTest, ASelectionOfSeveralStatementsRunsThemInTurnOnEachWindow) {
                            "Statement 3 (line 3): 2 record(s).\r\n"
                            "Statement 4 (line 4): Execution completed.")))
             << a->status().text.toStdString();
+        // The grid shows the last statement that returned records.
+        QAbstractItemModel* grid = Control<QTableView>(a, "DataGrid")->model();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->index(1, 0).data().toString(), QStringLiteral("two"));
         // The second window has no table t: its third statement fails and
         // its fourth never runs.
         EXPECT_TRUE(
