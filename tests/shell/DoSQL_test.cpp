@@ -245,6 +245,11 @@ TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("SQL Window\r\n")));
 }
 
+// Qt's own entry for key presses that may be shortcuts, as its test library uses it.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int key,
+                                  Qt::KeyboardModifiers modifiers, const QString& text,
+                                  bool autorep, ushort count);
+
 namespace {
 
 // The SQL window's text with "|" marking the caret.
@@ -397,4 +402,20 @@ TEST_F(DoSqlTest, ASelectionOfSeveralStatementsRunsThemInTurnOnEachWindow) {
         for (frmRecords* w : {a, b, d})
             delete w;
     }
+}
+
+// In the SQL window the frame's menu bar is shown, and Ctrl+Enter is its
+// Execute Statement item's key.
+TEST_F(DoSqlTest, CtrlEnterIsTheMenuItemsShortcutInTheSqlWindow) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    typeWithCaret(sql, QStringLiteral("SELECT 1;\nSELECT v| FROM t;"));
+    frame->activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return frame->isActiveWindow(); }));
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sql->parentWidget()));
+    sql->txtQuery()->setFocus();
+    ASSERT_TRUE(waitUntil([this] { return sql->txtQuery()->hasFocus(); }));
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(sql->txtQuery(), 0, Qt::Key_Return,
+                                             Qt::ControlModifier, QString(), false, 1));
+    ASSERT_EQ(a->history().count(), 1);
+    EXPECT_EQ(a->history().current().executedSql, QStringLiteral("SELECT v FROM t"));
 }
