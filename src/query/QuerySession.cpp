@@ -9,6 +9,7 @@
 #include "db/Recordset.h"
 #include "db/ReleaseRecords.h"
 #include "db/StatementOperation.h"
+#include "editor/SqlStatements.h"
 #include "query/ConnectionErrors.h"
 #include "query/PacedCalls.h"
 #include "query/SchemaProgressRun.h"
@@ -42,6 +43,10 @@ struct QuerySession::Run {
     int position = -1;  // the history entry re-run, -1 for a new statement
     TagKind kinds = 0;
     bool awaited = true;
+    // A later statement of a script: the records shown stay until it returns
+    // records of its own.
+    bool keepShown = false;
+    QString prefix;  // of its outcome in the script's status, empty for a lone statement
     std::unique_ptr<db::StatementOperation> operation;
     qint64 startedAt = 0;  // on mClock
     bool arrived = false;  // the window was given the records as they arrived
@@ -200,21 +205,64 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         !prompter().showNotedText(8405, executed, QStringLiteral("SQL Files (*.sql)|*.sql"), 9600,
                                   2400, true, false, previewNote))
         return false;
-    Run run;
-    run.executed = executed;
-    run.tagged = tagged;
-    run.position = position;
-    run.kinds = kinds;
-    startRun(run);
-    mRunner().Await(*run.operation);
-    return finishRun(run);
+    // While a run started by StartStatement goes on, the connection refuses
+    // the text whole, as it refuses one statement.
+    std::optional<ScriptStatus> script = running() ? std::nullopt : scriptOf(executed);
+    if (!script) {
+        Run run;
+        run.executed = executed;
+        run.tagged = tagged;
+        run.position = position;
+        run.kinds = kinds;
+        startRun(run);
+        mRunner().Await(*run.operation);
+        return finishRun(run);
+    }
+    // Each statement in turn, up to the first that fails or is cancelled.
+    // Each one is its own statement of the history.
+    mScript = std::move(script);
+    mScript->startedAt = mClock();
+    bool completed = true;
+    while (completed && mScript->next < mScript->statements.size()) {
+        const qsizetype i = mScript->next++;
+        Run run;
+        run.executed = mScript->statements[i];
+        run.tagged = run.executed;
+        run.keepShown = i > 0;
+        run.prefix = mScript->prefixes[i];
+        startRun(run);
+        mRunner().Await(*run.operation);
+        completed = finishRun(run);
+    }
+    emit elapsedShown(mClock() - mScript->startedAt);
+    mScript.reset();
+    return completed;
+}
+
+std::optional<QuerySession::ScriptStatus> QuerySession::scriptOf(const QString& executed) {
+    const std::vector<SqlStatement> statements = SplitStatements(executed);
+    if (statements.size() < 2)
+        return std::nullopt;
+    ScriptStatus script;
+    int number = 0;
+    for (const SqlStatement& st : statements) {
+        script.statements.append(executed.mid(st.start, st.end - st.start));
+        script.prefixes.append(
+            QStringLiteral("Statement %1 (line %2): ").arg(++number).arg(st.line));
+    }
+    return script;
 }
 
 void QuerySession::startRun(Run& run) {
     run.startedAt = mClock();
     mOutcome = QueryOutcome();
-    if (run.awaited)
+    if (run.awaited && !run.keepShown)
         run.previous = detachRecords();
+    // The errors a script's earlier statements left stay listed.
+    if (run.keepShown)
+        mEarlierErrors += mCn->errors();
+    else
+        mEarlierErrors.clear();
     mCn->clearErrors();
     auto rs = std::make_unique<db::Recordset>();
     rs->setSource(run.executed);
@@ -223,7 +271,7 @@ void QuerySession::startRun(Run& run) {
     rs->setLockType(mReadOnly ? db::Recordset::adLockReadOnly : db::Recordset::adLockOptimistic);
     run.operation = std::make_unique<db::StatementOperation>(std::move(rs), mAsyncCapable);
     db::StatementOperation* operation = run.operation.get();
-    if (run.awaited) {
+    if (run.awaited && !run.keepShown) {
         connect(operation, &db::StatementOperation::recordsBegin, this, [this, &run] {
             run.arrived = true;
             emit recordsArriving(run.operation->records());
@@ -232,7 +280,7 @@ void QuerySession::startRun(Run& run) {
             if (++run.progressReports == 2)
                 db::releaseRecords(std::move(run.previous));
         });
-    } else {
+    } else if (!run.awaited) {
         connect(operation, &db::StatementOperation::rowsFetched, this, [this](qint64 rows) {
             if (mStartShown)
                 SetStatus(QStringLiteral("Fetching records... ") + QString::number(rows),
@@ -252,6 +300,7 @@ void QuerySession::startRun(Run& run) {
 bool QuerySession::finishRun(Run& run) {
     const db::StatementOperation& operation = *run.operation;
     db::releaseRecords(std::move(run.previous));
+    mRunPrefix = run.prefix;
     mOutcome.elapsedMs = mClock() - run.startedAt;
     emit elapsedShown(mOutcome.elapsedMs);
     if (const db::ErrorPtr error = operation.error()) {
@@ -261,12 +310,12 @@ bool QuerySession::finishRun(Run& run) {
         mOutcome.errorText = error->description;
         mOutcome.connectionLost = IsConnectionLost(mCn->errors());
         if (mOutcome.connectionLost)
-            SetStatus(QStringLiteral("The connection to the server was lost (%1). Press "
+            runStatus(QStringLiteral("The connection to the server was lost (%1). Press "
                                      "Re-connect to connect again.")
                           .arg(mOutcome.errorText),
                       StatusColour::Error, false, true, !mCn->errors().isEmpty());
         else
-            SetStatus(mOutcome.errorText, StatusColour::Error, false, true,
+            runStatus(mOutcome.errorText, StatusColour::Error, false, true,
                       !mCn->errors().isEmpty());
         return false;
     }
@@ -280,18 +329,20 @@ bool QuerySession::finishRun(Run& run) {
         if (run.arrived)
             emit resultsDetached();
         if (mOutcome.recordsAffected >= 0) {
-            SetStatus(
+            runStatus(
                 QString::number(mOutcome.recordsAffected) + QStringLiteral(" record(s) affected."),
                 StatusColour::Affected, false, false, false);
         } else if (!completed) {
-            SetStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false, false,
+            runStatus(QStringLiteral("Execution cancelled."), StatusColour::DarkRed, false, false,
                       false);
             return false;
         } else {
-            SetStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false, false,
+            runStatus(QStringLiteral("Execution completed."), StatusColour::Completed, false, false,
                       false);
         }
     } else {
+        if (run.keepShown)
+            db::releaseRecords(detachRecords());
         mRs = std::move(rs);
         mOutcome.recordCount = mRs->recordCount();
         ShowRecordset(mRs.get());
@@ -300,12 +351,12 @@ bool QuerySession::finishRun(Run& run) {
         emit historyChanged();
     }
     if (!completed) {
-        SetStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
+        runStatus(QStringLiteral("[Interrupted]"), StatusColour::DarkRed, true, false, false);
         return false;
     }
     mOutcome.errorCount = countErrors();
     if (mOutcome.errorCount != 0)
-        SetStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
+        runStatus(QLatin1Char('[') + QString::number(mOutcome.errorCount) +
                       QStringLiteral(" error(s) occurred]"),
                   StatusColour::Warnings, true, true, true);
     return true;
@@ -326,6 +377,12 @@ void QuerySession::StartStatement(const QString& executed, const QString& tagged
         RaiseAppError(QStringLiteral("The connection is still running a statement."));
     mCn->requireOpen();
     mCn->requireIdle();
+    mScript = scriptOf(executed);
+    if (mScript) {
+        mScript->startedAt = mClock();
+        startNextStatement();
+        return;
+    }
     mStarted = std::make_unique<Run>();
     mStarted->executed = executed;
     mStarted->tagged = tagged;
@@ -335,20 +392,36 @@ void QuerySession::StartStatement(const QString& executed, const QString& tagged
     startRun(*mStarted);
 }
 
+void QuerySession::startNextStatement() {
+    const qsizetype i = mScript->next++;
+    mStarted = std::make_unique<Run>();
+    mStarted->executed = mScript->statements[i];
+    mStarted->tagged = mStarted->executed;
+    mStarted->awaited = false;
+    mStarted->keepShown = i > 0;
+    mStarted->prefix = mScript->prefixes[i];
+    mStartShown = false;
+    startRun(*mStarted);
+}
+
 void QuerySession::showStartedRun() {
     if (!mStarted)
         return;
-    dropRecords();
-    SetStatus(mStarted->operation->message(), StatusColour::Black, false, false, false);
+    // A script's later statement keeps the records and the list of outcomes
+    // shown until its own outcome joins them.
+    if (!mStarted->keepShown) {
+        dropRecords();
+        SetStatus(mStarted->operation->message(), StatusColour::Black, false, false, false);
+    }
     if (!mRunClock) {
         mRunClock = new QTimer(this);
         mRunClock->setInterval(500);
         connect(mRunClock, &QTimer::timeout, this, [this] {
             if (mStarted)
-                emit elapsedShown(mClock() - mStarted->startedAt);
+                emit elapsedShown(mClock() - runStartedAt());
         });
     }
-    emit elapsedShown(mClock() - mStarted->startedAt);
+    emit elapsedShown(mClock() - runStartedAt());
     mRunClock->start();
     mStartShown = true;
 }
@@ -364,12 +437,24 @@ void QuerySession::finishStartedRun() {
     const std::unique_ptr<Run> run = std::move(mStarted);
     if (mRunClock)
         mRunClock->stop();
-    finishRun(*run);
+    const bool completed = finishRun(*run);
+    if (mScript) {
+        if (completed && mScript->next < mScript->statements.size()) {
+            startNextStatement();
+            return;
+        }
+        emit elapsedShown(mClock() - mScript->startedAt);
+        mScript.reset();
+    }
     emit runEnded();
 }
 
+qint64 QuerySession::runStartedAt() const {
+    return mScript ? mScript->startedAt : mStarted->startedAt;
+}
+
 void QuerySession::ShowRecordset(db::Recordset* rs) {
-    SetStatus(QString::number(rs->recordCount()) + QStringLiteral(" record(s)."),
+    runStatus(QString::number(rs->recordCount()) + QStringLiteral(" record(s)."),
               StatusColour::Records, false, false, false);
     // A source that takes no writes, or records from a view without a key,
     // stay read-only, and the status says why.
@@ -378,7 +463,7 @@ void QuerySession::ShowRecordset(db::Recordset* rs) {
                   : (!mSourceReadOnly.isEmpty() ? mSourceReadOnly : ReadOnlyViewReason(*rs));
     mEditable = !mReadOnly && readOnlyReason.isEmpty();
     if (!readOnlyReason.isEmpty())
-        SetStatus(readOnlyReason, StatusColour::Black, true, false, false);
+        runStatus(readOnlyReason, StatusColour::Black, true, false, false);
     mUnique = !mEditable || rs->uniqueRows();
     emit recordsShown(rs);
 }
@@ -394,6 +479,27 @@ void QuerySession::GoHistory(int offset, bool resubstitute, bool preview) {
     }
 }
 
+void QuerySession::runStatus(const QString& text, quint32 colour, bool append, bool expand,
+                             bool errorsButton) {
+    if (!mScript || mRunPrefix.isEmpty()) {
+        SetStatus(text, colour, append, expand, errorsButton);
+        return;
+    }
+    // A script lists each statement's outcome on a line of its own, under the
+    // colour of the last one; the list of errors is offered once any
+    // statement left one.
+    mScript->errorsButton |= errorsButton;
+    if (append && !mScript->lines.isEmpty()) {
+        mScript->lines.last() += QLatin1Char(' ') + text;
+        mScript->colour |= colour;
+    } else {
+        mScript->lines.append(mRunPrefix + text);
+        mScript->colour = colour;
+    }
+    SetStatus(mScript->lines.join(QStringLiteral("\r\n")), mScript->colour, false, true,
+              mScript->errorsButton);
+}
+
 void QuerySession::SetStatus(const QString& text, quint32 colour, bool append, bool expand,
                              bool errorsButton) {
     mStatus = ComposeStatus(mStatus, text, colour, append, QTime::currentTime());
@@ -405,7 +511,7 @@ int QuerySession::countErrors() const {
 }
 
 QString QuerySession::errorsText() const {
-    return ReportedErrorsText(mCn->errors());
+    return ReportedErrorsText(mEarlierErrors + mCn->errors());
 }
 
 QString QuerySession::propertiesText() const {
@@ -428,10 +534,11 @@ bool QuerySession::connectionOpen() const {
 }
 
 bool QuerySession::hasConnectionErrors() const {
-    return !mCn->errors().isEmpty();
+    return !mEarlierErrors.isEmpty() || !mCn->errors().isEmpty();
 }
 
 void QuerySession::clearConnectionErrors() {
+    mEarlierErrors.clear();
     mCn->clearErrors();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DbError.h"
 #include "query/History.h"
 #include "query/StatusMessage.h"
 #include "records/RecordsTagSource.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DatabaseSchema;
 class ProgressRunner;
@@ -144,7 +146,8 @@ public:
     void SetStatus(const QString& text, quint32 colour, bool append, bool expand,
                    bool errorsButton);
 
-    // Reported errors of the connection's list, counted and as text.
+    // Reported errors of the connection's list, counted and as text; the
+    // text also lists those a script's earlier statements left.
     int countErrors() const;
     QString errorsText() const;
     // The connection's properties, one "name=value" line each.
@@ -197,6 +200,10 @@ private:
     // The one place a run's outcome is built and its status written; true
     // when the statement ran to its end.
     bool finishRun(Run& run);
+    // Writes a run's status; a statement of a script adds its line to the
+    // script's list.
+    void runStatus(const QString& text, quint32 colour, bool append, bool expand,
+                   bool errorsButton);
     void showStartedRun();
     void finishStartedRun();
 
@@ -220,4 +227,24 @@ private:
     std::unique_ptr<Run> mStarted;  // the run StartStatement started, while it runs
     QTimer* mRunClock = nullptr;    // shows its elapsed time while it runs
     bool mStartShown = false;       // the window shows that it runs
+    // A text of several statements while it runs, one statement at a time.
+    struct ScriptStatus {
+        QStringList statements;     // each one's SQL
+        QStringList prefixes;       // the number and line its outcome is listed under
+        qsizetype next = 0;         // the statement to start next
+        qint64 startedAt = 0;       // on mClock
+        QStringList lines;          // the outcomes so far
+        quint32 colour = 0;         // of the last one
+        bool errorsButton = false;  // a statement left reported errors
+    };
+    // The script of executed, or none when it holds one statement or none
+    // (run as it stands).
+    static std::optional<ScriptStatus> scriptOf(const QString& executed);
+    // Starts the script's next statement on the connection's worker.
+    void startNextStatement();
+    // When the started run, or its script, began (on mClock).
+    qint64 runStartedAt() const;
+    std::optional<ScriptStatus> mScript;
+    QString mRunPrefix;                 // of the run being finished, in the script's list
+    QList<db::DbError> mEarlierErrors;  // left by the earlier statements of the last script
 };

@@ -250,6 +250,12 @@ void frmMDI::createMenus() {
                                  QKeySequence(Qt::Key_F5), false);
     mnuDatabasePreview = addItem(menuDatabase, "mnuDatabasePreview", QStringLiteral("&Preview SQL"),
                                  QKeySequence(Qt::SHIFT | Qt::Key_F5), false);
+    mnuDatabaseExecuteStatement =
+        addItem(menuDatabase, "mnuDatabaseExecuteStatement", QStringLiteral("Execute &Statement"),
+                QKeySequence(Qt::CTRL | Qt::Key_Return), false);
+    mnuDatabasePreviewStatement =
+        addItem(menuDatabase, "mnuDatabasePreviewStatement", QStringLiteral("Preview S&tatement"),
+                QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Return), false);
     createFanOutItems();
     menuDatabase->addSeparator();
     mnuDatabaseConnect =
@@ -365,15 +371,21 @@ QMdiSubWindow* frmMDI::setSqlWindow(QWidget* window) {
         connect(mnuFileSaveAs, &QAction::triggered, sql, &frmMain::cmdSaveAs_Click);
         connect(mnuDatabaseExecute, &QAction::triggered, this, [this] { DoSQL(false); });
         connect(mnuDatabasePreview, &QAction::triggered, this, [this] { DoSQL(true); });
+        connect(mnuDatabaseExecuteStatement, &QAction::triggered, this,
+                [this] { DoSQLAtCaret(false); });
+        connect(mnuDatabasePreviewStatement, &QAction::triggered, this,
+                [this] { DoSQLAtCaret(true); });
+        connect(sql, &frmMain::executeStatementRequested, this, &frmMDI::DoSQLAtCaret);
         connect(menuEdit, &QMenu::aboutToShow, this, &frmMDI::menuEdit_AboutToShow);
         connect(mnuEditWordWrap, &QAction::triggered, this, &frmMDI::mnuEditWordWrap_Click);
         connect(sql, &frmMain::executeRequested, this, &frmMDI::DoSQL);
         connect(sql, &frmMain::focusDatabaseWindowRequested, this,
                 &frmMDI::focusFirstDatabaseWindow);
         connect(sql, &frmMain::focusBrowserRequested, this, &frmMDI::focusBrowser);
-        for (QAction* item : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
-                              mnuDatabaseExecute, mnuDatabasePreview, mnuDatabaseExecuteAll,
-                              mnuDatabasePreviewAll, mnuDatabaseCompare, mnuEditWordWrap})
+        for (QAction* item :
+             {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs, mnuDatabaseExecute,
+              mnuDatabasePreview, mnuDatabaseExecuteStatement, mnuDatabasePreviewStatement,
+              mnuDatabaseExecuteAll, mnuDatabasePreviewAll, mnuDatabaseCompare, mnuEditWordWrap})
             item->setEnabled(true);
         // Where the platform gives the sub-window's Close item Ctrl+W, it
         // would take the key from Word Wrap; the SQL window never closes alone.
@@ -402,28 +414,41 @@ void frmMDI::DoSQL(bool preview) {
     if (!sql)
         return;
     const QString text = SqlToExecute(sql->SelectedText());
-    if (text.isEmpty()) {
+    if (text.isEmpty())
         WarningBox(QStringLiteral("Please select the SQL to be executed."), MsgStyle::Exclamation);
-    } else {
-        // Every Database window in load order; a failure asks whether to go on
-        // while more windows follow.
-        int remaining = DBWindowCount();
-        for (frmRecords* window : databaseWindows()) {
-            --remaining;
-            const QString caption = window->windowTitle();
-            const bool ok = window->DoQueryTags(text, preview, -1);
-            if (!ok && remaining != 0) {
-                const int answer = QuestionBox(
-                    QStringLiteral("The query did not complete successfully on:-\r\n    ") +
-                        caption +
-                        QStringLiteral("\r\n\r\nContinue executing on the remaining connections?"),
-                    MsgStyle::OkCancel | MsgStyle::Exclamation);
-                if (answer != MsgResult::Ok)
-                    break;
-            }
+    else
+        runOnEveryWindow(text, preview);
+    sql->FocusEditor();
+}
+
+void frmMDI::DoSQLAtCaret(bool preview) {
+    auto* sql = qobject_cast<frmMain*>(mSqlWindow);
+    if (!sql)
+        return;
+    const QString text = sql->StatementAtCaret();
+    if (text.isEmpty())
+        WarningBox(QStringLiteral("Place the caret in the SQL statement to be executed."),
+                   MsgStyle::Exclamation);
+    else
+        runOnEveryWindow(text, preview);
+    sql->FocusEditor();
+}
+
+void frmMDI::runOnEveryWindow(const QString& text, bool preview) {
+    int remaining = DBWindowCount();
+    for (frmRecords* window : databaseWindows()) {
+        --remaining;
+        const QString caption = window->windowTitle();
+        const bool ok = window->DoQueryTags(text, preview, -1);
+        if (!ok && remaining != 0) {
+            const int answer = QuestionBox(
+                QStringLiteral("The query did not complete successfully on:-\r\n    ") + caption +
+                    QStringLiteral("\r\n\r\nContinue executing on the remaining connections?"),
+                MsgStyle::OkCancel | MsgStyle::Exclamation);
+            if (answer != MsgResult::Ok)
+                break;
         }
     }
-    sql->FocusEditor();
 }
 
 void frmMDI::mnuDatabaseConnect_Click() {

@@ -105,6 +105,10 @@ public:
     // it first when asked; an empty selection only warns. The focus goes back
     // to the SQL window's editor.
     void DoSQL(bool preview);
+    // Runs the statement at the SQL window's caret as DoSQL runs a selection
+    // (Ctrl+Enter, Shift+Ctrl+Enter with the preview); without one it only
+    // warns.
+    void DoSQLAtCaret(bool preview);
 
     // Runs the selected text on every Database window at the same time, each
     // on its own connection, without a modal dialog; the outcome window lists
@@ -172,6 +176,8 @@ public:
     QAction* mnuFileExit = nullptr;
     QAction* mnuDatabaseExecute = nullptr;
     QAction* mnuDatabasePreview = nullptr;
+    QAction* mnuDatabaseExecuteStatement = nullptr;
+    QAction* mnuDatabasePreviewStatement = nullptr;
     QAction* mnuDatabaseConnect = nullptr;
     QAction* mnuDatabaseExecuteAll = nullptr;
     QAction* mnuDatabasePreviewAll = nullptr;
@@ -223,6 +229,9 @@ private slots:
 private:
     // Ends the progress dialog's run and closes it (the frame unloads).
     void unloadProgressDialog();
+    // Runs text on every Database window in load order; a failure asks
+    // whether to go on while more windows follow.
+    void runOnEveryWindow(const QString& text, bool preview);
     void createMenus();
     // The loaded Database window with this identifier, or nullptr.
     frmRecords* databaseWindow(int windowId) const;

@@ -10,6 +10,7 @@ const char* const kShortcutLines[] = {
     "SQL Window",
     "----------",
     "F5        Execute SQL (selected text only)",
+    "Ctrl+Enter Execute the statement at the caret",
     "F9        Execute SQL on all connections at once",
     "Shift+F9  Preview SQL on all connections at once",
     "",
@@ -53,17 +54,17 @@ const char* const kShortcutLines[] = {
 
 }  // namespace
 
-TEST(LoadHelpText, ShortcutListHasItsFortyTwoLinesEachEndingInCrLf) {
+TEST(LoadHelpText, ShortcutListHasItsFortyThreeLinesEachEndingInCrLf) {
     const QString text = LoadHelpText(101);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 42);
-    for (int i = 0; i < 42; ++i)
+    ASSERT_EQ(lines.size(), 43);
+    for (int i = 0; i < 43; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 42);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 42);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 43);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 43);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

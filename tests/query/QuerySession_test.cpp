@@ -3,8 +3,10 @@
 // SQLite and on the scripted fake database.
 #include "query/QuerySession.h"
 
+#include "../db/OdbcMariaDbFixture.h"
 #include "FakeDriver.h"
 #include "ItemsTable.h"
+#include "MariaDbTestServer.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -60,9 +62,7 @@ public:
 
 class QuerySessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        open(itemsDatabase(testFolder() + QStringLiteral("/session.db")));
-    }
+    void SetUp() override { open(itemsDatabase(testFolder() + QStringLiteral("/session.db"))); }
 
     void open(const QString& cnStr) {
         session = std::make_unique<QuerySession>([this]() -> ProgressRunner& { return runner; });
@@ -77,10 +77,33 @@ protected:
         });
     }
 
+    // Opens a new database of the private PostgreSQL server, named prefix and
+    // the process id.
+    void openFreshPostgres(PgServer* pg, const QString& prefix) {
+        const QString database = prefix + QString::number(QCoreApplication::applicationPid());
+        QString why;
+        ASSERT_TRUE(pg->runSql(
+            QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(database),
+            QStringLiteral("postgres"), &why))
+            << why.toStdString();
+        open(pg->connectionString(database));
+    }
+
     bool run(const QString& sql, bool preview = false) {
         return session->DoQueryTags(sql, preview, -1);
     }
     QString status() const { return session->status().text; }
+    // The status without its time prefix, one line each.
+    QStringList statusLines() const {
+        const QString text = status();
+        return text.mid(text.indexOf(QLatin1String("]  ")) + 3).split(QStringLiteral("\r\n"));
+    }
+    // A script of five statements on its own lines, then one that fails
+    // with one behind it that must not run: every statement's outcome is
+    // listed, the last records stay shown, and each statement that returned
+    // records is remembered. createdCompletes: the database gives CREATE no
+    // count of records.
+    void checkScript(const QString& failing, bool createdCompletes);
     quint32 background() const { return session->status().background; }
     // Selects records (by bookmark, in selection order) for the next substitutions.
     void select(QList<TagBookmark> rows) { selection = std::move(rows); }
@@ -482,13 +505,8 @@ TEST_F(QuerySessionTest, DroppingTheRecordsDetachesThem) {
 // connection was lost and offers Re-connect, which brings it back.
 TEST_F(QuerySessionTest, ALostConnectionIsSaidInWordsAndReconnectBringsItBack) {
     DORVEX_SHARED_PG(pg);
-    const QString database = QStringLiteral("lost_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_NO_FATAL_FAILURE(openFreshPostgres(pg, QStringLiteral("lost_")));
     QString why;
-    ASSERT_TRUE(
-        pg->runSql(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(database),
-                   QStringLiteral("postgres"), &why))
-        << why.toStdString();
-    open(pg->connectionString(database));
     ASSERT_TRUE(run(QStringLiteral("SELECT pg_backend_pid()")));
     const qint64 backend = session->records()->fields().item(0).value().toLongLong();
     ASSERT_TRUE(pg->runSql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend),
@@ -524,4 +542,124 @@ TEST_F(QuerySessionTest, ALostConnectionIsSaidInWordsAndReconnectBringsItBack) {
     EXPECT_FALSE(run(QStringLiteral("SELECT * FROM no_such_table")));
     EXPECT_FALSE(session->lastOutcome().connectionLost);
     EXPECT_FALSE(status().contains(QLatin1String("connection to the server was lost")));
+}
+
+void QuerySessionTest::checkScript(const QString& failing, bool createdCompletes) {
+    ASSERT_TRUE(
+        run(QStringLiteral("SELECT 1 AS a;\n"
+                           "CREATE TABLE zz_probe(x INT);\n"
+                           "INSERT INTO zz_probe VALUES (1);\n"
+                           "INSERT INTO zz_probe VALUES (2); -- two\n"
+                           "\n"
+                           "SELECT x FROM zz_probe ORDER BY x")));
+    const QStringList lines = statusLines();
+    ASSERT_EQ(lines.size(), 5) << status().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Statement 1 (line 1): 1 record(s)."));
+    EXPECT_EQ(lines[1], createdCompletes
+                            ? QStringLiteral("Statement 2 (line 2): Execution completed.")
+                            : QStringLiteral("Statement 2 (line 2): 0 record(s) affected."));
+    EXPECT_EQ(lines[2], QStringLiteral("Statement 3 (line 3): 1 record(s) affected."));
+    EXPECT_EQ(lines[3], QStringLiteral("Statement 4 (line 4): 1 record(s) affected."));
+    EXPECT_EQ(lines[4], QStringLiteral("Statement 5 (line 6): 2 record(s)."));
+    EXPECT_EQ(background(), 0xBF0000u);  // the last one's colour
+    ASSERT_NE(session->records(), nullptr);
+    EXPECT_EQ(session->records()->recordCount(), 2);
+    ASSERT_EQ(session->history().count(), 2);
+    EXPECT_EQ(session->history().at(0).executedSql, QStringLiteral("SELECT 1 AS a"));
+    EXPECT_EQ(session->history().current().executedSql,
+              QStringLiteral("SELECT x FROM zz_probe ORDER BY x"));
+    EXPECT_EQ(session->history().current().recordCount, 2);
+
+    // The failing statement stops the script; what follows it never ran.
+    EXPECT_FALSE(run(QStringLiteral("INSERT INTO zz_probe VALUES (3);\n") + failing +
+                     QStringLiteral(";\nINSERT INTO zz_probe VALUES (4)")));
+    const QStringList failed = statusLines();
+    ASSERT_GE(failed.size(), 2) << status().toStdString();
+    EXPECT_EQ(failed[0], QStringLiteral("Statement 1 (line 1): 1 record(s) affected."));
+    EXPECT_TRUE(failed[1].startsWith(QStringLiteral("Statement 2 (line 2): ")))
+        << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("Statement 3")));
+    EXPECT_EQ(background(), 0x0000BFu);
+    EXPECT_TRUE(session->lastOutcome().failed);
+    // Like any new run, its first statement took the records shown before.
+    EXPECT_EQ(session->records(), nullptr);
+    ASSERT_TRUE(run(QStringLiteral("SELECT x FROM zz_probe ORDER BY x")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
+}
+
+TEST_F(QuerySessionTest, AScriptRunsEachStatementInTurnOnSqlite) {
+    checkScript(QStringLiteral("INSERT INTO no_such_table VALUES (1)"), true);
+}
+
+TEST_F(QuerySessionTest, AScriptRunsEachStatementInTurnOnPostgres) {
+    DORVEX_SHARED_PG(pg);
+    ASSERT_NO_FATAL_FAILURE(openFreshPostgres(pg, QStringLiteral("script_")));
+    checkScript(QStringLiteral("INSERT INTO no_such_table VALUES (1)"), true);
+}
+
+TEST_F(QuerySessionTest, AScriptRunsEachStatementInTurnOnMariaDb) {
+    DORVEX_SHARED_MARIADB(server);
+    const QString database = QStringLiteral("script_%1").arg(QCoreApplication::applicationPid());
+    QString why;
+    ASSERT_TRUE(server->runSql(
+        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(database), {}, &why))
+        << why.toStdString();
+    open(OdbcMariaDbFixture::connectionString(server, database));
+    checkScript(QStringLiteral("INSERT INTO no_such_table VALUES (1)"), false);
+}
+
+// Each statement goes to the database alone, without its ';'; a text of one
+// statement goes as it stands.
+TEST_F(QuerySessionTest, TheDatabaseIsGivenOneStatementAtATime) {
+    fakeDriver().reset();
+    open(fakeConnectionString());
+    ASSERT_TRUE(run(QStringLiteral("SELECT 'a;b';")));
+    ASSERT_TRUE(run(QStringLiteral("UPDATE t SET v = 1; -- one\nDELETE FROM t;;\n/* end */")));
+    EXPECT_EQ(fakeDriver().executed(),
+              (QStringList{QStringLiteral("SELECT 'a;b';"), QStringLiteral("UPDATE t SET v = 1"),
+                           QStringLiteral("DELETE FROM t")}));
+}
+
+// Run on every connection at once, a script runs its statements in turn
+// too, and its end is reported once.
+TEST_F(QuerySessionTest, AStartedScriptRunsEachStatementInTurn) {
+    QSignalSpy ended(session.get(), &QuerySession::runEnded);
+    session->StartStatement(QStringLiteral("SELECT * FROM items;\nUPDATE items SET price = 1;\n"
+                                           "SELECT * FROM no_such_table;\nDELETE FROM items"),
+                            QString(), 0);
+    ASSERT_TRUE(ended.wait(10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended.count(), 1);
+    const QStringList lines = statusLines();
+    ASSERT_EQ(lines.size(), 3) << status().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Statement 1 (line 1): 3 record(s)."));
+    EXPECT_EQ(lines[1], QStringLiteral("Statement 2 (line 2): 3 record(s) affected."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Statement 3 (line 3): ")));
+    EXPECT_TRUE(session->lastOutcome().failed);
+    ASSERT_NE(session->records(), nullptr);
+    EXPECT_EQ(session->records()->recordCount(), 3);
+    ASSERT_TRUE(run(QStringLiteral("SELECT * FROM items")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  3 record(s)."))) << status().toStdString();
+}
+
+// The ';' inside a trigger's body end none of the script's statements.
+TEST_F(QuerySessionTest, ATriggerBodyStaysInItsStatement) {
+    ASSERT_TRUE(
+        run(QStringLiteral("CREATE TABLE zz_log(x INT);\n"
+                           "CREATE TRIGGER zz_tr AFTER UPDATE ON items BEGIN\n"
+                           "  INSERT INTO zz_log VALUES (1);\n"
+                           "  INSERT INTO zz_log VALUES (2);\n"
+                           "END;\n"
+                           "UPDATE items SET price = 2;\n"
+                           "SELECT * FROM zz_log")));
+    const QStringList lines = statusLines();
+    ASSERT_EQ(lines.size(), 4) << status().toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Statement 2 (line 2): Execution completed."));
+    EXPECT_EQ(lines[3], QStringLiteral("Statement 4 (line 7): 6 record(s)."));
+    // Alone, it runs as it stands.
+    ASSERT_TRUE(
+        run(QStringLiteral("CREATE TRIGGER zz_tr2 AFTER DELETE ON items BEGIN "
+                           "DELETE FROM zz_log; END;")));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("]  Execution completed.")))
+        << status().toStdString();
 }

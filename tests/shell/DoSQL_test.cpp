@@ -19,12 +19,14 @@
 #include "shell/frmMDI.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTextCursor>
 
 #include <memory>
@@ -241,4 +243,179 @@ TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
     const auto shown = scripted().prompts(ScriptedPrompter::Kind::ShowText);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("SQL Window\r\n")));
+}
+
+// Qt's own entry for key presses that may be shortcuts, as its test library uses it.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int key,
+                                  Qt::KeyboardModifiers modifiers, const QString& text,
+                                  bool autorep, ushort count);
+
+namespace {
+
+// The SQL window's text with "|" marking the caret.
+void typeWithCaret(frmMain* sql, const QString& marked) {
+    const qsizetype caret = marked.indexOf(QLatin1Char('|'));
+    sql->txtQuery()->setPlainText(QString(marked).remove(caret, 1));
+    QTextCursor c = sql->txtQuery()->textCursor();
+    c.setPosition(int(caret));
+    sql->txtQuery()->setTextCursor(c);
+}
+
+}  // namespace
+
+TEST_F(DoSqlTest, TheStatementAtTheCaretRunsOnEveryWindowAndIsShownInTheEditor) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    frmRecords* b = addSqlite(QStringLiteral("B"), true);
+    const QString marked =
+        QStringLiteral("SELECT 1;\n\nSELECT v FROM t\n  WHERE |id = 2;\nSELECT 3;");
+    typeWithCaret(sql, marked);
+    frame->DoSQLAtCaret(false);
+    EXPECT_TRUE(scripted().prompts().empty());
+    for (frmRecords* w : {a, b}) {
+        ASSERT_EQ(w->history().count(), 1);
+        EXPECT_EQ(w->history().current().executedSql,
+                  QStringLiteral("SELECT v FROM t\n  WHERE id = 2"));
+        EXPECT_TRUE(w->status().text.endsWith(QStringLiteral("]  1 record(s).")))
+            << w->status().text.toStdString();
+    }
+    // The statement run, without its ';', is highlighted; the caret stays.
+    const int start = int(marked.indexOf(QLatin1String("SELECT v")));
+    const int end = int(marked.indexOf(QLatin1String(";\nSELECT 3"))) - 1;  // less the caret mark
+    EXPECT_EQ(sql->ShownStatement(), std::make_pair(start, end));
+    EXPECT_EQ(sql->txtQuery()->textCursor().position(), int(marked.indexOf(QLatin1Char('|'))));
+    EXPECT_FALSE(sql->txtQuery()->textCursor().hasSelection());
+}
+
+TEST_F(DoSqlTest, TheStatementAtTheCaretIsTakenWithTheFilesLineEnds) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    const QString file = testFolder() + QStringLiteral("/crlf.sql");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SELECT 1;\r\nSELECT v\r\nFROM t;\r\n");
+    }
+    ASSERT_TRUE(sql->OpenFile(file));
+    QTextCursor c = sql->txtQuery()->textCursor();
+    c.setPosition(12);
+    sql->txtQuery()->setTextCursor(c);
+    frame->DoSQLAtCaret(false);
+    ASSERT_EQ(a->history().count(), 1);
+    EXPECT_EQ(a->history().current().executedSql, QStringLiteral("SELECT v\r\nFROM t"));
+}
+
+TEST_F(DoSqlTest, CtrlEnterRunsAndShiftCtrlEnterPreviewsTheStatementAtTheCaret) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    typeWithCaret(sql, QStringLiteral("SELECT 1;\nSELECT v FROM t|;"));
+    sql->txtQuery()->setFocus();
+    QTest::keyClick(sql->txtQuery(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(a->history().count(), 1);
+    EXPECT_EQ(a->history().current().executedSql, QStringLiteral("SELECT v FROM t"));
+    EXPECT_EQ(sql->txtQuery()->toPlainText(), QStringLiteral("SELECT 1;\nSELECT v FROM t;"));
+
+    scripted().answerShowText(true);
+    typeWithCaret(sql, QStringLiteral("SELECT |1;\nSELECT v FROM t;"));
+    QTest::keyClick(sql->txtQuery(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    const auto previews = scripted().prompts(ScriptedPrompter::Kind::ShowText);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].text, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(a->history().count(), 2);
+
+    // The menu items carry the keys.
+    auto* execute = frame->findChild<QAction*>(QStringLiteral("mnuDatabaseExecuteStatement"));
+    auto* preview = frame->findChild<QAction*>(QStringLiteral("mnuDatabasePreviewStatement"));
+    ASSERT_NE(execute, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(execute->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    EXPECT_EQ(preview->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Return));
+    EXPECT_TRUE(execute->isEnabled());
+    typeWithCaret(sql, QStringLiteral("SELECT count(*) FROM t|"));
+    execute->trigger();
+    EXPECT_EQ(a->history().current().executedSql, QStringLiteral("SELECT count(*) FROM t"));
+}
+
+TEST_F(DoSqlTest, NoStatementAtTheCaretWarnsAndRunsNothing) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    for (const QString& marked : {QStringLiteral("SELECT 1;\n|\nSELECT 2;"),
+                                  QStringLiteral("SELECT 1;\n\n|"), QStringLiteral("|")}) {
+        SCOPED_TRACE(marked.toStdString());
+        scripted().clear();
+        typeWithCaret(sql, marked);
+        frame->DoSQLAtCaret(false);
+        ASSERT_EQ(scripted().prompts().size(), 1u);
+        EXPECT_EQ(scripted().last().text,
+                  QStringLiteral("Place the caret in the SQL statement to be executed."));
+        EXPECT_EQ(scripted().last().style & 0xFF, 48);
+        EXPECT_EQ(sql->ShownStatement(), std::make_pair(-1, -1));
+    }
+    EXPECT_EQ(a->history().count(), 0);
+    // F5 still wants a selection.
+    scripted().clear();
+    typeWithCaret(sql, QStringLiteral("SELECT |1"));
+    frame->DoSQL(false);
+    EXPECT_EQ(scripted().last().text, QStringLiteral("Please select the SQL to be executed."));
+    EXPECT_EQ(a->history().count(), 0);
+}
+
+// A selection of several statements runs them in turn on each window; the
+// first failing statement stops that window, and the question whether to go
+// on is the one a failing window always asks.
+TEST_F(DoSqlTest, ASelectionOfSeveralStatementsRunsThemInTurnOnEachWindow) {
+    struct Case {
+        int answer;
+        bool thirdRuns;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.answer);
+        frmRecords* a = addSqlite(QStringLiteral("One %1").arg(c.answer), true);
+        frmRecords* b = addSqlite(QStringLiteral("Two %1").arg(c.answer), false);
+        frmRecords* d = addSqlite(QStringLiteral("Three %1").arg(c.answer), true);
+        scripted().clear();
+        scripted().answerMessage(c.answer);
+        select(
+            QStringLiteral("SELECT 1;\nCREATE TABLE zz_probe(x);\nSELECT v FROM t;\n"
+                           "CREATE TABLE zz_after(x)"));
+        frame->DoSQL(false);
+        const auto messages = scripted().prompts(ScriptedPrompter::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Two %1").arg(c.answer)));
+        EXPECT_TRUE(a->status().text.endsWith(
+            QStringLiteral("]  Statement 1 (line 1): 1 record(s).\r\n"
+                           "Statement 2 (line 2): Execution completed.\r\n"
+                           "Statement 3 (line 3): 2 record(s).\r\n"
+                           "Statement 4 (line 4): Execution completed.")))
+            << a->status().text.toStdString();
+        // The grid shows the last statement that returned records.
+        QAbstractItemModel* grid = Control<QTableView>(a, "DataGrid")->model();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->index(1, 0).data().toString(), QStringLiteral("two"));
+        // The second window has no table t: its third statement fails and
+        // its fourth never runs.
+        EXPECT_TRUE(
+            b->status().text.contains(QStringLiteral("Statement 3 (line 3): no such table")))
+            << b->status().text.toStdString();
+        EXPECT_FALSE(b->status().text.contains(QStringLiteral("Statement 4")));
+        EXPECT_EQ(b->session()->records()->recordCount(), 1);  // the last records returned
+        b->DoQueryTags(QStringLiteral("SELECT * FROM zz_after"), false, -1);
+        EXPECT_TRUE(b->status().text.contains(QStringLiteral("no such table")));
+        EXPECT_EQ(d->history().count(), c.thirdRuns ? 2 : 0);
+        for (frmRecords* w : {a, b, d})
+            delete w;
+    }
+}
+
+// In the SQL window the frame's menu bar is shown, and Ctrl+Enter is its
+// Execute Statement item's key.
+TEST_F(DoSqlTest, CtrlEnterIsTheMenuItemsShortcutInTheSqlWindow) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    typeWithCaret(sql, QStringLiteral("SELECT 1;\nSELECT v| FROM t;"));
+    frame->activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return frame->isActiveWindow(); }));
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sql->parentWidget()));
+    sql->txtQuery()->setFocus();
+    ASSERT_TRUE(waitUntil([this] { return sql->txtQuery()->hasFocus(); }));
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(sql->txtQuery(), 0, Qt::Key_Return,
+                                             Qt::ControlModifier, QString(), false, 1));
+    ASSERT_EQ(a->history().count(), 1);
+    EXPECT_EQ(a->history().current().executedSql, QStringLiteral("SELECT v FROM t"));
 }

@@ -309,3 +309,27 @@ TEST_F(FanOutCommandTest, ClosingTheOutcomeWindowLeavesTheRunsToTheirWindows) {
     EXPECT_TRUE(waitUntil([a] { return !a->session()->running(); }, 20000));
     EXPECT_TRUE(a->status().text.endsWith(QStringLiteral("Execution cancelled.")));
 }
+
+// A script runs its statements in turn on each connection at once; the
+// outcome row reports its last statement, and a failing statement stops that
+// connection's script alone.
+TEST_F(FanOutCommandTest, AScriptRunsInTurnOnEachConnection) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), true);
+    frmRecords* b = addSqlite(QStringLiteral("B"), false);
+    select(QStringLiteral("SELECT * FROM t;\nUPDATE t SET v = 'x';\nSELECT v FROM t WHERE id = 1"));
+    frame->DoSQLAtOnce(false);
+    ASSERT_TRUE(waitUntil([this] { return allEnded(); }, 30000));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("records"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("1"));
+    EXPECT_TRUE(
+        a->status().text.endsWith(QStringLiteral("]  Statement 1 (line 1): 2 record(s).\r\n"
+                                                 "Statement 2 (line 2): 2 record(s) "
+                                                 "affected.\r\n"
+                                                 "Statement 3 (line 3): 1 record(s).")))
+        << a->status().text.toStdString();
+    EXPECT_EQ(a->history().count(), 2);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("error"));
+    EXPECT_TRUE(b->status().text.contains(QStringLiteral("Statement 1 (line 1): no such table")))
+        << b->status().text.toStdString();
+    EXPECT_FALSE(b->status().text.contains(QStringLiteral("Statement 2")));
+}

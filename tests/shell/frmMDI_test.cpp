@@ -108,6 +108,8 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
         {"&Database",
          {{"&Execute SQL", "F5", "mnuDatabaseExecute"},
           {"&Preview SQL", "Shift+F5", "mnuDatabasePreview"},
+          {"Execute &Statement", "Ctrl+Return", "mnuDatabaseExecuteStatement"},
+          {"Preview S&tatement", "Ctrl+Shift+Return", "mnuDatabasePreviewStatement"},
           {"-", "", ""},
           {"Execute on &All at Once", "F9", "mnuDatabaseExecuteAll"},
           {"Previe&w on All at Once", "Shift+F9", "mnuDatabasePreviewAll"},
@@ -158,7 +160,8 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
 TEST_F(FrameTest, ItemsOfCommandsNotYetInTheFrameAreDisabled) {
     for (QAction* item :
          {frame->mnuFileNew, frame->mnuFileOpen, frame->mnuFileSave, frame->mnuFileSaveAs,
-          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuDatabaseExecuteAll,
+          frame->mnuDatabaseExecute, frame->mnuDatabasePreview, frame->mnuDatabaseExecuteStatement,
+          frame->mnuDatabasePreviewStatement, frame->mnuDatabaseExecuteAll,
           frame->mnuDatabasePreviewAll, frame->mnuDatabaseCancelAll, frame->mnuDatabaseCompare,
           frame->mnuEditWordWrap})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();

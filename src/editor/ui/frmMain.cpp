@@ -7,6 +7,7 @@
 #include "app/ui/IsKeyDown.h"
 #include "app/ui/PaintedIcons.h"
 #include "editor/CompletionWords.h"
+#include "editor/SqlStatements.h"
 #include "editor/ui/CompletionList.h"
 #include "editor/ui/SqlHighlighter.h"
 #include "tags/TagText.h"
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -37,6 +39,8 @@ constexpr int kEditorWidthMargin = 240;
 constexpr int kEditorHeightMargin = 450;
 constexpr int kMinWidth = 2100;
 constexpr int kMinHeight = 1200;
+// How long the statement run stays highlighted.
+constexpr int kShownStatementMs = 1000;
 
 QFont editorFont() {
     return ProgramFixedFont(9.75);
@@ -142,6 +146,40 @@ QString frmMain::Text() const {
 
 QString frmMain::SelectedText() const {
     return mDocument.withLineEnds(mTxtQuery->textCursor().selectedText());
+}
+
+QString frmMain::StatementAtCaret() {
+    const QString text = mTxtQuery->toPlainText();
+    const std::optional<SqlStatement> statement =
+        StatementAt(text, mTxtQuery->textCursor().position());
+    if (!statement)
+        return QString();
+    QTextEdit::ExtraSelection shown;
+    shown.cursor = QTextCursor(mTxtQuery->document());
+    shown.cursor.setPosition(int(statement->start));
+    shown.cursor.setPosition(int(statement->end), QTextCursor::KeepAnchor);
+    QColor back = mTxtQuery->palette().color(QPalette::Highlight);
+    back.setAlpha(70);
+    shown.format.setBackground(back);
+    mTxtQuery->setExtraSelections({shown});
+    if (!mShownStatementClock) {
+        mShownStatementClock = new QTimer(this);
+        mShownStatementClock->setSingleShot(true);
+        mShownStatementClock->setInterval(kShownStatementMs);
+        connect(mShownStatementClock, &QTimer::timeout, this,
+                [this] { mTxtQuery->setExtraSelections({}); });
+    }
+    mShownStatementClock->start();
+    // The editor's lines as the selection gives them, then the file's line end.
+    return mDocument.withLineEnds(text.mid(statement->start, statement->end - statement->start)
+                                      .replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
+}
+
+std::pair<int, int> frmMain::ShownStatement() const {
+    const QList<QTextEdit::ExtraSelection> shown = mTxtQuery->extraSelections();
+    if (shown.isEmpty())
+        return {-1, -1};
+    return {shown.first().cursor.selectionStart(), shown.first().cursor.selectionEnd()};
 }
 
 bool frmMain::CancelQueryFileUnload() {
@@ -304,6 +342,14 @@ bool frmMain::txtQuery_KeyDown(QKeyEvent* event) {
     const bool shift = mods & Qt::ShiftModifier;
     // With Shift held the layout may report the shifted character of the key.
     switch (event->key()) {
+        // Ctrl+Enter runs the statement at the caret where the frame's menu
+        // item does not take the key first (the keypad's Enter).
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (mods & (Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            emit executeStatementRequested(shift);
+            return true;
         // The completion keys type nothing, whatever character the layout
         // gives them.
         case Qt::Key_T:

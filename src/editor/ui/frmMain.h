@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAbstractButton;
 class QKeyEvent;
 class CompletionList;
 class QPlainTextEdit;
+class QTimer;
 class QToolButton;
 class SqlHighlighter;
 
@@ -56,6 +58,13 @@ public:
     QString SelectedText() const;
     // The whole text as it would be saved.
     QString Text() const;
+    // The statement at the caret (see StatementAt), line breaks written as
+    // the text's line end; empty when there is none. The statement is
+    // highlighted for a moment, so the user sees what runs.
+    QString StatementAtCaret();
+    // Where the highlight of the statement run stands in the editor's text,
+    // as {start, end}; {-1, -1} once it has gone.
+    std::pair<int, int> ShownStatement() const;
 
     // The word-wrap toggle: 0 off, 1 on. Setting a new value applies the wrap.
     int WordWrapValue() const;
@@ -90,6 +99,9 @@ public slots:
 signals:
     // Execute: the frame runs the selected SQL, previewing it first when set.
     void executeRequested(bool preview);
+    // Ctrl+Enter (Shift+Ctrl+Enter previews): the frame runs the statement
+    // at the caret.
+    void executeStatementRequested(bool preview);
     // F6: the focus goes to the first Database window, if any.
     void focusDatabaseWindowRequested();
     // F7: the focus goes to the schema browser, if the sidebar is shown.
@@ -129,6 +141,7 @@ private:
     QToolButton* mCmdSave = nullptr;
     QToolButton* mChkWordWrap = nullptr;
     QPlainTextEdit* mTxtQuery = nullptr;
+    QTimer* mShownStatementClock = nullptr;  // takes the highlight of the statement run away
     CompletionList* mLstOptions = nullptr;
     std::unique_ptr<Completion> mCompletionEngine;
     SqlHighlighter* mHighlighter = nullptr;

@@ -233,23 +233,26 @@ TEST_F(FrmRecordsPostgresTest, FailingStatementShowsTheErrorExpandedWithItsList)
 TEST_F(FrmRecordsPostgresTest, WarningsAreCountedAndListed) {
     struct Case {
         const char* sql;
-        const char* message;  // the status before the count
-        quint32 colour;       // the status's own colour
+        const char* message;  // the status after its time
+        quint32 colour;       // the status's background
     };
     const Case cases[] = {
-        {"DO $$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; END$$; SELECT 1", "1 record(s).",
+        // A script counts the warnings on the statement that raised them,
+        // and the list keeps them after the statements that follow.
+        {"DO $$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; END$$; SELECT 1",
+         "Statement 1 (line 1): Execution completed. [2 error(s) occurred]\r\n"
+         "Statement 2 (line 1): 1 record(s).",
          kBlue},
-        {"SELECT warn_twice()", "1 record(s).", kBlue},
-        {"DO $$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; END$$", "Execution completed.",
-         kCompleted},
+        {"SELECT warn_twice()", "1 record(s). [2 error(s) occurred]", kBlue | kWarnings},
+        {"DO $$BEGIN RAISE WARNING 'w1'; RAISE WARNING 'w2'; END$$",
+         "Execution completed. [2 error(s) occurred]", kCompleted | kWarnings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         ASSERT_TRUE(run(QString::fromLatin1(c.sql)));
-        EXPECT_TRUE(status().endsWith(QStringLiteral("]  ") + QString::fromLatin1(c.message) +
-                                      QStringLiteral(" [2 error(s) occurred]")))
+        EXPECT_TRUE(status().endsWith(QStringLiteral("]  ") + QString::fromLatin1(c.message)))
             << status().toStdString();
-        EXPECT_EQ(background(), c.colour | kWarnings);
+        EXPECT_EQ(background(), c.colour);
         ASSERT_FALSE(Control<QToolButton>(w, "cmdCnErrors")->isHidden());
         const QString listed = shownErrors();
         EXPECT_TRUE(listed.contains(QStringLiteral("w1\r\n"))) << listed.toStdString();
