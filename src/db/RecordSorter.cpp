@@ -3,7 +3,12 @@
 #include "db/DbError.h"
 #include "db/RecordData.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
 #include <algorithm>
+#include <deque>
+#include <optional>
 
 namespace db {
 
@@ -21,7 +26,8 @@ QString unquote(QString name) {
 
 }  // namespace
 
-RecordSorter::RecordSorter(const RecordData& data, const QString& sort) : mData(data) {
+RecordSorter::RecordSorter(const RecordData& data, const QString& sort, TextOrder textOrder)
+    : mData(data), mTextOrder(textOrder) {
     const QStringList parts = sort.split(QLatin1Char(','));
     for (const QString& raw : parts) {
         QString part = raw.trimmed();
@@ -47,85 +53,173 @@ RecordSorter::RecordSorter(const RecordData& data, const QString& sort) : mData(
     }
 }
 
+RecordSorter::RecordSorter(const RecordData& data, std::vector<Key> keys, TextOrder textOrder)
+    : mData(data), mKeys(std::move(keys)), mTextOrder(textOrder) {}
+
 namespace {
 
 using K = ColumnStore::Kind;
 
+constexpr qint64 kMsecsPerDay = 86400000;
+
 // Values order as SQLite orders them: NULL, then numbers, then texts, then
-// binary values; numbers by value, texts without letter case (then with it).
-int kindClass(K k) {
+// binary values.
+enum Class : quint8 { Null, Number, Text, Binary };
+
+Class classOf(K k) {
     switch (k) {
         case K::Empty:
-            return 0;
+            return Null;
         case K::Text:
-            return 2;
+            return Text;
         case K::Bytes:
-            return 3;
+            return Binary;
         default:
-            return 1;
+            return Number;
     }
 }
 
-int compareCells(const ColumnStore& sa, qint64 a, const ColumnStore& sb, qint64 b, int ca, int cb) {
-    const bool na = sa.isNull(a, ca), nb = sb.isNull(b, cb);
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    const K ka = sa.cellKind(a, ca), kb = sb.cellKind(b, cb);
-    const int ga = kindClass(ka), gb = kindClass(kb);
-    if (ga != gb)
-        return ga < gb ? -1 : 1;
-    if (ga == 1) {
-        const bool exact =
-            ka != K::Double && ka != K::Decimal && kb != K::Double && kb != K::Decimal;
-        if (exact) {
-            const qint64 x = sa.int64At(a, ca), y = sb.int64At(b, cb);
-            return x < y ? -1 : (x > y ? 1 : 0);
+// The sort keys of one column, by the index of the row in the rows sorted.
+class ColumnKeys {
+public:
+    ColumnKeys(const RecordData& data, int col, const std::vector<qint64>& rows,
+               RecordSorter::TextOrder textOrder)
+        : mLocale(textOrder == RecordSorter::TextOrder::Locale) {
+        const size_t n = rows.size();
+        mClass.resize(n);
+        mInt.resize(n);
+        mDouble.resize(n);
+        mExact.resize(n);
+        std::optional<QCollator> collator;
+        if (mLocale)
+            collator.emplace(QLocale());
+        for (size_t i = 0; i < n; ++i) {
+            const qint64 row = rows[i];
+            const ColumnStore* s = &data.store;
+            qint64 r = row;
+            int c = col;
+            // A value written back lives outside the store: read it from a store of its own.
+            if (const QVariant* w = data.writtenValue(row, col)) {
+                auto& one = mWritten.emplace_back(1);
+                one.appendVariant(0, *w);
+                one.finishRow();
+                s = &one;
+                r = 0;
+                c = 0;
+            }
+            read(*s, r, c, i, collator);
         }
-        const double x = ka == K::Decimal ? sa.text(a, ca).toDouble() : sa.doubleAt(a, ca);
-        const double y = kb == K::Decimal ? sb.text(b, cb).toDouble() : sb.doubleAt(b, cb);
+    }
+
+    int compare(size_t a, size_t b) const {
+        const quint8 ca = mClass[a], cb = mClass[b];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        switch (ca) {
+            case Null:
+                return 0;
+            case Number:
+                if (mExact[a] && mExact[b])
+                    return three(mInt[a], mInt[b]);
+                return three(mDouble[a], mDouble[b]);
+            case Binary: {
+                const int c = mBytes[mInt[a]].compare(mBytes[mInt[b]]);
+                return c < 0 ? -1 : (c > 0 ? 1 : 0);
+            }
+            default:
+                break;
+        }
+        if (mLocale)
+            return mSortKeys[mInt[a]].compare(mSortKeys[mInt[b]]);
+        const QString& x = mTexts[mInt[a]];
+        const QString& y = mTexts[mInt[b]];
+        const int ci = x.compare(y, Qt::CaseInsensitive);
+        return ci != 0 ? ci : x.compare(y);
+    }
+
+private:
+    template <typename T>
+    static int three(T x, T y) {
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if (ga == 3) {
-        const auto x = sa.bytesAt(a, ca), y = sb.bytesAt(b, cb);
-        const int c = x.compare(y);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+
+    void read(const ColumnStore& s, qint64 r, int c, size_t i, std::optional<QCollator>& collator) {
+        if (s.isNull(r, c)) {
+            mClass[i] = Null;
+            return;
+        }
+        const K k = s.cellKind(r, c);
+        mClass[i] = classOf(k);
+        switch (k) {
+            case K::Double:
+                mDouble[i] = s.doubleAt(r, c);
+                return;
+            case K::Decimal:
+                mDouble[i] = s.text(r, c).toDouble();
+                return;
+            case K::Date:
+                setExact(i, s.int64At(r, c) * kMsecsPerDay);
+                return;
+            case K::Empty:
+            case K::Mixed:
+                return;
+            case K::Text: {
+                mInt[i] = static_cast<qint64>(mLocale ? mSortKeys.size() : mTexts.size());
+                const QString text = s.text(r, c);
+                if (mLocale)
+                    mSortKeys.push_back(collator->sortKey(text));
+                else
+                    mTexts.push_back(text);
+                return;
+            }
+            case K::Bytes:
+                mInt[i] = static_cast<qint64>(mBytes.size());
+                mBytes.push_back(s.bytesAt(r, c));
+                return;
+            default:  // integers, Booleans, times and date-times (milliseconds)
+                setExact(i, s.int64At(r, c));
+                return;
+        }
     }
-    const QString x = sa.text(a, ca), y = sb.text(b, cb);
-    const int ci = x.compare(y, Qt::CaseInsensitive);
-    return ci != 0 ? ci : x.compare(y);
-}
+
+    void setExact(size_t i, qint64 v) {
+        mExact[i] = true;
+        mInt[i] = v;
+        mDouble[i] = static_cast<double>(v);
+    }
+
+    bool mLocale;
+    std::vector<quint8> mClass;
+    std::vector<bool> mExact;
+    std::vector<qint64> mInt;  // exact numbers; for texts and binary values, their index
+    std::vector<double> mDouble;
+    std::vector<QString> mTexts;
+    std::vector<QCollatorSortKey> mSortKeys;
+    std::vector<QByteArrayView> mBytes;
+    std::deque<ColumnStore> mWritten;  // holds the written-back values the keys point into
+};
 
 }  // namespace
 
-int RecordSorter::compare(qint64 a, qint64 b, int col) const {
-    const QVariant* wa = mData.writtenValue(a, col);
-    const QVariant* wb = mData.writtenValue(b, col);
-    const ColumnStore& s = mData.store;
-    if (!wa && !wb)
-        return compareCells(s, a, s, b, col, col);
-    // A value written back lives outside the store: compare it in a store of its own.
-    ColumnStore one(1), two(1);
-    if (wa) {
-        one.appendVariant(0, *wa);
-        one.finishRow();
-    }
-    if (wb) {
-        two.appendVariant(0, *wb);
-        two.finishRow();
-    }
-    return compareCells(wa ? one : s, wa ? 0 : a, wb ? two : s, wb ? 0 : b, wa ? 0 : col,
-                        wb ? 0 : col);
-}
-
 void RecordSorter::sort(std::vector<qint64>& rows) const {
-    std::stable_sort(rows.begin(), rows.end(), [this](qint64 a, qint64 b) {
-        for (const Key& k : mKeys) {
-            const int c = compare(a, b, k.col);
+    std::deque<ColumnKeys> keys;  // built in place: their byte views point into them
+    for (const Key& k : mKeys)
+        keys.emplace_back(mData, k.col, rows, mTextOrder);
+    std::vector<quint32> index(rows.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        index[i] = static_cast<quint32>(i);
+    std::stable_sort(index.begin(), index.end(), [&](quint32 a, quint32 b) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const int c = keys[k].compare(a, b);
             if (c != 0)
-                return k.descending ? c > 0 : c < 0;
+                return mKeys[k].descending ? c > 0 : c < 0;
         }
         return false;
     });
+    std::vector<qint64> sorted(rows.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        sorted[i] = rows[index[i]];
+    rows = std::move(sorted);
 }
 
 }  // namespace db

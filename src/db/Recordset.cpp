@@ -96,6 +96,7 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data) {
     mData = std::move(data);
     mOrder.reset();
     mOrderVersion = 0;
+    mFilter.reset();  // a filter names rows of the records it was made for
     mState = adStateOpen | adStateFetching;
     mProperties.clear();
 }
@@ -110,8 +111,11 @@ void Recordset::finishFetch(const ErrorPtr& error, int status) {
     mState = adStateOpen;
     // Known once every row is in (the fetching thread has confirmed it).
     mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
-    if (!mSort.isEmpty())
+    if (!mSort.isEmpty()) {
+        // The sort names fields: find them in these records' fields.
+        mSortKeys = RecordSorter(*mData, mSort).keys();
         rebuildOrder();
+    }
     mAtBof = false;
     setPosition(0);
     emit fetchComplete(error, status);
@@ -191,12 +195,14 @@ void Recordset::rebuildOrder() {
     auto rows = std::make_shared<std::vector<qint64>>();
     const qint64 n = mData->store.rowCount();
     rows->reserve(static_cast<size_t>(n));
+    const std::vector<bool>* keep = mFilter.get();
+    const qint64 kept = keep ? static_cast<qint64>(keep->size()) : 0;
     for (qint64 r = 0; r < n; ++r) {
-        if (!mData->isDeleted(r))
+        if (!mData->isDeleted(r) && (!keep || r >= kept || (*keep)[static_cast<size_t>(r)]))
             rows->push_back(r);
     }
-    if (!mSort.isEmpty())
-        RecordSorter(*mData, mSort).sort(*rows);
+    if (!mSortKeys.empty())
+        RecordSorter(*mData, mSortKeys, mTextOrder).sort(*rows);
     mOrder = std::move(rows);
     mInverse.clear();
     mOrderVersion = mData->version;
@@ -344,20 +350,44 @@ std::unique_ptr<Recordset> Recordset::clone() const {
     c->mOrder = mOrder;
     c->mOrderVersion = mOrderVersion;
     c->mSort = mSort;
+    c->mSortKeys = mSortKeys;
+    c->mTextOrder = mTextOrder;
+    c->mFilter = mFilter;
     c->mState = adStateOpen;
     c->mProperties = mProperties;
     c->setPosition(0);
     return c;
 }
 
-void Recordset::setSort(const QString& sort) {
+void Recordset::setSort(const QString& sort, RecordSorter::TextOrder textOrder) {
     requireOpen();
     const QString trimmed = sort.trimmed();
-    if (!trimmed.isEmpty())
-        RecordSorter(*mData, trimmed);  // raises on an unknown field
-    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    // Raises on an unknown field.
+    mSortKeys =
+        trimmed.isEmpty() ? std::vector<RecordSorter::Key>() : RecordSorter(*mData, trimmed).keys();
     mSort = trimmed;
-    if (mSort.isEmpty() && mData->version == 0) {
+    mTextOrder = textOrder;
+    applySort();
+}
+
+void Recordset::setSortKeys(std::vector<RecordSorter::Key> keys,
+                            RecordSorter::TextOrder textOrder) {
+    requireOpen();
+    QStringList names;
+    for (const RecordSorter::Key& k : keys) {
+        fieldInfo(k.col);  // raises on a column out of range
+        names << QLatin1Char('[') + mData->shape.fields[k.col].name + QLatin1Char(']') +
+                     (k.descending ? QStringLiteral(" DESC") : QString());
+    }
+    mSortKeys = std::move(keys);
+    mSort = names.join(QStringLiteral(", "));
+    mTextOrder = textOrder;
+    applySort();
+}
+
+void Recordset::applySort() {
+    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    if (mSortKeys.empty() && mData->version == 0 && !mFilter) {
         mOrder.reset();
         mInverse.clear();
     } else {
@@ -370,6 +400,28 @@ void Recordset::setSort(const QString& sort) {
         setPosition(0);
     }
     emit recordsChanged();
+}
+
+void Recordset::setRowFilter(std::shared_ptr<const std::vector<bool>> keep) {
+    requireOpen();
+    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    mFilter = std::move(keep);
+    rebuildOrder();
+    mInverse.clear();
+    const qint64 position = current >= 0 ? positionOfRow(current) : -1;
+    setPosition(position >= 0 ? position : 0);
+    emit recordsChanged();
+}
+
+qint64 Recordset::unfilteredCount() const {
+    requireOpen();
+    if (!mFilter)
+        return orderSize();
+    const qint64 n = mData->store.rowCount();
+    qint64 count = 0;
+    for (qint64 r = 0; r < n; ++r)
+        count += mData->isDeleted(r) ? 0 : 1;
+    return count;
 }
 
 // ---------------------------------------------------------------- fields and values
