@@ -201,7 +201,137 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Stable sort of (value, index) pairs by value, by less; descending by its
+// reverse, which keeps equal values in their order too.
+template <typename T, typename Less>
+void sortDecorated(std::vector<std::pair<T, quint32>>& items, Less less, bool descending) {
+    if (descending)
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const auto& a, const auto& b) { return less(b.first, a.first); });
+    else
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+}
+
+}  // namespace
+
+bool RecordSorter::sortByOneKey(std::vector<qint64>& rows) const {
+    // One key, as the grid sorts: the rows go into buckets by class (which
+    // order as a whole), and each bucket is sorted on its values held next to
+    // the row, as a plain vector of values is.
+    const Key key = mKeys.front();
+    const ColumnStore& s = mData.store;
+    if (!mData.written.isEmpty())
+        return false;
+    std::vector<quint32> nulls, exact, inexact, texts, binary;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const qint64 r = rows[i];
+        if (s.isNull(r, key.col)) {
+            nulls.push_back(quint32(i));
+            continue;
+        }
+        const K k = s.cellKind(r, key.col);
+        switch (classOf(k)) {
+            case Number:
+                (k == K::Double || k == K::Decimal ? inexact : exact).push_back(quint32(i));
+                break;
+            case Text:
+                texts.push_back(quint32(i));
+                break;
+            case Binary:
+                binary.push_back(quint32(i));
+                break;
+            default:
+                nulls.push_back(quint32(i));
+                break;
+        }
+    }
+    auto rowOf = [&](quint32 i) { return rows[i]; };
+    auto instant = [&](qint64 r) {
+        const qint64 v = s.int64At(r, key.col);
+        return s.cellKind(r, key.col) == K::Date ? v * kMsecsPerDay : v;
+    };
+    auto number = [&](qint64 r) {
+        const K k = s.cellKind(r, key.col);
+        if (k == K::Double)
+            return s.doubleAt(r, key.col);
+        if (k == K::Decimal)
+            return s.text(r, key.col).toDouble();
+        return static_cast<double>(instant(r));
+    };
+    // Each bucket sorted, as indexes into rows.
+    std::vector<quint32> numbers;
+    if (inexact.empty()) {
+        std::vector<std::pair<qint64, quint32>> items;
+        items.reserve(exact.size());
+        for (quint32 i : exact)
+            items.emplace_back(instant(rowOf(i)), i);
+        sortDecorated(items, std::less<qint64>(), key.descending);
+        for (const auto& item : items)
+            numbers.push_back(item.second);
+    } else {
+        std::vector<std::pair<double, quint32>> items;
+        items.reserve(exact.size() + inexact.size());
+        std::vector<quint32> all(exact.size() + inexact.size());
+        std::merge(exact.begin(), exact.end(), inexact.begin(), inexact.end(), all.begin());
+        for (quint32 i : all)
+            items.emplace_back(number(rowOf(i)), i);
+        sortDecorated(items, std::less<double>(), key.descending);
+        for (const auto& item : items)
+            numbers.push_back(item.second);
+    }
+    {
+        std::vector<std::pair<QString, quint32>> items;
+        items.reserve(texts.size());
+        for (quint32 i : texts)
+            items.emplace_back(s.text(rowOf(i), key.col), i);
+        if (mTextOrder == TextOrder::Locale) {
+            const QCollator collator{QLocale()};
+            sortDecorated(
+                items,
+                [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; },
+                key.descending);
+        } else {
+            sortDecorated(
+                items,
+                [](const QString& a, const QString& b) {
+                    const int ci = a.compare(b, Qt::CaseInsensitive);
+                    return ci != 0 ? ci < 0 : a.compare(b) < 0;
+                },
+                key.descending);
+        }
+        texts.clear();
+        for (const auto& item : items)
+            texts.push_back(item.second);
+    }
+    {
+        std::vector<std::pair<QByteArrayView, quint32>> items;
+        items.reserve(binary.size());
+        for (quint32 i : binary)
+            items.emplace_back(s.bytesAt(rowOf(i), key.col), i);
+        sortDecorated(
+            items, [](QByteArrayView a, QByteArrayView b) { return a.compare(b) < 0; },
+            key.descending);
+        binary.clear();
+        for (const auto& item : items)
+            binary.push_back(item.second);
+    }
+    // Descending: the buckets the other way round (each was sorted so).
+    std::vector<qint64> sorted;
+    sorted.reserve(rows.size());
+    const std::vector<quint32>* buckets[] = {&nulls, &numbers, &texts, &binary};
+    for (int b = 0; b < 4; ++b)
+        for (quint32 i : *buckets[key.descending ? 3 - b : b])
+            sorted.push_back(rows[i]);
+    rows = std::move(sorted);
+    return true;
+}
+
 void RecordSorter::sort(std::vector<qint64>& rows) const {
+    if (mKeys.size() == 1 && sortByOneKey(rows))
+        return;
     std::deque<ColumnKeys> keys;  // built in place: their byte views point into them
     for (const Key& k : mKeys)
         keys.emplace_back(mData, k.col, rows, mTextOrder);

@@ -35,6 +35,10 @@ public:
     const std::vector<Key>& keys() const { return mKeys; }
 
 private:
+    // The common case of one key, faster; false when it does not apply
+    // (values written back), which leaves rows as they were.
+    bool sortByOneKey(std::vector<qint64>& rows) const;
+
     const RecordData& mData;
     std::vector<Key> mKeys;
     TextOrder mTextOrder;

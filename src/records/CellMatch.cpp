@@ -47,7 +47,7 @@ bool CellMatch::matches(const db::Recordset& rs, qint64 bookmark, int col) const
     if (mNeedle.isEmpty())
         return true;
     const db::ColumnStore* store = rs.store();
-    if (!store || rs.isEdited(bookmark, col) || mAsciiLower.isEmpty()) {
+    if (!store || rs.isEdited(bookmark, col)) {
         if (rs.isNull(bookmark, col))
             return false;
         const QVariant v = rs.value(bookmark, col);
@@ -55,25 +55,31 @@ bool CellMatch::matches(const db::Recordset& rs, qint64 bookmark, int col) const
             return false;
         return rs.text(bookmark, col).contains(mNeedle, Qt::CaseInsensitive);
     }
-    if (store->isNull(bookmark, col))
-        return false;
+    return matchesStored(*store, bookmark, col);
+}
+
+bool CellMatch::matchesStored(const db::ColumnStore& store, qint64 row, int col) const {
     using K = db::ColumnStore::Kind;
-    switch (store->cellKind(bookmark, col)) {
+    if (store.isNull(row, col))
+        return false;
+    if (mAsciiLower.isEmpty())
+        return store.cellKind(row, col) != K::Bytes &&
+               store.text(row, col).contains(mNeedle, Qt::CaseInsensitive);
+    switch (store.cellKind(row, col)) {
         case K::Bytes:
         case K::Empty:
             return false;
         case K::Text:
         case K::Decimal: {
-            const QByteArrayView bytes = store->bytesAt(bookmark, col);
+            const QByteArrayView bytes = store.bytesAt(row, col);
             return matchesUtf8(bytes.data(), bytes.size());
         }
         case K::Int64: {
             char buffer[24];
-            const auto end =
-                std::to_chars(buffer, buffer + sizeof buffer, store->int64At(bookmark, col));
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, store.int64At(row, col));
             return matchesUtf8(buffer, end.ptr - buffer);
         }
         default:
-            return store->text(bookmark, col).contains(mNeedle, Qt::CaseInsensitive);
+            return store.text(row, col).contains(mNeedle, Qt::CaseInsensitive);
     }
 }

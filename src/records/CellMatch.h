@@ -3,8 +3,9 @@
 #include <QString>
 
 namespace db {
+class ColumnStore;
 class Recordset;
-}
+}  // namespace db
 
 // Whether a cell of the grid shows a text, letter case ignored: what the
 // quick filter and Find look for. The cell's shown text is read straight from
@@ -17,6 +18,8 @@ public:
 
     bool empty() const { return mNeedle.isEmpty(); }
     bool matches(const db::Recordset& rs, qint64 bookmark, int col) const;
+    // The same for a cell as fetched, read from the store alone.
+    bool matchesStored(const db::ColumnStore& store, qint64 row, int col) const;
 
 private:
     bool matchesUtf8(const char* data, qsizetype size) const;

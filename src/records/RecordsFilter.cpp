@@ -33,6 +33,8 @@ std::shared_ptr<const std::vector<bool>> RecordsFilter::apply(const db::Recordse
                                                                                : nullptr;
     const CellMatch match(text);
     const int columns = rs.fieldCount();
+    // Without edits every cell is as fetched: the store alone is read.
+    const db::ColumnStore* stored = rs.hasEdits() ? nullptr : &data->store;
     // One flag a row, as bytes: threads write their own slices of them.
     std::vector<char> keep(static_cast<size_t>(rows), 0);
     auto search = [&](qint64 from, qint64 to) {
@@ -42,14 +44,14 @@ std::shared_ptr<const std::vector<bool>> RecordsFilter::apply(const db::Recordse
             if (within && r < static_cast<qint64>(within->size()) && !(*within)[size_t(r)])
                 continue;
             for (int c = 0; c < columns; ++c)
-                if (match.matches(rs, r, c)) {
+                if (stored ? match.matchesStored(*stored, r, c) : match.matches(rs, r, c)) {
                     keep[static_cast<size_t>(r)] = 1;
                     break;
                 }
         }
     };
     const qint64 threads = std::clamp<qint64>(
-        std::min<qint64>(rows / kSliceRows, std::thread::hardware_concurrency()), 1, 4);
+        std::min<qint64>(rows / kSliceRows, std::thread::hardware_concurrency()), 1, 8);
     std::vector<std::thread> workers;
     const qint64 slice = (rows + threads - 1) / threads;
     for (qint64 t = 1; t < threads; ++t)

@@ -13,12 +13,18 @@
 
 namespace {
 
+db::FieldInfo field(const char* name) {
+    db::FieldInfo f;
+    f.name = QString::fromLatin1(name);
+    return f;
+}
+
 using TextOrder = db::RecordSorter::TextOrder;
 
 // One column of values, row by row.
 std::unique_ptr<db::RecordData> records(const QList<QVariant>& values) {
     db::ResultShape shape;
-    shape.fields.append(db::FieldInfo{QStringLiteral("v")});
+    shape.fields.append(field("v"));
     auto data = std::make_unique<db::RecordData>(shape);
     for (const QVariant& v : values) {
         data->store.appendVariant(0, v);
@@ -111,8 +117,8 @@ TEST(RecordSorter, AValueWrittenBackSortsByItsNewValue) {
 
 TEST(RecordSorter, LaterKeysOrderTheTiesOfEarlierOnes) {
     db::ResultShape shape;
-    shape.fields.append(db::FieldInfo{QStringLiteral("g")});
-    shape.fields.append(db::FieldInfo{QStringLiteral("n")});
+    shape.fields.append(field("g"));
+    shape.fields.append(field("n"));
     db::RecordData data(shape);
     for (auto [g, n] : {std::pair{1, 3}, {0, 9}, {1, 1}, {0, 2}}) {
         data.store.appendVariant(0, QVariant(qint64(g)));
