@@ -91,13 +91,12 @@ void frmRecords::showHeaderMenu(const QPoint& pos) {
     QAction* descending = menu.addAction(QStringLiteral("Sort &Descending"));
     QAction* original = menu.addAction(QStringLiteral("&Original Order"));
     original->setEnabled(mModel->sortColumn() >= 0);
-    QAction* chosen = menu.exec(header->mapToGlobal(pos));
-    if (chosen == ascending)
-        mnuSort_Click(Qt::AscendingOrder, column);
-    else if (chosen == descending)
-        mnuSort_Click(Qt::DescendingOrder, column);
-    else if (chosen == original)
-        mnuSortOriginal_Click();
+    connect(ascending, &QAction::triggered, this,
+            [this, column] { mnuSort_Click(Qt::AscendingOrder, column); });
+    connect(descending, &QAction::triggered, this,
+            [this, column] { mnuSort_Click(Qt::DescendingOrder, column); });
+    connect(original, &QAction::triggered, this, &frmRecords::mnuSortOriginal_Click);
+    menu.exec(header->mapToGlobal(pos));
 }
 
 void frmRecords::reorderKeepingCurrent(const std::function<void()>& reorder) {
@@ -128,7 +127,8 @@ void frmRecords::reorderKeepingCurrent(const std::function<void()>& reorder) {
     if (mModel->rowCount() > 0 && mModel->columnCount() > 0) {
         const QModelIndex now = mModel->index(std::min(row, mModel->rowCount() - 1),
                                               std::min(column, mModel->columnCount() - 1));
-        DataGrid->selectionModel()->setCurrentIndex(now, QItemSelectionModel::ClearAndSelect);
+        // The records are others now: nothing is selected.
+        DataGrid->selectionModel()->setCurrentIndex(now, QItemSelectionModel::NoUpdate);
         DataGrid->scrollTo(now);
     }
 }
