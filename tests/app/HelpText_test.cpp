@@ -36,6 +36,14 @@ const char* const kShortcutLines[] = {
     "",
     "Ctrl+L    Toggle Lock",
     "",
+    "Ctrl+Shift+A/D  Sort ascending/descending",
+    "Ctrl+Shift+O  Original order",
+    "Ctrl+Shift+F  Filter records (Esc clears)",
+    "Ctrl+F    Find",
+    "Ctrl+G    Find next (Shift: previous)",
+    "Ctrl+C    Copy cells, tab-separated",
+    "Ctrl+Shift+C  Copy cells with column names",
+    "",
     "",
     "Browser",
     "-------",
@@ -51,17 +59,17 @@ const char* const kShortcutLines[] = {
 
 }  // namespace
 
-TEST(LoadHelpText, ShortcutListHasItsFortyLinesEachEndingInCrLf) {
+TEST(LoadHelpText, ShortcutListHasItsFortyEightLinesEachEndingInCrLf) {
     const QString text = LoadHelpText(101);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 40);
-    for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(lines.size(), 48);
+    for (int i = 0; i < 48; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 40);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 40);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 48);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 48);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

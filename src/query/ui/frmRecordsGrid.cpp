@@ -18,8 +18,8 @@
 
 namespace {
 
-// The help page of the grid's commands.
-constexpr int kGridHelp = 1310;
+// The help page of Find.
+constexpr int kFindHelp = 1312;
 
 QAction* gridItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
     QAction* a = menu->addAction(caption);
@@ -182,7 +182,7 @@ void frmRecords::mnuFind_Click() {
     if (!mModel->sortable() || DataGrid->isHidden())
         return;
     QString text = mFindText;
-    if (!prompter().getText(kGridHelp, QStringLiteral("Find:"), text) || text.isEmpty())
+    if (!prompter().getText(kFindHelp, QStringLiteral("Find:"), text) || text.isEmpty())
         return;
     mFindText = text;
     FindAgain(false);
