@@ -4,8 +4,8 @@
 // into a plain vector (QStrings by the same collator, doubles by value);
 // pairs in alternating order, medians. The ratio is the larger of the two.
 // The quick filter is timed too: each key of a text typed into it over the
-// same records, the longest of them printed as filter_key_ms (at most 50 ms,
-// so typing stays responsive).
+// same records sorted by name, the longest of them printed as filter_key_ms
+// (at most 50 ms, so typing stays responsive).
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
 #include "db/RecordData.h"
@@ -116,8 +116,9 @@ DORVEX_BENCH(grid_sort) {
         },
         [&] { return sortByGrid(2); });
 
-    // The filter, a key at a time, on the model the grid shows.
-    rs.setSortKeys({}, db::RecordSorter::TextOrder::Locale);
+    // The filter, a key at a time, on the model the grid shows, the records
+    // sorted by name (a filter takes records out of the sorted order).
+    rs.setSortKeys({{1, false}}, db::RecordSorter::TextOrder::Locale);
     RecordsetModel model;
     model.setRecordset(&rs);
     const QString typed = QStringLiteral("cedar r");

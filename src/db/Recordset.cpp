@@ -96,6 +96,7 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data) {
     mData = std::move(data);
     mOrder.reset();
     mOrderVersion = 0;
+    mSortedAll.reset();
     mFilter.reset();  // a filter names rows of the records it was made for
     mState = adStateOpen | adStateFetching;
     mProperties.clear();
@@ -124,6 +125,7 @@ void Recordset::finishFetch(const ErrorPtr& error, int status) {
 void Recordset::resetToClosed() {
     mData.reset();
     mOrder.reset();
+    mSortedAll.reset();
     mPos = -1;
     mAtBof = true;
     mEditMode = adEditNone;
@@ -192,18 +194,31 @@ qint64 Recordset::positionOfRow(qint64 row) const {
 void Recordset::rebuildOrder() {
     if (!mData)
         return;
-    auto rows = std::make_shared<std::vector<qint64>>();
-    const qint64 n = mData->store.rowCount();
-    rows->reserve(static_cast<size_t>(n));
-    const std::vector<bool>* keep = mFilter.get();
-    const qint64 kept = keep ? static_cast<qint64>(keep->size()) : 0;
-    for (qint64 r = 0; r < n; ++r) {
-        if (!mData->isDeleted(r) && (!keep || r >= kept || (*keep)[static_cast<size_t>(r)]))
-            rows->push_back(r);
+    // The sorted order of every record is kept apart from the filter, so that
+    // a filter typed key by key takes records out of it without sorting again.
+    if (!mSortedAll || mSortedAllVersion != mData->version) {
+        auto rows = std::make_shared<std::vector<qint64>>();
+        const qint64 n = mData->store.rowCount();
+        rows->reserve(static_cast<size_t>(n));
+        for (qint64 r = 0; r < n; ++r) {
+            if (!mData->isDeleted(r))
+                rows->push_back(r);
+        }
+        if (!mSortKeys.empty())
+            RecordSorter(*mData, mSortKeys, mTextOrder).sort(*rows);
+        mSortedAll = std::move(rows);
+        mSortedAllVersion = mData->version;
     }
-    if (!mSortKeys.empty())
-        RecordSorter(*mData, mSortKeys, mTextOrder).sort(*rows);
-    mOrder = std::move(rows);
+    if (const std::vector<bool>* keep = mFilter.get()) {
+        auto rows = std::make_shared<std::vector<qint64>>();
+        const qint64 kept = static_cast<qint64>(keep->size());
+        for (qint64 r : *mSortedAll)
+            if (r >= kept || (*keep)[static_cast<size_t>(r)])
+                rows->push_back(r);
+        mOrder = std::move(rows);
+    } else {
+        mOrder = mSortedAll;
+    }
     mInverse.clear();
     mOrderVersion = mData->version;
 }
@@ -349,6 +364,8 @@ std::unique_ptr<Recordset> Recordset::clone() const {
     c->mData = mData;
     c->mOrder = mOrder;
     c->mOrderVersion = mOrderVersion;
+    c->mSortedAll = mSortedAll;
+    c->mSortedAllVersion = mSortedAllVersion;
     c->mSort = mSort;
     c->mSortKeys = mSortKeys;
     c->mTextOrder = mTextOrder;
@@ -387,6 +404,7 @@ void Recordset::setSortKeys(std::vector<RecordSorter::Key> keys,
 
 void Recordset::applySort() {
     const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    mSortedAll.reset();  // sorted afresh
     if (mSortKeys.empty() && mData->version == 0 && !mFilter) {
         mOrder.reset();
         mInverse.clear();
@@ -417,6 +435,8 @@ qint64 Recordset::unfilteredCount() const {
     requireOpen();
     if (!mFilter)
         return orderSize();
+    if (mSortedAll && mSortedAllVersion == mData->version)
+        return static_cast<qint64>(mSortedAll->size());
     const qint64 n = mData->store.rowCount();
     qint64 count = 0;
     for (qint64 r = 0; r < n; ++r)

@@ -242,7 +242,9 @@ private:
     std::vector<RecordSorter::Key> mSortKeys;  // mSort's fields, by number
     RecordSorter::TextOrder mTextOrder = RecordSorter::TextOrder::CaseBlind;
     std::shared_ptr<const std::vector<bool>> mFilter;  // rows kept; null keeps all
-    qint64 mPos = -1;                                  // index into *mOrder; -1 = BOF, size = EOF
+    std::shared_ptr<std::vector<qint64>> mSortedAll;   // every record sorted, without the filter
+    quint64 mSortedAllVersion = 0;
+    qint64 mPos = -1;  // index into *mOrder; -1 = BOF, size = EOF
     bool mAtBof = true;
 
     int mEditMode = adEditNone;

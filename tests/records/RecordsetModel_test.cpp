@@ -517,6 +517,9 @@ TEST_F(RecordsetModelTest, FilteredOutRecordsAreLeftOutOfClonesAndFollowTheSort)
         walked << clone->fields().item(0).value().toString();
     EXPECT_EQ(walked, (QStringList{"2", "1"}));
     EXPECT_EQ(rs->recordCount(), 2);
+    // Cleared, every record is back in the sorted order.
+    model->setFilterText(QString());
+    EXPECT_EQ(column(0), (QStringList{"4", "3", "2", "1"}));
 }
 
 TEST_F(RecordsetModelTest, FindGoesRoundTheShownCells) {
