@@ -203,16 +203,27 @@ private:
 
 namespace {
 
-// Stable sort of (value, index) pairs by value, by less; descending by its
-// reverse, which keeps equal values in their order too.
-template <typename T, typename Less>
-void sortDecorated(std::vector<std::pair<T, quint32>>& items, Less less, bool descending) {
+// The indexes of a bucket sorted by their values, each value read once and
+// held next to its index as in a plain vector of values; stable; descending
+// by the reverse of less, which keeps equal values in their order too.
+template <typename T, typename Value, typename Less>
+std::vector<quint32> sortBucket(const std::vector<quint32>& bucket, Value value, Less less,
+                                bool descending) {
+    std::vector<std::pair<T, quint32>> items;
+    items.reserve(bucket.size());
+    for (quint32 i : bucket)
+        items.emplace_back(value(i), i);
     if (descending)
         std::stable_sort(items.begin(), items.end(),
                          [&](const auto& a, const auto& b) { return less(b.first, a.first); });
     else
         std::stable_sort(items.begin(), items.end(),
                          [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    std::vector<quint32> sorted;
+    sorted.reserve(items.size());
+    for (const auto& item : items)
+        sorted.push_back(item.second);
+    return sorted;
 }
 
 }  // namespace
@@ -262,62 +273,35 @@ bool RecordSorter::sortByOneKey(std::vector<qint64>& rows) const {
         return static_cast<double>(instant(r));
     };
     // Each bucket sorted, as indexes into rows.
+    const bool down = key.descending;
     std::vector<quint32> numbers;
     if (inexact.empty()) {
-        std::vector<std::pair<qint64, quint32>> items;
-        items.reserve(exact.size());
-        for (quint32 i : exact)
-            items.emplace_back(instant(rowOf(i)), i);
-        sortDecorated(items, std::less<qint64>(), key.descending);
-        for (const auto& item : items)
-            numbers.push_back(item.second);
+        numbers = sortBucket<qint64>(
+            exact, [&](quint32 i) { return instant(rowOf(i)); }, std::less<qint64>(), down);
     } else {
-        std::vector<std::pair<double, quint32>> items;
-        items.reserve(exact.size() + inexact.size());
         std::vector<quint32> all(exact.size() + inexact.size());
         std::merge(exact.begin(), exact.end(), inexact.begin(), inexact.end(), all.begin());
-        for (quint32 i : all)
-            items.emplace_back(number(rowOf(i)), i);
-        sortDecorated(items, std::less<double>(), key.descending);
-        for (const auto& item : items)
-            numbers.push_back(item.second);
+        numbers = sortBucket<double>(
+            all, [&](quint32 i) { return number(rowOf(i)); }, std::less<double>(), down);
     }
-    {
-        std::vector<std::pair<QString, quint32>> items;
-        items.reserve(texts.size());
-        for (quint32 i : texts)
-            items.emplace_back(s.text(rowOf(i), key.col), i);
-        if (mTextOrder == TextOrder::Locale) {
-            const QCollator collator{QLocale()};
-            sortDecorated(
-                items,
-                [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; },
-                key.descending);
-        } else {
-            sortDecorated(
-                items,
-                [](const QString& a, const QString& b) {
-                    const int ci = a.compare(b, Qt::CaseInsensitive);
-                    return ci != 0 ? ci < 0 : a.compare(b) < 0;
-                },
-                key.descending);
-        }
-        texts.clear();
-        for (const auto& item : items)
-            texts.push_back(item.second);
+    auto text = [&](quint32 i) { return s.text(rowOf(i), key.col); };
+    if (mTextOrder == TextOrder::Locale) {
+        const QCollator collator{QLocale()};
+        texts = sortBucket<QString>(
+            texts, text,
+            [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; }, down);
+    } else {
+        texts = sortBucket<QString>(
+            texts, text,
+            [](const QString& a, const QString& b) {
+                const int ci = a.compare(b, Qt::CaseInsensitive);
+                return ci != 0 ? ci < 0 : a.compare(b) < 0;
+            },
+            down);
     }
-    {
-        std::vector<std::pair<QByteArrayView, quint32>> items;
-        items.reserve(binary.size());
-        for (quint32 i : binary)
-            items.emplace_back(s.bytesAt(rowOf(i), key.col), i);
-        sortDecorated(
-            items, [](QByteArrayView a, QByteArrayView b) { return a.compare(b) < 0; },
-            key.descending);
-        binary.clear();
-        for (const auto& item : items)
-            binary.push_back(item.second);
-    }
+    binary = sortBucket<QByteArrayView>(
+        binary, [&](quint32 i) { return s.bytesAt(rowOf(i), key.col); },
+        [](QByteArrayView a, QByteArrayView b) { return a.compare(b) < 0; }, down);
     // Descending: the buckets the other way round (each was sorted so).
     std::vector<qint64> sorted;
     sorted.reserve(rows.size());
