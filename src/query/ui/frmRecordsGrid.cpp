@@ -235,8 +235,14 @@ bool frmRecords::GridCommandKey(int key, Qt::KeyboardModifiers shift, bool check
     if (shift != Qt::ControlModifier && !names)
         return false;
     // One cell alone copies as the grid's own Ctrl+C does.
-    if (!names && DataGrid->selectionModel()->selectedIndexes().size() <= 1)
-        return false;
+    if (!names) {
+        // Counted by ranges: a selected column of a million records is one range.
+        qint64 cells = 0;
+        for (const QItemSelectionRange& r : DataGrid->selectionModel()->selection())
+            cells += qint64(r.width()) * r.height();
+        if (cells <= 1)
+            return false;
+    }
     if (!check)
         CopyCells(names);
     return true;

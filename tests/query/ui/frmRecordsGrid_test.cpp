@@ -227,3 +227,17 @@ TEST_F(FrmRecordsGridTest, CopyPutsCellsOnTheClipboardAsTabSeparatedLines) {
     item("mnuCopyWithNames")->trigger();
     EXPECT_EQ(clipboard->text(), QStringLiteral("id\n1\n"));
 }
+
+TEST_F(FrmRecordsGridTest, ConversionsTakeTheFilteredRecordsInTheShownOrder) {
+    item("mnuFilter")->trigger();
+    QTest::keyClicks(filterBox(), QStringLiteral("a"));  // apple, pear
+    grid()->setFocus();
+    goTo(0, 0);
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ids(), (QStringList{"3", "1"}));
+    scripted().answerShowText(false);
+    item("mnuCvtSetSQL")->trigger();
+    const auto shown = scripted().prompts(ScriptedPrompter::Kind::ShowText);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("(3, 1)"));
+}
