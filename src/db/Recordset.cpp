@@ -96,6 +96,8 @@ void Recordset::attachResult(std::shared_ptr<RecordData> data) {
     mData = std::move(data);
     mOrder.reset();
     mOrderVersion = 0;
+    mSortedAll.reset();
+    mFilter.reset();  // a filter names rows of the records it was made for
     mState = adStateOpen | adStateFetching;
     mProperties.clear();
 }
@@ -110,8 +112,11 @@ void Recordset::finishFetch(const ErrorPtr& error, int status) {
     mState = adStateOpen;
     // Known once every row is in (the fetching thread has confirmed it).
     mProperties.set(QString::fromLatin1(kUniqueRowsProperty), mData->shape.uniqueRows);
-    if (!mSort.isEmpty())
+    if (!mSort.isEmpty()) {
+        // The sort names fields: find them in these records' fields.
+        mSortKeys = RecordSorter(*mData, mSort).keys();
         rebuildOrder();
+    }
     mAtBof = false;
     setPosition(0);
     emit fetchComplete(error, status);
@@ -120,6 +125,7 @@ void Recordset::finishFetch(const ErrorPtr& error, int status) {
 void Recordset::resetToClosed() {
     mData.reset();
     mOrder.reset();
+    mSortedAll.reset();
     mPos = -1;
     mAtBof = true;
     mEditMode = adEditNone;
@@ -188,16 +194,31 @@ qint64 Recordset::positionOfRow(qint64 row) const {
 void Recordset::rebuildOrder() {
     if (!mData)
         return;
-    auto rows = std::make_shared<std::vector<qint64>>();
-    const qint64 n = mData->store.rowCount();
-    rows->reserve(static_cast<size_t>(n));
-    for (qint64 r = 0; r < n; ++r) {
-        if (!mData->isDeleted(r))
-            rows->push_back(r);
+    // The sorted order of every record is kept apart from the filter, so that
+    // a filter typed key by key takes records out of it without sorting again.
+    if (!mSortedAll || mSortedAllVersion != mData->version) {
+        auto rows = std::make_shared<std::vector<qint64>>();
+        const qint64 n = mData->store.rowCount();
+        rows->reserve(static_cast<size_t>(n));
+        for (qint64 r = 0; r < n; ++r) {
+            if (!mData->isDeleted(r))
+                rows->push_back(r);
+        }
+        if (!mSortKeys.empty())
+            RecordSorter(*mData, mSortKeys, mTextOrder).sort(*rows);
+        mSortedAll = std::move(rows);
+        mSortedAllVersion = mData->version;
     }
-    if (!mSort.isEmpty())
-        RecordSorter(*mData, mSort).sort(*rows);
-    mOrder = std::move(rows);
+    if (const std::vector<bool>* keep = mFilter.get()) {
+        auto rows = std::make_shared<std::vector<qint64>>();
+        const qint64 kept = static_cast<qint64>(keep->size());
+        for (qint64 r : *mSortedAll)
+            if (r >= kept || (*keep)[static_cast<size_t>(r)])
+                rows->push_back(r);
+        mOrder = std::move(rows);
+    } else {
+        mOrder = mSortedAll;
+    }
     mInverse.clear();
     mOrderVersion = mData->version;
 }
@@ -343,21 +364,48 @@ std::unique_ptr<Recordset> Recordset::clone() const {
     c->mData = mData;
     c->mOrder = mOrder;
     c->mOrderVersion = mOrderVersion;
+    c->mSortedAll = mSortedAll;
+    c->mSortedAllVersion = mSortedAllVersion;
     c->mSort = mSort;
+    c->mSortKeys = mSortKeys;
+    c->mTextOrder = mTextOrder;
+    c->mFilter = mFilter;
     c->mState = adStateOpen;
     c->mProperties = mProperties;
     c->setPosition(0);
     return c;
 }
 
-void Recordset::setSort(const QString& sort) {
+void Recordset::setSort(const QString& sort, RecordSorter::TextOrder textOrder) {
     requireOpen();
     const QString trimmed = sort.trimmed();
-    if (!trimmed.isEmpty())
-        RecordSorter(*mData, trimmed);  // raises on an unknown field
-    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    // Raises on an unknown field.
+    mSortKeys =
+        trimmed.isEmpty() ? std::vector<RecordSorter::Key>() : RecordSorter(*mData, trimmed).keys();
     mSort = trimmed;
-    if (mSort.isEmpty() && mData->version == 0) {
+    mTextOrder = textOrder;
+    applySort();
+}
+
+void Recordset::setSortKeys(std::vector<RecordSorter::Key> keys,
+                            RecordSorter::TextOrder textOrder) {
+    requireOpen();
+    QStringList names;
+    for (const RecordSorter::Key& k : keys) {
+        fieldInfo(k.col);  // raises on a column out of range
+        names << QLatin1Char('[') + mData->shape.fields[k.col].name + QLatin1Char(']') +
+                     (k.descending ? QStringLiteral(" DESC") : QString());
+    }
+    mSortKeys = std::move(keys);
+    mSort = names.join(QStringLiteral(", "));
+    mTextOrder = textOrder;
+    applySort();
+}
+
+void Recordset::applySort() {
+    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    mSortedAll.reset();  // sorted afresh
+    if (mSortKeys.empty() && mData->version == 0 && !mFilter) {
         mOrder.reset();
         mInverse.clear();
     } else {
@@ -370,6 +418,30 @@ void Recordset::setSort(const QString& sort) {
         setPosition(0);
     }
     emit recordsChanged();
+}
+
+void Recordset::setRowFilter(std::shared_ptr<const std::vector<bool>> keep) {
+    requireOpen();
+    const qint64 current = absolutePosition() >= 0 ? rowAt(mPos) : -1;
+    mFilter = std::move(keep);
+    rebuildOrder();
+    mInverse.clear();
+    const qint64 position = current >= 0 ? positionOfRow(current) : -1;
+    setPosition(position >= 0 ? position : 0);
+    emit recordsChanged();
+}
+
+qint64 Recordset::unfilteredCount() const {
+    requireOpen();
+    if (!mFilter)
+        return orderSize();
+    if (mSortedAll && mSortedAllVersion == mData->version)
+        return static_cast<qint64>(mSortedAll->size());
+    const qint64 n = mData->store.rowCount();
+    qint64 count = 0;
+    for (qint64 r = 0; r < n; ++r)
+        count += mData->isDeleted(r) ? 0 : 1;
+    return count;
 }
 
 // ---------------------------------------------------------------- fields and values

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Fields.h"
 #include "db/Properties.h"
+#include "db/RecordSorter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -122,9 +123,22 @@ public:
 
     // Orders the records by fields, "TABLE_NAME, ORDINAL_POSITION DESC";
     // stable; an empty text restores the fetched order. Raises an AppError on
-    // an unknown field. The current record stays current.
-    void setSort(const QString& sort);
+    // an unknown field. The current record stays current. Texts order
+    // without letter case, or by the locale's collation (the grid's sort).
+    void setSort(const QString& sort,
+                 RecordSorter::TextOrder textOrder = RecordSorter::TextOrder::CaseBlind);
     QString sort() const { return mSort; }
+    // The same by columns given by number; sort() then names them.
+    void setSortKeys(std::vector<RecordSorter::Key> keys, RecordSorter::TextOrder textOrder);
+
+    // Keeps only the records whose row (bookmark) is true in keep from the
+    // order: the others are not walked, counted or converted, and clones
+    // leave them out too. Rows past its end (records added since) are kept;
+    // none shows every record. The current record stays current when kept.
+    void setRowFilter(std::shared_ptr<const std::vector<bool>> keep);
+    bool filtered() const { return mFilter != nullptr; }
+    // The records the order holds without the filter (deleted ones left out).
+    qint64 unfilteredCount() const;
 
     Fields fields() { return Fields(this); }
     int fieldCount() const;
@@ -203,6 +217,8 @@ private:
     void cancelOwnRun();
     void moveTo(qint64 pos);
     void rebuildOrder();
+    // Orders by the sort keys set, keeping the current record current.
+    void applySort();
     void setPosition(qint64 pos);
     // The answers of the run that opens this recordset.
     RunHandler runHandler();
@@ -223,6 +239,11 @@ private:
     quint64 mOrderVersion = 0;                    // RecordData::version it was built for
     mutable std::vector<qint64> mInverse;         // row -> position, built on demand
     QString mSort;
+    std::vector<RecordSorter::Key> mSortKeys;  // mSort's fields, by number
+    RecordSorter::TextOrder mTextOrder = RecordSorter::TextOrder::CaseBlind;
+    std::shared_ptr<const std::vector<bool>> mFilter;  // rows kept; null keeps all
+    std::shared_ptr<std::vector<qint64>> mSortedAll;   // every record sorted, without the filter
+    quint64 mSortedAllVersion = 0;
     qint64 mPos = -1;  // index into *mOrder; -1 = BOF, size = EOF
     bool mAtBof = true;
 

@@ -69,6 +69,11 @@ void RecordsetModel::setRecordset(db::Recordset* rs) {
             fetchEnded();
         return;
     }
+    if (rs != mRs) {
+        // Another recordset has an order and a filter of its own.
+        mSortColumn = -1;
+        mFilter.reset();
+    }
     bind(rs);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/RecordsFilter.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
@@ -59,6 +61,32 @@ public:
     // there is none.
     const db::SqlDialect& dialect() const;
 
+    // The grid's sort (RecordsetModelOrder.cpp): the records by one column,
+    // stable, texts by the locale's collation, on the recordset itself, so
+    // that everything reading the shown records reads them in this order.
+    // No column (-1) is the order the database returned. Nothing while the
+    // records still arrive. Raises AppError as the recordset does.
+    void sortByColumn(int column, Qt::SortOrder order);
+    void showOriginalOrder();
+    int sortColumn() const { return mSortColumn; }
+    Qt::SortOrder sortOrder() const { return mSortOrder; }
+    // The quick filter: only the records showing the text in a cell, letter
+    // case ignored (RecordsFilter), again on the recordset itself; an empty
+    // text shows every record.
+    void setFilterText(const QString& text);
+    QString filterText() const { return mFilter.text(); }
+    // The records shown without the filter.
+    qint64 unfilteredCount() const;
+    // Records all in, so they can be sorted and filtered.
+    bool sortable() const;
+    // The grid row of the recordset's current record (which sorting and
+    // filtering keep current), -1 when there is none.
+    int currentRecordRow() const;
+    // Find (RecordsFind): the next cell after from (or the previous one
+    // before it) showing text, round past the end; invalid when none does.
+    // An invalid from starts before the first cell.
+    QModelIndex findCell(const QString& text, const QModelIndex& from, bool backward) const;
+
     // The cell holds NULL: the grid paints a greyed NULL, which is not its text.
     static constexpr int IsNullRole = Qt::UserRole + 1;
 
@@ -110,6 +138,9 @@ private:
     // bookmark and column: measuring such a value copies it, so once is enough.
     mutable QHash<QPair<qint64, int>, qint64> mChangedSizes;
     QSet<qint64> mChangedRows;  // bookmarks whose binary sizes are cached
+    int mSortColumn = -1;
+    Qt::SortOrder mSortOrder = Qt::AscendingOrder;
+    RecordsFilter mFilter;
 };
 
 // The display text of a binary value: its size in brackets, nothing for NULL.

@@ -37,6 +37,14 @@ const char* const kShortcutLines[] = {
     "",
     "Ctrl+L    Toggle Lock",
     "",
+    "Ctrl+Shift+A/D  Sort ascending/descending",
+    "Ctrl+Shift+U  Original order",
+    "Ctrl+Shift+F  Filter records (Esc clears)",
+    "Ctrl+F    Find",
+    "Ctrl+G    Find next (Shift: previous)",
+    "Ctrl+C    Copy cells, tab-separated",
+    "Ctrl+Shift+C  Copy cells with column names",
+    "",
     "",
     "Browser",
     "-------",
@@ -54,17 +62,17 @@ const char* const kShortcutLines[] = {
 
 }  // namespace
 
-TEST(LoadHelpText, ShortcutListHasItsFortyThreeLinesEachEndingInCrLf) {
+TEST(LoadHelpText, ShortcutListHasEachOfItsLinesEndingInCrLf) {
     const QString text = LoadHelpText(101);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 43);
-    for (int i = 0; i < 43; ++i)
+    ASSERT_EQ(lines.size(), 51);
+    for (int i = 0; i < 51; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 43);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 43);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 51);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 51);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

@@ -462,3 +462,90 @@ TEST_F(RecordsetModelTest, BinaryValuesWrittenBackShowTheirNewSizeEachTime) {
     }
     EXPECT_EQ(cell(2, 1), QStringLiteral("[2048]"));
 }
+
+TEST_F(RecordsetModelTest, SortByAColumnThenBackToTheOriginalOrder) {
+    show(QStringLiteral("SELECT id, name, price FROM items ORDER BY id"));
+    model->sortByColumn(1, Qt::AscendingOrder);
+    // NULL first, then texts by the locale.
+    EXPECT_EQ(column(0), (QStringList{"4", "2", "3", "1"}));
+    EXPECT_EQ(model->sortColumn(), 1);
+    model->sortByColumn(2, Qt::DescendingOrder);
+    EXPECT_EQ(column(0), (QStringList{"1", "4", "3", "2"}));
+    EXPECT_EQ(model->sortOrder(), Qt::DescendingOrder);
+    model->showOriginalOrder();
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(model->sortColumn(), -1);
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, SortingKeepsTheCurrentRecordCurrent) {
+    show(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    model->makeCurrent(0);  // pear
+    model->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(model->currentRecordRow(), 3);
+    EXPECT_EQ(cell(model->currentRecordRow(), 1), "pear");
+}
+
+TEST_F(RecordsetModelTest, QuickFilterLeavesOutTheRecordsWithoutTheText) {
+    show(QStringLiteral("SELECT id, name, price FROM items ORDER BY id"));
+    struct Typed {
+        const char* text;
+        QStringList ids;
+    };
+    // Case-blind, any shown cell (numbers too); NULLs and binary values never match.
+    const Typed steps[] = {
+        {"P", {"1", "2"}}, {"PE", {"1"}}, {"p", {"1", "2"}},         {"0.7", {"3"}},
+        {"nothing", {}},   {"NULL", {}},  {"", {"1", "2", "3", "4"}}};
+    for (const Typed& t : steps) {
+        model->setFilterText(QString::fromLatin1(t.text));
+        EXPECT_EQ(column(0), t.ids) << t.text;
+        EXPECT_EQ(model->unfilteredCount(), 4) << t.text;
+    }
+    readEverything();
+}
+
+TEST_F(RecordsetModelTest, FilteredOutRecordsAreLeftOutOfClonesAndFollowTheSort) {
+    show(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    model->setFilterText(QStringLiteral("i"));  // fig, pear has none, apple none
+    model->sortByColumn(0, Qt::DescendingOrder);
+    model->setFilterText(QStringLiteral("p"));
+    EXPECT_EQ(column(0), (QStringList{"2", "1"}));
+    // Readers of the shown records (conversions, tags) walk a clone.
+    const std::unique_ptr<db::Recordset> clone = rs->clone();
+    QStringList walked;
+    for (clone->moveFirst(); !clone->eof(); clone->moveNext())
+        walked << clone->fields().item(0).value().toString();
+    EXPECT_EQ(walked, (QStringList{"2", "1"}));
+    EXPECT_EQ(rs->recordCount(), 2);
+    // Cleared, every record is back in the sorted order.
+    model->setFilterText(QString());
+    EXPECT_EQ(column(0), (QStringList{"4", "3", "2", "1"}));
+}
+
+TEST_F(RecordsetModelTest, FindGoesRoundTheShownCells) {
+    show(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    const QModelIndex first = model->findCell(QStringLiteral("P"), {}, false);
+    EXPECT_EQ(first, model->index(0, 1));  // pear
+    const QModelIndex second = model->findCell(QStringLiteral("P"), first, false);
+    EXPECT_EQ(second, model->index(1, 1));  // apple
+    // Past the last match it goes round to the first.
+    EXPECT_EQ(model->findCell(QStringLiteral("P"), second, false), first);
+    EXPECT_EQ(model->findCell(QStringLiteral("P"), first, true), second);
+    EXPECT_FALSE(model->findCell(QStringLiteral("kiwi"), first, false).isValid());
+    // One match alone is found from itself.
+    const QModelIndex fig = model->findCell(QStringLiteral("fig"), {}, true);
+    EXPECT_EQ(fig, model->index(2, 1));
+    EXPECT_EQ(model->findCell(QStringLiteral("fig"), fig, false), fig);
+}
+
+TEST_F(RecordsetModelTest, AnotherRecordsetStartsUnsortedAndUnfiltered) {
+    show(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    model->sortByColumn(1, Qt::AscendingOrder);
+    model->setFilterText(QStringLiteral("a"));
+    auto other = cn.execute(QStringLiteral("SELECT id, name FROM items ORDER BY id"));
+    model->setRecordset(other.get());
+    EXPECT_EQ(model->sortColumn(), -1);
+    EXPECT_TRUE(model->filterText().isEmpty());
+    EXPECT_EQ(model->rowCount(), 4);
+    model->setRecordset(nullptr);
+}

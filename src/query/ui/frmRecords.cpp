@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -259,6 +260,7 @@ void frmRecords::createMenus() {
         mnuCvt.append(a);
     }
     menuRecords->menuAction()->setEnabled(false);
+    createGridCommands();
 
     menuWindow = new QMenu(QStringLiteral("&Window"), this);
     menuWindow->setObjectName(QStringLiteral("menuWindow"));
@@ -536,7 +538,11 @@ void frmRecords::Form_Resize() {
     const int innerW = std::max(PixelsToTwips(width()), 2400);
     const int innerH = std::max(PixelsToTwips(height()), 1800);
     const int gridWidth = innerW - 240;
-    place(DataGrid, 120, mGridTop, gridWidth, innerH - 60 - mGridTop);
+    // The quick filter box, while shown, stands between the warning and the grid.
+    const int gridTop = txtFilter && !txtFilter->isHidden() ? mGridTop + 360 : mGridTop;
+    if (txtFilter)
+        place(txtFilter, 120, mGridTop, gridWidth, 315);
+    place(DataGrid, 120, gridTop, gridWidth, innerH - 60 - gridTop);
     txtStatus->setFixedWidth(TwipsToPixels(innerW - 600));
     const int right = innerW - 120 - 315;
     cmdCnErrors->move(TwipsToPixels(right), cmdCnErrors->y());

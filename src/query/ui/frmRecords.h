@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,23 @@ public slots:
     // The Records menu's conversions of the shown records.
     void mnuCvt_Click(ConvertFormat format);
 
+    // The grid's commands (frmRecordsGrid.cpp). Sorting is by a column (the
+    // current cell's from the menu and keys, the clicked one from the
+    // header's menu); -1 takes the current cell's.
+    void mnuSort_Click(Qt::SortOrder order, int column = -1);
+    void mnuSortOriginal_Click();
+    // Shows the quick filter box and gives it the focus.
+    void mnuFilter_Click();
+    // The box's text filters the records as it is typed; an empty one shows them all.
+    void ApplyFilter(const QString& text);
+    // Asks for a text and makes the next cell that shows it current.
+    void mnuFind_Click();
+    // The next (or previous) cell showing the last text found, round past the end.
+    void FindAgain(bool backward);
+    // The selected cells to the clipboard as tab-separated lines, optionally
+    // under the column names; one cell alone is copied as its text.
+    void CopyCells(bool withColumnNames);
+
 public:
     // The grid's own keys (F1, F2, F3, F4, F7, Ctrl+A, Delete, the context-menu
     // key); true when the key was one of them and is consumed.
@@ -156,11 +174,23 @@ private:
     QAction* mnuBLOBSave = nullptr;
     QAction* mnuBLOBLoad = nullptr;
     QAction* mnuBLOBNull = nullptr;
-    QList<QAction*> mnuHistorical;  // eight items, indexed 0 to 7
-    QList<QAction*> mnuCvt;         // the seven conversions, then the further formats
+    QList<QAction*> mnuHistorical;   // eight items, indexed 0 to 7
+    QList<QAction*> mnuCvt;          // the seven conversions, then the further formats
+    QLineEdit* txtFilter = nullptr;  // the quick filter box, shown above the grid
+    QString mFindText;               // what Find last looked for
 
     void createControls();
     void createMenus();
+    // The Records menu's grid commands and the column header's menu.
+    void createGridCommands();
+    void showHeaderMenu(const QPoint& pos);
+    // Sorts or filters, keeping the current record current and the column widths.
+    void reorderKeepingCurrent(const std::function<void()>& reorder);
+    void showFilterCount();
+    // Esc in the filter box: the filter is cleared and the grid has the focus.
+    void clearFilter();
+    // Ctrl+C and Ctrl+Shift+C in the grid itself; true when consumed.
+    bool GridCommandKey(int key, Qt::KeyboardModifiers shift, bool check);
     void installKeyPreview(QWidget* widget);
     void Form_Resize();
     void Form_Unload();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
@@ -33,6 +34,13 @@ enum class Shortcut {
     FocusCatalog,
     ShowErrors,
     ShowProperties,
+    SortAscending,
+    SortDescending,
+    SortOriginal,
+    Filter,
+    Find,
+    FindNext,
+    FindPrevious,
 };
 
 // The first shortcut the key matches, checked in the window's order.
@@ -74,6 +82,22 @@ Shortcut matchShortcut(int key, Qt::KeyboardModifiers shift) {
         return Shortcut::ShowErrors;
     if (exactlyCtrlAlt && key == Qt::Key_P)
         return Shortcut::ShowProperties;
+    // The grid's commands (frmRecordsGrid.cpp).
+    const bool exactlyCtrlShift = shift == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (exactlyCtrlShift && key == Qt::Key_A)
+        return Shortcut::SortAscending;
+    if (exactlyCtrlShift && key == Qt::Key_D)
+        return Shortcut::SortDescending;
+    if (exactlyCtrlShift && key == Qt::Key_U)
+        return Shortcut::SortOriginal;
+    if (exactlyCtrlShift && key == Qt::Key_F)
+        return Shortcut::Filter;
+    if (exactlyCtrl && key == Qt::Key_F)
+        return Shortcut::Find;
+    if (exactlyCtrl && key == Qt::Key_G)
+        return Shortcut::FindNext;
+    if (exactlyCtrlShift && key == Qt::Key_G)
+        return Shortcut::FindPrevious;
     return Shortcut::None;
 }
 
@@ -157,6 +181,27 @@ bool frmRecords::HandleShortcut(int key, Qt::KeyboardModifiers shift, bool keyUp
         case Shortcut::ShowProperties:
             ShowProperties();
             break;
+        case Shortcut::SortAscending:
+            mnuSort_Click(Qt::AscendingOrder);
+            break;
+        case Shortcut::SortDescending:
+            mnuSort_Click(Qt::DescendingOrder);
+            break;
+        case Shortcut::SortOriginal:
+            mnuSortOriginal_Click();
+            break;
+        case Shortcut::Filter:
+            mnuFilter_Click();
+            break;
+        case Shortcut::Find:
+            mnuFind_Click();
+            break;
+        case Shortcut::FindNext:
+            FindAgain(false);
+            break;
+        case Shortcut::FindPrevious:
+            FindAgain(true);
+            break;
     }
     return true;
 }
@@ -177,7 +222,9 @@ bool frmRecords::eventFilter(QObject* watched, QEvent* event) {
                 // Keep the key from the menus' shortcuts: it is this window's.
                 if (matchShortcut(key->key(), key->modifiers()) != Shortcut::None ||
                     ((focus == DataGrid || DataGrid->isAncestorOf(focus)) &&
-                     isGridKey(key->key(), key->modifiers()))) {
+                     (isGridKey(key->key(), key->modifiers()) ||
+                      GridCommandKey(key->key(), key->modifiers(), true))) ||
+                    (focus == txtFilter && key->key() == Qt::Key_Escape)) {
                     event->accept();
                     return true;
                 }
@@ -185,7 +232,13 @@ bool frmRecords::eventFilter(QObject* watched, QEvent* event) {
             }
             if (HandleShortcut(key->key(), key->modifiers(), false))
                 return true;
+            if (focus == txtFilter && key->key() == Qt::Key_Escape) {
+                clearFilter();
+                return true;
+            }
             if (focus == DataGrid || DataGrid->isAncestorOf(focus)) {
+                if (GridCommandKey(key->key(), key->modifiers(), false))
+                    return true;
                 if (GridKey(key->key(), key->modifiers(), false))
                     return true;
                 // Control characters other than the editing ones never reach a cell.

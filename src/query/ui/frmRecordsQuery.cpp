@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -78,6 +79,8 @@ void frmRecords::ShowArrivingRecords() {
     lblWarning->hide();
     DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mSelection->reset();
+    txtFilter->clear();  // other records: no filter
+    txtFilter->hide();
     setGridTop(840);
     mSizedArriving = false;
     sizeArrivingColumns();
@@ -103,6 +106,10 @@ void frmRecords::ShowRecordset() {
                                              QAbstractItemView::AnyKeyPressed
                                        : QAbstractItemView::NoEditTriggers);
     mSelection->reset();
+    if (mModel->filterText().isEmpty()) {  // other records: no filter
+        txtFilter->clear();
+        txtFilter->hide();
+    }
     setGridTop(unique ? 840 : 960);
     sizeColumns();
     if (mModel->rowCount() > 0 && mModel->columnCount() > 0)

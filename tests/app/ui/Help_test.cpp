@@ -29,9 +29,9 @@ protected:
 
 TEST_F(HelpTest, EveryTopicOfTheProgramHasAPage) {
     const HelpTopics topics = HelpTopics::load(QStringLiteral(DORVEX_SOURCE_DIR "/help/pages"));
-    const int contexts[] = {1300, 1304, 8203, 8309, 8310, 8403, 8404, 8405, 8602, 8701,
-                            8702, 8703, 8704, 8705, 8706, 8707, 8708, 8709, 8710, 8711,
-                            8800, 8812, 8813, 8814, 8815, 8816, 9100, 9200};
+    const int contexts[] = {1300, 1304, 1310, 1311, 1312, 1313, 8203, 8309, 8310, 8403, 8404,
+                            8405, 8602, 8701, 8702, 8703, 8704, 8705, 8706, 8707, 8708, 8709,
+                            8710, 8711, 8800, 8812, 8813, 8814, 8815, 8816, 9100, 9200};
     for (int c : contexts) {
         const HelpTopicEntry* e = topics.byContext(c);
         ASSERT_NE(e, nullptr) << c;
