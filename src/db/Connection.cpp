@@ -9,6 +9,7 @@
 #include "db/Recordset.h"
 #include "db/RunMailbox.h"
 #include "db/SchemaRowsets.h"
+#include "db/SessionCallOperation.h"
 #include "db/UniqueRowsCheck.h"
 
 #include <QElapsedTimer>
@@ -19,19 +20,38 @@
 
 namespace db {
 
-Connection::Connection(QObject* parent)
-    : QObject(parent), mCore(std::make_shared<ConnectionCore>()) {
-    // The worker is joined (with the core) before this object goes away, so
-    // the wake-up never reaches a destroyed connection.
-    mCore->mailbox.setWake([this] {
-        QMetaObject::invokeMethod(this, &Connection::deliverAnswers, Qt::QueuedConnection);
-    });
+Connection::Connection(QObject* parent) : QObject(parent) {
+    replaceCore();
 }
 
 Connection::~Connection() {
-    // The core's destructor cancels, waits for the worker and closes the session.
     mRunGeneration = 0;
+    // The core's destructor cancels, waits for the worker and closes the
+    // session: a call that may hang on a silent server is waited for elsewhere.
+    if (mRunning)
+        handOffCore();
     mCore.reset();
+}
+
+void Connection::replaceCore() {
+    auto next = std::make_shared<ConnectionCore>();
+    if (mCore) {
+        next->nextGeneration = mCore->nextGeneration;
+        next->memoryBudget = mCore->memoryBudget.load();
+    }
+    // The wake-up is taken back before the core leaves this connection, so it
+    // never reaches a destroyed connection.
+    next->mailbox.setWake([this] {
+        QMetaObject::invokeMethod(this, &Connection::deliverAnswers, Qt::QueuedConnection);
+    });
+    mCore = std::move(next);
+}
+
+void Connection::handOffCore() {
+    std::shared_ptr<ConnectionCore> old = mCore;
+    old->mailbox.setWake({});
+    replaceCore();
+    ReapCore(std::move(old));
 }
 
 int Connection::state() const {
@@ -54,7 +74,6 @@ quint64 Connection::beginRun(int stateBits) {
     mRunning = stateBits;
     mRunGeneration = ++mCore->nextGeneration;
     mCore->cancelRequested = false;
-    mAbandoned = false;
     mErrors.clear();
     return mRunGeneration;
 }
@@ -154,11 +173,42 @@ void Connection::close() {
     mOpenState = adStateClosed;
 }
 
+namespace {
+
+// A run given up by abandon() ended failed, whatever the driver made of the
+// closed link: the connection to the server is lost.
+void markAbandoned(Outcome& o, const QString& source) {
+    DbError lost;
+    lost.number = kLayerErrorNumber;
+    lost.source = source;
+    lost.sqlState = QStringLiteral("08006");
+    lost.description = QStringLiteral("The server did not answer: the connection was abandoned.");
+    o.ok = false;
+    o.cancelled = false;
+    o.error = std::make_shared<DbError>(lost);
+    o.diagnostics.append(lost);
+}
+
+}  // namespace
+
 void Connection::abandon() {
     if (!mRunning)
         return;
-    mAbandoned = true;
+    // The driver drops its link where it can (it never blocks); the worker
+    // may still hang in its call for as long as the server stays silent, so
+    // the session goes with its worker to a thread that frees them once the
+    // call returns. Every run waited for here ends at once, failed with the
+    // lost connection; the connection stays open without a session (each
+    // call fails) until it is closed and opened again.
     mCore->abandon();
+    handOffCore();
+    for (const auto& [run, active] : mRuns) {
+        RunEvent end;
+        end.kind = RunEvent::Ended;
+        end.run = run;
+        markAbandoned(end.outcome, mProviderName);
+        mCore->mailbox.post(std::move(end));
+    }
 }
 
 void Connection::setFetchMemoryBudget(qint64 bytes) {
@@ -210,24 +260,6 @@ void keepWhatFitted(Outcome& o, const JobSink& sink) {
             .arg(sink.memoryBudget() / (1024 * 1024));
     kept.append(notice);
     o.diagnostics = kept;
-}
-
-}  // namespace
-
-namespace {
-
-// A run given up by abandon() ended failed, whatever the driver made of the
-// closed link: the connection to the server is lost.
-void markAbandoned(Outcome& o, const QString& source) {
-    DbError lost;
-    lost.number = kLayerErrorNumber;
-    lost.source = source;
-    lost.sqlState = QStringLiteral("08006");
-    lost.description = QStringLiteral("The server did not answer: the connection was abandoned.");
-    o.ok = false;
-    o.cancelled = false;
-    o.error = std::make_shared<DbError>(lost);
-    o.diagnostics.append(lost);
 }
 
 }  // namespace
@@ -335,8 +367,6 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
 
     mRuns.erase(it);
     Outcome& o = e.outcome;
-    if (current && mAbandoned)
-        markAbandoned(o, mProviderName);
     if (endRun(run))
         mErrors = o.diagnostics;
     ended.run = run;
@@ -355,10 +385,28 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
     return run;
 }
 
-void Connection::runOnSession(const std::function<void(DriverSession&)>& call) {
-    const RunId run =
-        startRun([&call](DriverSession& s, ResultSink&, Outcome&) { call(s); }, {}, true);
-    waitForRun(run).raiseIfFailed();
+RunId Connection::startOnSession(std::function<void(DriverSession&)> call, RunHandler handler,
+                                 std::shared_ptr<std::atomic<bool>> completed) {
+    return startRun(
+        [call = std::move(call), completed](DriverSession& s, ResultSink&, Outcome&) {
+            call(s);
+            if (completed)
+                *completed = true;
+        },
+        std::move(handler), true);
+}
+
+void Connection::runOnSession(std::function<void(DriverSession&)> call) {
+    if (!mCallWaiter) {
+        waitForRun(startOnSession(std::move(call), {})).raiseIfFailed();
+        return;
+    }
+    auto completed = std::make_shared<std::atomic<bool>>(false);
+    SessionCallOperation op(*this, [&](const RunHandler& handler) {
+        return startOnSession(std::move(call), handler, completed);
+    });
+    mCallWaiter(op);
+    op.finish(*completed);
 }
 
 QString Connection::placeholder(int index) const {
@@ -408,6 +456,19 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
     return schemaRecordset(kind, waitForRun(startSchemaRun(kind, restrictions, {})));
 }
 
+std::unique_ptr<Recordset> Connection::openSchemaAwaited(SchemaKind kind,
+                                                         const QStringList& restrictions) {
+    if (!mCallWaiter)
+        return openSchema(kind, restrictions);
+    SessionCallOperation op(*this, [&](const RunHandler& handler) {
+        return startSchemaRun(kind, restrictions, handler);
+    });
+    mCallWaiter(op);
+    // A list the user cancelled is not a list: the call did not complete.
+    op.finish(op.result().status == adStatusOK);
+    return schemaRecordset(kind, op.result());
+}
+
 std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QStringList& restrictions,
                                                   const std::function<bool()>& yield) {
     // The end may arrive here or through the event loop yield runs: the
@@ -443,6 +504,9 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QString
 QString Connection::defaultDatabase() {
     requireOpen();
     QMutexLocker lock(&mCore->sessionLock);
+    if (!mCore->session)  // abandoned
+        raiseDbError(QStringLiteral("Dorvex"),
+                     QStringLiteral("Operation is not allowed when the object is closed."));
     return mCore->session->defaultDatabase();
 }
 

@@ -27,8 +27,9 @@ struct RunEvent {
 // itself: both deliver the same answers in the same order.
 class RunMailbox {
 public:
-    // Called on the worker whenever the box stops being empty.
-    void setWake(std::function<void()> wake) { mWake = std::move(wake); }
+    // Called on the worker whenever the box stops being empty. Settable from
+    // any thread: a box handed off with its worker is silenced this way.
+    void setWake(std::function<void()> wake);
 
     // Worker side.
     void post(RunEvent event);
