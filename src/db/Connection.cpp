@@ -202,6 +202,23 @@ void Connection::abandon() {
     // call fails) until it is closed and opened again.
     mCore->abandon();
     handOffCore();
+    if (mRunning & adStateConnecting) {
+        // A connect given up fails at once; the old worker's late answer
+        // belongs to a superseded generation and is dropped.
+        const quint64 gen = mRunGeneration = ++mCore->nextGeneration;
+        Outcome lost;
+        markAbandoned(lost, mProviderName);
+        QMetaObject::invokeMethod(
+            this,
+            [this, gen, lost]() {
+                if (!endRun(gen))
+                    return;
+                mErrors = lost.diagnostics;
+                emit connectComplete(lost.reportedError(), lost.status());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     for (const auto& [run, active] : mRuns) {
         RunEvent end;
         end.kind = RunEvent::Ended;

@@ -2,8 +2,11 @@
 // private MariaDB (ODBC) and PostgreSQL server: neither waits for the
 // server; the abandoned run ends at once with the connection lost, and the
 // connection opens again once the server answers.
+#include "AwaitingRunner.h"
 #include "SilentServers.h"
 #include "TestSupport.h"
+#include "app/AppError.h"
+#include "db/ConnectOperation.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -69,6 +72,47 @@ TEST_P(SilentServerCancelTest, CancelReturnsAndAbandonEndsTheRunWithTheConnectio
                   .value()
                   .toString(),
               QStringLiteral("pear"));
+}
+
+// A connect to a server that accepts the link but answers nothing (the
+// MariaDB driver's connect waits in the driver, where no cancel reaches it):
+// Abandon ends it at once, failed with the connection lost.
+TEST(SilentServerConnectTest, AnUnansweredConnectCanBeAbandoned) {
+    const SilentServer& maria = SilentServers().front();
+    bool skip = false;
+    QString cnStr, table;
+    const QString why = maria.prepare(cnStr, table, skip);
+    if (skip)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    db::Connection probe;
+    probe.setConnectionString(cnStr);
+    probe.open();
+    Silence silence;
+    ASSERT_TRUE(silence.stop(maria.processes(probe)));
+
+    db::Connection cn;
+    cn.setConnectionString(cnStr);
+    AwaitingRunner runner;
+    runner.cancel = true;
+    runner.abandon = true;
+    try {
+        db::OpenAwaited(runner, cn, {}, {});
+        FAIL() << "an abandoned connect ended without an error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("abandoned")))
+            << e.description().toStdString();
+    }
+    bool lost = false;
+    for (const db::DbError& e : cn.errors())
+        lost = lost || e.sqlState == QLatin1String("08006");
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(cn.state(), db::Connection::adStateClosed);
+    silence.thaw();
+    probe.close();
+    // Connected again once the server answers.
+    cn.open();
+    EXPECT_EQ(cn.state(), db::Connection::adStateOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SilentServerCancelTest, ::testing::ValuesIn(SilentServers()),
