@@ -520,6 +520,16 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QString
 
 QString Connection::defaultDatabase() {
     requireOpen();
+    if (mCallWaiter && !mRunning) {
+        // Asked of the server by some drivers (MariaDB's): waited for as the
+        // user's calls are. A read that works leaves the errors of the last
+        // operation; one that fails has its own.
+        const QList<DbError> kept = mErrors;
+        auto name = std::make_shared<QString>();
+        runOnSession([name](DriverSession& s) { *name = s.defaultDatabase(); });
+        mErrors = kept;
+        return *name;
+    }
     QMutexLocker lock(&mCore->sessionLock);
     if (!mCore->session)  // abandoned
         raiseDbError(QStringLiteral("Dorvex"),

@@ -118,7 +118,9 @@ public:
                                           const std::function<bool()>& yield);
 
     // The current catalog ("main" on SQLite; attached databases are the other
-    // catalogs). Setting raises an AppError for an unknown catalog.
+    // catalogs). Setting raises an AppError for an unknown catalog. With a
+    // call waiter both are waited for as runOnSession is; reading leaves
+    // errors() as it was.
     QString defaultDatabase();
     void setDefaultDatabase(const QString& name);
 

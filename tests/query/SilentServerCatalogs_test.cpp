@@ -1,0 +1,73 @@
+// The catalog calls the Database window makes for the user (the list of
+// catalogs, a switch of catalog) while the server has stopped answering, on
+// a private MariaDB (ODBC) and PostgreSQL server: each waits behind the
+// progress runner, whose Cancel and Abandon end it with the connection lost.
+#include "query/QuerySession.h"
+
+#include "AwaitingRunner.h"
+#include "SilentServers.h"
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "db/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct CatalogCall {
+    const char* name;
+    std::function<void(QuerySession&)> call;
+};
+
+const CatalogCall kCalls[] = {
+    {"CatalogNames", [](QuerySession& s) { s.catalogNames(); }},
+    {"UseCatalog", [](QuerySession& s) { s.UseCatalog(QStringLiteral("postgres")); }},
+};
+
+class SilentServerCatalogsTest
+    : public ::testing::TestWithParam<std::tuple<SilentServer, CatalogCall>> {};
+
+TEST_P(SilentServerCatalogsTest, TheCallCanBeAbandoned) {
+    const SilentServer& server = std::get<0>(GetParam());
+    bool skip = false;
+    QString cnStr, table;
+    const QString why = server.prepare(cnStr, table, skip);
+    if (skip)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    AwaitingRunner runner;
+    QuerySession session([&runner]() -> ProgressRunner& { return runner; });
+    session.connection()->setConnectionString(cnStr);
+    ASSERT_TRUE(session.OpenConnection());
+    Silence silence;
+    ASSERT_TRUE(silence.stop(server.processes(*session.connection())));
+
+    runner.cancel = true;
+    runner.abandon = true;
+    const int waits = runner.waits;
+    try {
+        std::get<1>(GetParam()).call(session);
+        FAIL() << "an abandoned call ended without an error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("abandoned")))
+            << e.description().toStdString();
+    }
+    EXPECT_GT(runner.waits, waits);
+    bool lost = false;
+    for (const db::DbError& e : session.connection()->errors())
+        lost = lost || e.sqlState == QLatin1String("08006");
+    EXPECT_TRUE(lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SilentServerCatalogsTest,
+                         ::testing::Combine(::testing::ValuesIn(SilentServers()),
+                                            ::testing::ValuesIn(kCalls)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
