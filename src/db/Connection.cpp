@@ -44,12 +44,14 @@ void Connection::replaceCore() {
     next->mailbox.setWake([this] {
         QMetaObject::invokeMethod(this, &Connection::deliverAnswers, Qt::QueuedConnection);
     });
+    next->mailbox.setOwner(this);
     mCore = std::move(next);
 }
 
 void Connection::handOffCore() {
     std::shared_ptr<ConnectionCore> old = mCore;
     old->mailbox.setWake({});
+    old->mailbox.setOwner(nullptr);
     replaceCore();
     ReapCore(std::move(old));
 }
@@ -141,15 +143,13 @@ void Connection::openAsync(const QString& user, const QString& password) {
     mCore->post([this, core, gen, cn, user, password]() {
         OpenResult r;
         Outcome o = runOpen(*core, cn, user, password, r);
-        QMetaObject::invokeMethod(
-            this,
-            [this, gen, o, r]() {
-                if (!endRun(gen))
-                    return;
-                applyOpen(o, r.properties, r.dialect);
-                emit connectComplete(o.reportedError(), o.status());
-            },
-            Qt::QueuedConnection);
+        // Through the box: a core given up (abandon) no longer calls back.
+        core->mailbox.callOwner([this, gen, o, r]() {
+            if (!endRun(gen))
+                return;
+            applyOpen(o, r.properties, r.dialect);
+            emit connectComplete(o.reportedError(), o.status());
+        });
     });
 }
 
@@ -436,6 +436,23 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, qint64* recor
     r.raiseIfFailed();
     if (recordsAffected)
         *recordsAffected = r.recordsAffected;
+    return recordsetOf(sql, r);
+}
+
+std::unique_ptr<Recordset> Connection::executeAwaited(const QString& sql) {
+    if (!mCallWaiter)
+        return execute(sql);
+    SessionCallOperation op(*this, [&](const RunHandler& handler) {
+        return startRun([sql](DriverSession& s, ResultSink& sink,
+                              Outcome& out) { out.result = s.execute(sql, sink); },
+                        handler, true);
+    });
+    mCallWaiter(op);
+    op.finish(op.result().status == adStatusOK);
+    return recordsetOf(sql, op.result());
+}
+
+std::unique_ptr<Recordset> Connection::recordsetOf(const QString& sql, const RunResult& r) {
     auto rs = std::make_unique<Recordset>();
     rs->setSource(sql);
     rs->setActiveConnection(this);

@@ -107,6 +107,9 @@ public:
     // otherwise; recordsAffected receives the count (-1 unknown). A failure
     // raises an AppError.
     std::unique_ptr<Recordset> execute(const QString& sql, qint64* recordsAffected = nullptr);
+    // The same for a query made for the user (a server's setting), waited
+    // for as runOnSession is and without signals.
+    std::unique_ptr<Recordset> executeAwaited(const QString& sql);
     // A schema list (fields in Driver.h) as an open, read-only recordset.
     // restrictions are positional; Tables with {"", "", "", "TABLE"} lists
     // base tables only.
@@ -199,6 +202,8 @@ private:
 
     RunId startRun(Job job, RunHandler handler, bool quiet);
     RunId startSchemaRun(SchemaKind kind, const QStringList& restrictions, RunHandler handler);
+    // The read-only recordset over the records of a statement's run.
+    std::unique_ptr<Recordset> recordsetOf(const QString& sql, const RunResult& r);
     // The recordset over the list a schema run returned; raises its error.
     std::unique_ptr<Recordset> schemaRecordset(SchemaKind kind, const RunResult& r);
     // Delivers every answer in the mailbox (the worker's wake-up).

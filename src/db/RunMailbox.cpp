@@ -10,6 +10,18 @@ void RunMailbox::setWake(std::function<void()> wake) {
     mWake = std::move(wake);
 }
 
+void RunMailbox::setOwner(QObject* owner) {
+    QMutexLocker lock(&mLock);
+    mOwner = owner;
+}
+
+void RunMailbox::callOwner(std::function<void()> fn) {
+    // Under the lock, as the wake-up: a silenced box calls no one.
+    QMutexLocker lock(&mLock);
+    if (mOwner)
+        QMetaObject::invokeMethod(mOwner, std::move(fn), Qt::QueuedConnection);
+}
+
 void RunMailbox::post(RunEvent event) {
     // The wake-up runs under the lock: once setWake has replaced it, no call
     // of the old one is still under way.

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/Connection.h"
+#include "records/BlobFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,30 @@ TEST_P(SilentServerCatalogsTest, TheCallCanBeAbandoned) {
     for (const db::DbError& e : session.connection()->errors())
         lost = lost || e.sqlState == QLatin1String("08006");
     EXPECT_TRUE(lost);
+}
+
+// The server's limit a file to load into a BLOB is checked against, asked
+// of MariaDB before the load: abandoned, the load goes on without it.
+TEST(SilentServerBlobLimitTest, TheServersLimitCanBeAbandoned) {
+    const SilentServer& maria = SilentServers().front();
+    bool skip = false;
+    QString cnStr, table;
+    const QString why = maria.prepare(cnStr, table, skip);
+    if (skip)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    AwaitingRunner runner;
+    QuerySession session([&runner]() -> ProgressRunner& { return runner; });
+    session.connection()->setConnectionString(cnStr);
+    ASSERT_TRUE(session.OpenConnection());
+    ASSERT_FALSE(BlobSizeLimit(*session.connection()).limitText.isEmpty());  // the server's own
+    Silence silence;
+    ASSERT_TRUE(silence.stop(maria.processes(*session.connection())));
+    runner.cancel = true;
+    runner.abandon = true;
+    const int waits = runner.waits;
+    EXPECT_TRUE(BlobSizeLimit(*session.connection()).limitText.isEmpty());
+    EXPECT_GT(runner.waits, waits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SilentServerCatalogsTest,
