@@ -19,12 +19,7 @@ namespace {
 class SilentServerCancelTest : public ::testing::TestWithParam<SilentServer> {};
 
 TEST_P(SilentServerCancelTest, CancelReturnsAndAbandonEndsTheRunWithTheConnectionLost) {
-    bool skip = false;
-    QString cnStr, table;
-    const QString why = GetParam().prepare(cnStr, table, skip);
-    if (skip)
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    DORVEX_PREPARE_SILENT(GetParam(), cnStr, table);
     db::Connection cn;
     cn.setConnectionString(cnStr);
     cn.open();
@@ -79,12 +74,7 @@ TEST_P(SilentServerCancelTest, CancelReturnsAndAbandonEndsTheRunWithTheConnectio
 // Abandon ends it at once, failed with the connection lost.
 TEST(SilentServerConnectTest, AnUnansweredConnectCanBeAbandoned) {
     const SilentServer& maria = SilentServers().front();
-    bool skip = false;
-    QString cnStr, table;
-    const QString why = maria.prepare(cnStr, table, skip);
-    if (skip)
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    DORVEX_PREPARE_SILENT(maria, cnStr, table);
     db::Connection probe;
     probe.setConnectionString(cnStr);
     probe.open();
@@ -103,10 +93,7 @@ TEST(SilentServerConnectTest, AnUnansweredConnectCanBeAbandoned) {
         EXPECT_TRUE(e.description().contains(QLatin1String("abandoned")))
             << e.description().toStdString();
     }
-    bool lost = false;
-    for (const db::DbError& e : cn.errors())
-        lost = lost || e.sqlState == QLatin1String("08006");
-    EXPECT_TRUE(lost);
+    EXPECT_TRUE(LostConnection(cn));
     EXPECT_EQ(cn.state(), db::Connection::adStateClosed);
     silence.thaw();
     probe.close();

@@ -33,12 +33,7 @@ class SilentServerCatalogsTest
 
 TEST_P(SilentServerCatalogsTest, TheCallCanBeAbandoned) {
     const SilentServer& server = std::get<0>(GetParam());
-    bool skip = false;
-    QString cnStr, table;
-    const QString why = server.prepare(cnStr, table, skip);
-    if (skip)
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    DORVEX_PREPARE_SILENT(server, cnStr, table);
     AwaitingRunner runner;
     QuerySession session([&runner]() -> ProgressRunner& { return runner; });
     session.connection()->setConnectionString(cnStr);
@@ -57,22 +52,14 @@ TEST_P(SilentServerCatalogsTest, TheCallCanBeAbandoned) {
             << e.description().toStdString();
     }
     EXPECT_GT(runner.waits, waits);
-    bool lost = false;
-    for (const db::DbError& e : session.connection()->errors())
-        lost = lost || e.sqlState == QLatin1String("08006");
-    EXPECT_TRUE(lost);
+    EXPECT_TRUE(LostConnection(*session.connection()));
 }
 
 // The server's limit a file to load into a BLOB is checked against, asked
 // of MariaDB before the load: abandoned, the load goes on without it.
 TEST(SilentServerBlobLimitTest, TheServersLimitCanBeAbandoned) {
     const SilentServer& maria = SilentServers().front();
-    bool skip = false;
-    QString cnStr, table;
-    const QString why = maria.prepare(cnStr, table, skip);
-    if (skip)
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    DORVEX_PREPARE_SILENT(maria, cnStr, table);
     AwaitingRunner runner;
     QuerySession session([&runner]() -> ProgressRunner& { return runner; });
     session.connection()->setConnectionString(cnStr);

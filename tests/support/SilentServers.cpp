@@ -83,6 +83,13 @@ const std::vector<SilentServer>& SilentServers() {
     return servers;
 }
 
+bool LostConnection(const db::Connection& cn) {
+    for (const db::DbError& e : cn.errors())
+        if (e.sqlState == QLatin1String("08006"))
+            return true;
+    return false;
+}
+
 bool Silence::stop(const std::vector<pid_t>& pids) {
     for (pid_t pid : pids) {
         if (pid <= 0 || ::kill(pid, SIGSTOP) != 0)

@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -23,6 +25,22 @@ struct SilentServer {
     const char* longQuery;
     const char* runningLongQueries;
 };
+
+// Prepares `server` for the test, declaring `cnStr` and `table`: skips the
+// test when its server programs are missing, fails it when the server does
+// not start.
+#define DORVEX_PREPARE_SILENT(server, cnStr, table)                 \
+    QString cnStr, table;                                           \
+    do {                                                            \
+        bool skip_ = false;                                         \
+        const QString why_ = (server).prepare(cnStr, table, skip_); \
+        if (skip_)                                                  \
+            GTEST_SKIP() << why_.toStdString();                     \
+        ASSERT_TRUE(why_.isEmpty()) << why_.toStdString();          \
+    } while (0)
+
+// The connection's errors tell it was lost (SQLSTATE 08006).
+bool LostConnection(const db::Connection& cn);
 
 // MariaDB through ODBC, and PostgreSQL.
 const std::vector<SilentServer>& SilentServers();

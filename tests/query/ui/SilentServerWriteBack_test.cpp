@@ -48,12 +48,7 @@ struct DialogHand {
 class SilentServerWriteBackTest : public ::testing::TestWithParam<SilentServer> {
 protected:
     void SetUp() override {
-        bool skip = false;
-        QString cnStr, table;
-        const QString why = GetParam().prepare(cnStr, table, skip);
-        if (skip)
-            GTEST_SKIP() << why.toStdString();
-        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        DORVEX_PREPARE_SILENT(GetParam(), cnStr, table);
         session = std::make_unique<QuerySession>(
             []() -> ProgressRunner& { return dlgAsync::instance(); });
         session->connection()->setConnectionString(cnStr);
@@ -78,10 +73,7 @@ protected:
         ASSERT_FALSE(scripted().prompts().empty());
         EXPECT_TRUE(scripted().last().text.contains(QLatin1String("abandoned")))
             << scripted().last().text.toStdString();
-        bool lost = false;
-        for (const db::DbError& e : session->connection()->errors())
-            lost = lost || e.sqlState == QLatin1String("08006");
-        EXPECT_TRUE(lost);
+        EXPECT_TRUE(LostConnection(*session->connection()));
     }
 
     std::unique_ptr<QuerySession> session;
