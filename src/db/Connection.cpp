@@ -513,20 +513,31 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QString
     handler.context = this;
     handler.finished = [ended](const RunResult& r) { *ended = r; };
     startSchemaRun(kind, restrictions, std::move(handler));
+    // A cancel the server leaves unanswered this long gives the connection
+    // up, as the progress dialog's Abandon would: the process run offers no
+    // button of its own, and the window must not wait for a silent server.
+    constexpr qint64 kUnansweredCancelMs = 5000;
     QPointer<Connection> self(this);
     bool cancelled = false;
-    QElapsedTimer sinceYield;
+    QElapsedTimer sinceYield, sinceCancel;
     sinceYield.start();
     while (self && !*ended) {
         RunEvent e;
         RunResult ignored;
         if (mCore->mailbox.takeWithin(e, kYieldMs))
             deliver(e, ignored);
-        if (*ended || !self || cancelled || sinceYield.elapsed() < kYieldMs)
+        if (*ended || !self || sinceYield.elapsed() < kYieldMs)
             continue;
         sinceYield.restart();
-        if (yield && !yield()) {
+        if (cancelled) {
+            // The window keeps answering while the cancel is under way.
+            if (yield)
+                yield();
+            if (self && !*ended && sinceCancel.elapsed() > kUnansweredCancelMs)
+                abandon();
+        } else if (yield && !yield()) {
             cancelled = true;
+            sinceCancel.start();
             cancel();
         }
     }

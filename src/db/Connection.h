@@ -116,7 +116,9 @@ public:
     std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions = {});
     // The same list read so that the user can stop it: while the worker reads,
     // yield is called every few milliseconds (it may process window events);
-    // once it returns false the read is cancelled and nullptr returned.
+    // once it returns false the read is cancelled and nullptr returned (yield
+    // is still called until the read has ended; a cancel the server does not
+    // answer within seconds abandons the connection).
     std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions,
                                           const std::function<bool()>& yield);
 

@@ -69,6 +69,24 @@ TEST_P(SilentServerCancelTest, CancelReturnsAndAbandonEndsTheRunWithTheConnectio
               QStringLiteral("pear"));
 }
 
+// A schema list the user stops (the schema load's Cancel) while the server
+// answers nothing: the read gives the connection up rather than wait, and
+// the window's events go on meanwhile.
+TEST_P(SilentServerCancelTest, AStoppedSchemaListNeverWaitsForTheServer) {
+    DORVEX_PREPARE_SILENT(GetParam(), cnStr, table);
+    db::Connection cn;
+    cn.setConnectionString(cnStr);
+    cn.open();
+    Silence silence;
+    ASSERT_TRUE(silence.stop(GetParam().processes(cn)));
+    int yields = 0;
+    EXPECT_EQ(cn.openSchema(db::SchemaKind::Tables, {}, [&yields] { return ++yields > 1; }),
+              nullptr);
+    EXPECT_GT(yields, 1);  // after the cancel too
+    EXPECT_TRUE(LostConnection(cn));
+    EXPECT_EQ(cn.currentRun(), 0u);
+}
+
 // A connect to a server that accepts the link but answers nothing (the
 // MariaDB driver's connect waits in the driver, where no cancel reaches it):
 // Abandon ends it at once, failed with the connection lost.
