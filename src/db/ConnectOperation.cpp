@@ -20,7 +20,7 @@ void ConnectOperation::start(const QString& user, const QString& password) {
 }
 
 bool ConnectOperation::finish() const {
-    if (mCancelled)
+    if (mCancelled && !mAbandoned)
         return false;
     if (mError)
         throw mError->toAppError();
@@ -37,6 +37,13 @@ void ConnectOperation::cancel() {
     mCancelled = true;
     if (mCn)
         mCn->cancel();
+}
+
+void ConnectOperation::abandon() {
+    if (mEnded || mAbandoned || !mCn)
+        return;
+    mAbandoned = true;
+    mCn->abandon();
 }
 
 bool OpenAwaited(ProgressRunner& runner, Connection& cn, const QString& user,

@@ -12,7 +12,8 @@ namespace db {
 class Connection;
 
 // Opening a connection on its worker, as an operation a progress runner
-// waits for; Cancel cancels the connect.
+// waits for; Cancel cancels the connect, Abandon gives it up when the server
+// does not answer even that (it fails at once, the connection lost).
 class ConnectOperation : public AwaitedOperation {
     Q_OBJECT
 public:
@@ -23,17 +24,20 @@ public:
     // (no such provider) raises here.
     void start(const QString& user, const QString& password);
     // Once ended: false when the user cancelled (a cancel wins over every
-    // error); raises the connect's error.
+    // error but an abandon's); raises the connect's error.
     bool finish() const;
 
     QString message() const override;
     bool done() const override { return mEnded; }
     void cancel() override;
+    bool abandonable() const override { return true; }
+    void abandon() override;
 
 private:
     QPointer<Connection> mCn;
     bool mEnded = false;
     bool mCancelled = false;
+    bool mAbandoned = false;
     ErrorPtr mError;
 };
 

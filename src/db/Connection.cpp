@@ -9,6 +9,7 @@
 #include "db/Recordset.h"
 #include "db/RunMailbox.h"
 #include "db/SchemaRowsets.h"
+#include "db/SessionCallOperation.h"
 #include "db/UniqueRowsCheck.h"
 
 #include <QElapsedTimer>
@@ -19,19 +20,40 @@
 
 namespace db {
 
-Connection::Connection(QObject* parent)
-    : QObject(parent), mCore(std::make_shared<ConnectionCore>()) {
-    // The worker is joined (with the core) before this object goes away, so
-    // the wake-up never reaches a destroyed connection.
-    mCore->mailbox.setWake([this] {
-        QMetaObject::invokeMethod(this, &Connection::deliverAnswers, Qt::QueuedConnection);
-    });
+Connection::Connection(QObject* parent) : QObject(parent) {
+    replaceCore();
 }
 
 Connection::~Connection() {
-    // The core's destructor cancels, waits for the worker and closes the session.
     mRunGeneration = 0;
+    // The core's destructor cancels, waits for the worker and closes the
+    // session: a call that may hang on a silent server is waited for elsewhere.
+    if (mRunning)
+        handOffCore();
     mCore.reset();
+}
+
+void Connection::replaceCore() {
+    auto next = std::make_shared<ConnectionCore>();
+    if (mCore) {
+        next->nextGeneration = mCore->nextGeneration;
+        next->memoryBudget = mCore->memoryBudget.load();
+    }
+    // The wake-up is taken back before the core leaves this connection, so it
+    // never reaches a destroyed connection.
+    next->mailbox.setWake([this] {
+        QMetaObject::invokeMethod(this, &Connection::deliverAnswers, Qt::QueuedConnection);
+    });
+    next->mailbox.setOwner(this);
+    mCore = std::move(next);
+}
+
+void Connection::handOffCore() {
+    std::shared_ptr<ConnectionCore> old = mCore;
+    old->mailbox.setWake({});
+    old->mailbox.setOwner(nullptr);
+    replaceCore();
+    ReapCore(std::move(old));
 }
 
 int Connection::state() const {
@@ -54,7 +76,6 @@ quint64 Connection::beginRun(int stateBits) {
     mRunning = stateBits;
     mRunGeneration = ++mCore->nextGeneration;
     mCore->cancelRequested = false;
-    mAbandoned = false;
     mErrors.clear();
     return mRunGeneration;
 }
@@ -122,15 +143,13 @@ void Connection::openAsync(const QString& user, const QString& password) {
     mCore->post([this, core, gen, cn, user, password]() {
         OpenResult r;
         Outcome o = runOpen(*core, cn, user, password, r);
-        QMetaObject::invokeMethod(
-            this,
-            [this, gen, o, r]() {
-                if (!endRun(gen))
-                    return;
-                applyOpen(o, r.properties, r.dialect);
-                emit connectComplete(o.reportedError(), o.status());
-            },
-            Qt::QueuedConnection);
+        // Through the box: a core given up (abandon) no longer calls back.
+        core->mailbox.callOwner([this, gen, o, r]() {
+            if (!endRun(gen))
+                return;
+            applyOpen(o, r.properties, r.dialect);
+            emit connectComplete(o.reportedError(), o.status());
+        });
     });
 }
 
@@ -154,11 +173,59 @@ void Connection::close() {
     mOpenState = adStateClosed;
 }
 
+namespace {
+
+// A run given up by abandon() ended failed, whatever the driver made of the
+// closed link: the connection to the server is lost.
+void markAbandoned(Outcome& o, const QString& source) {
+    DbError lost;
+    lost.number = kLayerErrorNumber;
+    lost.source = source;
+    lost.sqlState = QStringLiteral("08006");
+    lost.description = QStringLiteral("The server did not answer: the connection was abandoned.");
+    o.ok = false;
+    o.cancelled = false;
+    o.error = std::make_shared<DbError>(lost);
+    o.diagnostics.append(lost);
+}
+
+}  // namespace
+
 void Connection::abandon() {
     if (!mRunning)
         return;
-    mAbandoned = true;
+    // The driver drops its link where it can (it never blocks); the worker
+    // may still hang in its call for as long as the server stays silent, so
+    // the session goes with its worker to a thread that frees them once the
+    // call returns. Every run waited for here ends at once, failed with the
+    // lost connection; the connection stays open without a session (each
+    // call fails) until it is closed and opened again.
     mCore->abandon();
+    handOffCore();
+    if (mRunning & adStateConnecting) {
+        // A connect given up fails at once; the old worker's late answer
+        // belongs to a superseded generation and is dropped.
+        const quint64 gen = mRunGeneration = ++mCore->nextGeneration;
+        Outcome lost;
+        markAbandoned(lost, mProviderName);
+        QMetaObject::invokeMethod(
+            this,
+            [this, gen, lost]() {
+                if (!endRun(gen))
+                    return;
+                mErrors = lost.diagnostics;
+                emit connectComplete(lost.reportedError(), lost.status());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    for (const auto& [run, active] : mRuns) {
+        RunEvent end;
+        end.kind = RunEvent::Ended;
+        end.run = run;
+        markAbandoned(end.outcome, mProviderName);
+        mCore->mailbox.post(std::move(end));
+    }
 }
 
 void Connection::setFetchMemoryBudget(qint64 bytes) {
@@ -210,24 +277,6 @@ void keepWhatFitted(Outcome& o, const JobSink& sink) {
             .arg(sink.memoryBudget() / (1024 * 1024));
     kept.append(notice);
     o.diagnostics = kept;
-}
-
-}  // namespace
-
-namespace {
-
-// A run given up by abandon() ended failed, whatever the driver made of the
-// closed link: the connection to the server is lost.
-void markAbandoned(Outcome& o, const QString& source) {
-    DbError lost;
-    lost.number = kLayerErrorNumber;
-    lost.source = source;
-    lost.sqlState = QStringLiteral("08006");
-    lost.description = QStringLiteral("The server did not answer: the connection was abandoned.");
-    o.ok = false;
-    o.cancelled = false;
-    o.error = std::make_shared<DbError>(lost);
-    o.diagnostics.append(lost);
 }
 
 }  // namespace
@@ -335,8 +384,6 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
 
     mRuns.erase(it);
     Outcome& o = e.outcome;
-    if (current && mAbandoned)
-        markAbandoned(o, mProviderName);
     if (endRun(run))
         mErrors = o.diagnostics;
     ended.run = run;
@@ -355,10 +402,28 @@ RunId Connection::deliver(RunEvent& e, RunResult& ended) {
     return run;
 }
 
-void Connection::runOnSession(const std::function<void(DriverSession&)>& call) {
-    const RunId run =
-        startRun([&call](DriverSession& s, ResultSink&, Outcome&) { call(s); }, {}, true);
-    waitForRun(run).raiseIfFailed();
+RunId Connection::startOnSession(std::function<void(DriverSession&)> call, RunHandler handler,
+                                 std::shared_ptr<std::atomic<bool>> completed) {
+    return startRun(
+        [call = std::move(call), completed](DriverSession& s, ResultSink&, Outcome&) {
+            call(s);
+            if (completed)
+                *completed = true;
+        },
+        std::move(handler), true);
+}
+
+void Connection::runOnSession(std::function<void(DriverSession&)> call) {
+    if (!mCallWaiter) {
+        waitForRun(startOnSession(std::move(call), {})).raiseIfFailed();
+        return;
+    }
+    auto completed = std::make_shared<std::atomic<bool>>(false);
+    SessionCallOperation op(*this, [&](const RunHandler& handler) {
+        return startOnSession(std::move(call), handler, completed);
+    });
+    mCallWaiter(op);
+    op.finish(*completed);
 }
 
 QString Connection::placeholder(int index) const {
@@ -371,6 +436,23 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, qint64* recor
     r.raiseIfFailed();
     if (recordsAffected)
         *recordsAffected = r.recordsAffected;
+    return recordsetOf(sql, r);
+}
+
+std::unique_ptr<Recordset> Connection::executeAwaited(const QString& sql) {
+    if (!mCallWaiter)
+        return execute(sql);
+    SessionCallOperation op(*this, [&](const RunHandler& handler) {
+        return startRun([sql](DriverSession& s, ResultSink& sink,
+                              Outcome& out) { out.result = s.execute(sql, sink); },
+                        handler, true);
+    });
+    mCallWaiter(op);
+    op.finish(op.result().status == adStatusOK);
+    return recordsetOf(sql, op.result());
+}
+
+std::unique_ptr<Recordset> Connection::recordsetOf(const QString& sql, const RunResult& r) {
     auto rs = std::make_unique<Recordset>();
     rs->setSource(sql);
     rs->setActiveConnection(this);
@@ -408,6 +490,19 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind,
     return schemaRecordset(kind, waitForRun(startSchemaRun(kind, restrictions, {})));
 }
 
+std::unique_ptr<Recordset> Connection::openSchemaAwaited(SchemaKind kind,
+                                                         const QStringList& restrictions) {
+    if (!mCallWaiter)
+        return openSchema(kind, restrictions);
+    SessionCallOperation op(*this, [&](const RunHandler& handler) {
+        return startSchemaRun(kind, restrictions, handler);
+    });
+    mCallWaiter(op);
+    // A list the user cancelled is not a list: the call did not complete.
+    op.finish(op.result().status == adStatusOK);
+    return schemaRecordset(kind, op.result());
+}
+
 std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QStringList& restrictions,
                                                   const std::function<bool()>& yield) {
     // The end may arrive here or through the event loop yield runs: the
@@ -418,20 +513,31 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QString
     handler.context = this;
     handler.finished = [ended](const RunResult& r) { *ended = r; };
     startSchemaRun(kind, restrictions, std::move(handler));
+    // A cancel the server leaves unanswered this long gives the connection
+    // up, as the progress dialog's Abandon would: the process run offers no
+    // button of its own, and the window must not wait for a silent server.
+    constexpr qint64 kUnansweredCancelMs = 5000;
     QPointer<Connection> self(this);
     bool cancelled = false;
-    QElapsedTimer sinceYield;
+    QElapsedTimer sinceYield, sinceCancel;
     sinceYield.start();
     while (self && !*ended) {
         RunEvent e;
         RunResult ignored;
         if (mCore->mailbox.takeWithin(e, kYieldMs))
             deliver(e, ignored);
-        if (*ended || !self || cancelled || sinceYield.elapsed() < kYieldMs)
+        if (*ended || !self || sinceYield.elapsed() < kYieldMs)
             continue;
         sinceYield.restart();
-        if (yield && !yield()) {
+        if (cancelled) {
+            // The window keeps answering while the cancel is under way.
+            if (yield)
+                yield();
+            if (self && !*ended && sinceCancel.elapsed() > kUnansweredCancelMs)
+                abandon();
+        } else if (yield && !yield()) {
             cancelled = true;
+            sinceCancel.start();
             cancel();
         }
     }
@@ -442,7 +548,20 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QString
 
 QString Connection::defaultDatabase() {
     requireOpen();
+    if (mCallWaiter && !mRunning) {
+        // Asked of the server by some drivers (MariaDB's): waited for as the
+        // user's calls are. A read that works leaves the errors of the last
+        // operation; one that fails has its own.
+        const QList<DbError> kept = mErrors;
+        auto name = std::make_shared<QString>();
+        runOnSession([name](DriverSession& s) { *name = s.defaultDatabase(); });
+        mErrors = kept;
+        return *name;
+    }
     QMutexLocker lock(&mCore->sessionLock);
+    if (!mCore->session)  // abandoned
+        raiseDbError(QStringLiteral("Dorvex"),
+                     QStringLiteral("Operation is not allowed when the object is closed."));
     return mCore->session->defaultDatabase();
 }
 

@@ -12,10 +12,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 
+class AwaitedOperation;
 class QThread;
 class QTimer;
 
@@ -105,18 +107,25 @@ public:
     // otherwise; recordsAffected receives the count (-1 unknown). A failure
     // raises an AppError.
     std::unique_ptr<Recordset> execute(const QString& sql, qint64* recordsAffected = nullptr);
+    // The same for a query made for the user (a server's setting), waited
+    // for as runOnSession is and without signals.
+    std::unique_ptr<Recordset> executeAwaited(const QString& sql);
     // A schema list (fields in Driver.h) as an open, read-only recordset.
     // restrictions are positional; Tables with {"", "", "", "TABLE"} lists
     // base tables only.
     std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions = {});
     // The same list read so that the user can stop it: while the worker reads,
     // yield is called every few milliseconds (it may process window events);
-    // once it returns false the read is cancelled and nullptr returned.
+    // once it returns false the read is cancelled and nullptr returned (yield
+    // is still called until the read has ended; a cancel the server does not
+    // answer within seconds abandons the connection).
     std::unique_ptr<Recordset> openSchema(SchemaKind kind, const QStringList& restrictions,
                                           const std::function<bool()>& yield);
 
     // The current catalog ("main" on SQLite; attached databases are the other
-    // catalogs). Setting raises an AppError for an unknown catalog.
+    // catalogs). Setting raises an AppError for an unknown catalog. With a
+    // call waiter both are waited for as runOnSession is; reading leaves
+    // errors() as it was.
     QString defaultDatabase();
     void setDefaultDatabase(const QString& name);
 
@@ -140,10 +149,25 @@ public:
     // connection opens (none before the first open).
     bool hasFeature(DriverFeature feature) const { return (mFeatures & featureBit(feature)) != 0; }
 
-    // A driver call of the layer's own (the write-back of a record), run and
-    // waited for like a statement but without signals. Its diagnostics land
-    // in errors(); a failure raises an AppError.
-    void runOnSession(const std::function<void(DriverSession&)>& call);
+    // A driver call of the layer's own (the write-back of a record, a switch
+    // of catalog), run and waited for like a statement but without signals.
+    // Its diagnostics land in errors(); a failure raises an AppError, and so
+    // does a call that a cancel or an abandon stopped. With a call waiter,
+    // the wait is the waiter's (the progress dialog's, with its Cancel and
+    // Abandon); without one, the call is waited for in place. The call owns
+    // what it uses: an abandoned call may still run after the wait.
+    void runOnSession(std::function<void(DriverSession&)> call);
+    // Starts such a call and returns its run; handler has its end. completed
+    // is set once the call has returned.
+    RunId startOnSession(std::function<void(DriverSession&)> call, RunHandler handler,
+                         std::shared_ptr<std::atomic<bool>> completed = nullptr);
+    // How the calls made for the user are waited for: the owner's progress
+    // runner (runOnSession, openSchemaAwaited). Empty: in place.
+    using CallWaiter = std::function<void(AwaitedOperation&)>;
+    void setCallWaiter(CallWaiter waiter) { mCallWaiter = std::move(waiter); }
+    // A schema list read for the user, waited for like runOnSession.
+    std::unique_ptr<Recordset> openSchemaAwaited(SchemaKind kind,
+                                                 const QStringList& restrictions = {});
     // The database's marker for the index-th parameter (from 1).
     QString placeholder(int index) const;
 
@@ -180,6 +204,8 @@ private:
 
     RunId startRun(Job job, RunHandler handler, bool quiet);
     RunId startSchemaRun(SchemaKind kind, const QStringList& restrictions, RunHandler handler);
+    // The read-only recordset over the records of a statement's run.
+    std::unique_ptr<Recordset> recordsetOf(const QString& sql, const RunResult& r);
     // The recordset over the list a schema run returned; raises its error.
     std::unique_ptr<Recordset> schemaRecordset(SchemaKind kind, const RunResult& r);
     // Delivers every answer in the mailbox (the worker's wake-up).
@@ -187,6 +213,10 @@ private:
     // Delivers one answer; returns the run it ended, else 0.
     RunId deliver(RunEvent& event, RunResult& ended);
     void startSession();
+    // A new core (no session, no worker yet) in place of the current one.
+    void replaceCore();
+    // The current core goes to ReapCore, silenced; a new one takes its place.
+    void handOffCore();
     // Marks an operation as running on the worker and returns its generation.
     quint64 beginRun(int stateBits);
     // Ends the run of that generation (no-op for a superseded one).
@@ -202,10 +232,10 @@ private:
     QList<DbError> mErrors;
     int mOpenState = adStateClosed;  // open bit as seen on this thread
     int mRunning = 0;                // bits of what runs on the worker
-    bool mAbandoned = false;         // abandon() gave up the newest run
     quint64 mRunGeneration = 0;      // generation of that run
     std::shared_ptr<ConnectionCore> mCore;
     std::map<RunId, ActiveRun> mRuns;  // started, not yet ended
+    CallWaiter mCallWaiter;
     // Repeats a cancel until the run ends: a cancel that reaches the driver
     // just before its call starts would otherwise be lost.
     QTimer* mCancelRepeat = nullptr;

@@ -2,6 +2,9 @@
 
 #include <QMutexLocker>
 
+#include <system_error>
+#include <thread>
+
 namespace db {
 
 ConnectionCore::ConnectionCore() = default;
@@ -60,6 +63,16 @@ void ConnectionCore::replaceSession(std::unique_ptr<DriverSession> next) {
     }
     if (old)
         old->close();
+}
+
+void ReapCore(std::shared_ptr<ConnectionCore> core) {
+    // Held on the heap until the thread has it: should no thread start, the
+    // core is kept for the rest of the run rather than waited for here.
+    auto* held = new std::shared_ptr<ConnectionCore>(std::move(core));
+    try {
+        std::thread([held] { delete held; }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace db

@@ -49,4 +49,9 @@ private:
     QObject* mContext = nullptr;  // lives on mThread
 };
 
+// Frees a core that a connection gave up (its worker may hang in a driver
+// call on a silent server) on a thread of its own, once its worker has
+// returned; never blocks the caller.
+void ReapCore(std::shared_ptr<ConnectionCore> core);
+
 }  // namespace db

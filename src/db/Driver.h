@@ -31,7 +31,10 @@ namespace db {
 // thread at any moment: while nothing runs, during open, execute, fetch or
 // close. It must be thread-safe and return at once, using the client
 // library's own cancel (sqlite3_interrupt, PQcancel, SQLCancel); guard the
-// handle against a concurrent close with your own small mutex.
+// handle against a concurrent close with your own small mutex. A client
+// cancel that talks to the server (PQcancel, MariaDB's SQLCancel) may wait as
+// long as the server is silent: send it from a short-lived thread, one at a
+// time, and keep what it uses alive until it returns.
 //
 // Cancel. After cancel() the running call should end within a second. A
 // cancel may reach the driver just before its call starts; the connection

@@ -16,6 +16,8 @@
 
 #include <deque>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -213,9 +215,32 @@ bool OdbcSession::hasFeature(DriverFeature feature) const {
 }
 
 void OdbcSession::cancel() {
+    // SQLCancel may wait on the server (MariaDB's opens a connection of its
+    // own and waits for its answer): it runs on a short-lived thread so the
+    // caller never waits, one at a time; the statement waits for it before
+    // its handle is freed (releaseRunning).
     QMutexLocker lock(&mHandleLock);
-    if (mRunning)
-        SQLCancel(mRunning);
+    if (!mRunning || mCancelling)
+        return;
+    mCancelling = true;
+    void* handle = mRunning;
+    try {
+        std::thread([this, handle] {
+            SQLCancel(handle);
+            QMutexLocker done(&mHandleLock);
+            mCancelling = false;
+            mCancelEnded.wakeAll();
+        }).detach();
+    } catch (const std::system_error&) {
+        mCancelling = false;  // no thread to spare: the connection repeats the cancel
+    }
+}
+
+void OdbcSession::releaseRunning() {
+    QMutexLocker lock(&mHandleLock);
+    mRunning = nullptr;
+    while (mCancelling)
+        mCancelEnded.wait(&mHandleLock);
 }
 
 QString OdbcSession::infoText(unsigned short infoType) {

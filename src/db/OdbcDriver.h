@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QStringList>
+#include <QWaitCondition>
 
 namespace db {
 
@@ -88,8 +89,16 @@ private:
 
     void* mEnv = nullptr;
     void* mDbc = nullptr;
+    // Lets go of the running statement, waiting while a cancel still uses
+    // its handle (the statement is freed next).
+    void releaseRunning();
+
     void* mRunning = nullptr;  // statement inside SQLExecDirect (cancel target)
-    QMutex mHandleLock;        // guards mRunning and mDbc against cancel
+    QMutex mHandleLock;        // guards mRunning, mDbc and mCancelling against cancel
+    // A cancel thread is in SQLCancel on mRunning's handle: one at a time,
+    // for a driver's cancel may wait on a server that answers nothing.
+    bool mCancelling = false;
+    QWaitCondition mCancelEnded;
     Properties mProperties;
     SqlDialect mDialect = SqlDialect::other(QuoteStyle::DoubleQuotes);
     bool mWideData = true;      // texts as UTF-16 (else UTF-8 through the narrow calls)

@@ -18,13 +18,18 @@ OdbcStatement::OdbcStatement(OdbcSession& session) : mSession(session) {
 }
 
 OdbcStatement::~OdbcStatement() {
-    setRunning(false);
+    // A cancel still in SQLCancel keeps the handle until it returns.
+    mSession.releaseRunning();
     SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
 }
 
 void OdbcStatement::setRunning(bool on) {
+    if (!on) {
+        mSession.releaseRunning();
+        return;
+    }
     QMutexLocker lock(&mSession.mHandleLock);
-    mSession.mRunning = on ? mHandle : nullptr;
+    mSession.mRunning = mHandle;
 }
 
 bool OdbcStatement::check(short rc, bool quiet) {

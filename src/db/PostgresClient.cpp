@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace db {
@@ -332,15 +333,21 @@ void PostgresClient::cancel() {
             return;
         ++flight->count;
     }
-    std::thread([handle, flight] {
-        char buf[256];
-        PQcancel(handle.get(), buf, int(sizeof buf));
-        {
-            std::lock_guard lock(flight->mutex);
-            --flight->count;
-        }
-        flight->done.notify_all();
-    }).detach();
+    try {
+        std::thread([handle, flight] {
+            char buf[256];
+            PQcancel(handle.get(), buf, int(sizeof buf));
+            {
+                std::lock_guard lock(flight->mutex);
+                --flight->count;
+            }
+            flight->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the connection repeats the cancel.
+        std::lock_guard lock(flight->mutex);
+        --flight->count;
+    }
 }
 
 void PostgresClient::waitForCancels() {

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace db {
 
@@ -119,35 +121,56 @@ QString RowWriter::singleRow(const QString& sql) const {
 
 qint64 RowWriter::run(const QString& sql, const QVariantList& params, const char* what,
                       QVariant* insertedKey, const RowCount* count) {
-    qint64 changed = 0;
-    mCn.runOnSession([&](DriverSession& s) {
+    // What the call needs, owned by the call: a write the user abandoned may
+    // still run on the worker after this returns.
+    struct Write {
+        QString sql;
+        QVariantList params;
+        std::optional<RowCount> count;
+        QString what;
+        bool countsChangedRows = false;
+        bool wantsKey = false;
+        qint64 changed = 0;
+        QVariant key;
+    };
+    auto w = std::make_shared<Write>();
+    w->sql = sql;
+    w->params = params;
+    if (count)
+        w->count = *count;
+    w->what = QLatin1String(what);
+    w->countsChangedRows = mCn.dialect().countsChangedRows();
+    w->wantsKey = insertedKey != nullptr;
+    mCn.runOnSession([w](DriverSession& s) {
         s.beginTransaction();
         try {
             // Count first: where the engine cannot roll back (MyISAM), a
             // write of several rows could not be undone afterwards.
-            changed = count ? s.executeWithParams(count->sql, count->params) : 1;
-            if (changed == 1) {
-                changed = s.executeWithParams(sql, params);
+            w->changed = w->count ? s.executeWithParams(w->count->sql, w->count->params) : 1;
+            if (w->changed == 1) {
+                w->changed = s.executeWithParams(w->sql, w->params);
                 // MySQL and MariaDB count the rows a write changed, not those
                 // it found: a row that already held the values counts 0.
-                if (count && changed == 0 && mCn.dialect().countsChangedRows())
-                    changed = 1;
-                if (insertedKey)
-                    *insertedKey = s.lastInsertId();
+                if (w->count && w->changed == 0 && w->countsChangedRows)
+                    w->changed = 1;
+                if (w->wantsKey)
+                    w->key = s.lastInsertId();
             }
         } catch (...) {
             s.rollback();
             throw;
         }
-        if (changed != 1) {
+        if (w->changed != 1) {
             s.rollback();
             raiseDbError(kSource, QStringLiteral("The row could not be %1: %2 rows matched.")
-                                      .arg(QLatin1String(what))
-                                      .arg(changed));
+                                      .arg(w->what)
+                                      .arg(w->changed));
         }
         s.commit();
     });
-    return changed;
+    if (insertedKey)
+        *insertedKey = w->key;
+    return w->changed;
 }
 
 void RowWriter::updateRow(qint64 row, const std::vector<QVariant>& values,

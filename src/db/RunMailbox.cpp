@@ -5,14 +5,30 @@
 
 namespace db {
 
+void RunMailbox::setWake(std::function<void()> wake) {
+    QMutexLocker lock(&mLock);
+    mWake = std::move(wake);
+}
+
+void RunMailbox::setOwner(QObject* owner) {
+    QMutexLocker lock(&mLock);
+    mOwner = owner;
+}
+
+void RunMailbox::callOwner(std::function<void()> fn) {
+    // Under the lock, as the wake-up: a silenced box calls no one.
+    QMutexLocker lock(&mLock);
+    if (mOwner)
+        QMetaObject::invokeMethod(mOwner, std::move(fn), Qt::QueuedConnection);
+}
+
 void RunMailbox::post(RunEvent event) {
-    bool wasEmpty = false;
-    {
-        QMutexLocker lock(&mLock);
-        wasEmpty = mEvents.empty();
-        mEvents.push_back(std::move(event));
-        mArrived.wakeAll();
-    }
+    // The wake-up runs under the lock: once setWake has replaced it, no call
+    // of the old one is still under way.
+    QMutexLocker lock(&mLock);
+    const bool wasEmpty = mEvents.empty();
+    mEvents.push_back(std::move(event));
+    mArrived.wakeAll();
     if (wasEmpty && mWake)
         mWake();
 }

@@ -4,6 +4,7 @@
 #include "db/StatementRun.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QWaitCondition>
 #include <deque>
 #include <functional>
@@ -27,8 +28,13 @@ struct RunEvent {
 // itself: both deliver the same answers in the same order.
 class RunMailbox {
 public:
-    // Called on the worker whenever the box stops being empty.
-    void setWake(std::function<void()> wake) { mWake = std::move(wake); }
+    // Called on the worker whenever the box stops being empty. Settable from
+    // any thread: a box handed off with its worker is silenced this way.
+    void setWake(std::function<void()> wake);
+    // The object the answers are for; a call for it is queued to its thread
+    // unless the box was silenced (owner null) meanwhile.
+    void setOwner(QObject* owner);
+    void callOwner(std::function<void()> fn);
 
     // Worker side.
     void post(RunEvent event);
@@ -43,6 +49,7 @@ private:
     QWaitCondition mArrived;
     std::deque<RunEvent> mEvents;
     std::function<void()> mWake;
+    QObject* mOwner = nullptr;
 };
 
 }  // namespace db

@@ -64,7 +64,11 @@ QuerySession::QuerySession(std::function<ProgressRunner&()> runner, QObject* par
       mRunner(std::move(runner)),
       mClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
       mCn(std::make_unique<db::Connection>()),
-      mTagSource(std::make_unique<RecordsTagSource>()) {}
+      mTagSource(std::make_unique<RecordsTagSource>()) {
+    // The connection's own calls made for the user (the write-back of the
+    // grid's edits, a switch of catalog) wait behind the progress dialog too.
+    mCn->setCallWaiter([this](AwaitedOperation& operation) { mRunner().Await(operation); });
+}
 
 QuerySession::~QuerySession() {
     mStarted.reset();  // its run is cancelled, not waited for
@@ -91,7 +95,7 @@ QStringList QuerySession::catalogNames() {
     if (current.isEmpty())
         return {};
     QStringList names{current};
-    std::unique_ptr<db::Recordset> catalogs = mCn->openSchema(db::SchemaKind::Catalogs);
+    std::unique_ptr<db::Recordset> catalogs = mCn->openSchemaAwaited(db::SchemaKind::Catalogs);
     const int column = catalogs->fields().indexOf(QStringLiteral("CATALOG_NAME"));
     if (catalogs->recordCount() > 0) {
         for (catalogs->moveFirst(); !catalogs->eof(); catalogs->moveNext()) {

@@ -73,7 +73,7 @@ BlobLimit BlobSizeLimit(db::Connection& cn) {
     if (variable.isEmpty())
         return {kNoEngineLimit, QString()};
     try {
-        auto rs = cn.execute(QStringLiteral("SELECT @@") + variable);
+        auto rs = cn.executeAwaited(QStringLiteral("SELECT @@") + variable);
         if (rs && rs->state() == db::Recordset::adStateOpen && !rs->eof()) {
             const qint64 limit = rs->currentValue(0).toLongLong();
             if (limit > 0)

@@ -11,6 +11,7 @@
 #include "db/ConnectOperation.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/SessionCallOperation.h"
 #include "query/QuerySession.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,17 @@
 
 namespace {
 
-// The fan-out never uses the progress dialog; any call but the wait for the
-// sessions' connects is a fault.
+// The fan-out's runs never use the progress dialog; any call but the wait
+// for the sessions' connects (and for a write-back of an edited record,
+// which waits behind it as everywhere) is a fault.
 class NoRunner : public ProgressRunner {
 public:
     void InitProcess(const QString&) override { ADD_FAILURE() << "InitProcess"; }
     bool Yield() override { return true; }
     void Unload() override {}
     void Await(AwaitedOperation& operation) override {
-        if (!dynamic_cast<db::ConnectOperation*>(&operation))
+        if (!dynamic_cast<db::ConnectOperation*>(&operation) &&
+            !dynamic_cast<db::SessionCallOperation*>(&operation))
             ADD_FAILURE() << "Await";
         EXPECT_TRUE(waitUntil([&operation] { return operation.done(); }));
     }
