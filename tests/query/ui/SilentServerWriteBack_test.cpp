@@ -7,6 +7,7 @@
 #include "EditableRecords.h"
 #include "ScriptedPrompter.h"
 #include "SilentServers.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -49,8 +50,8 @@ class SilentServerWriteBackTest : public ::testing::TestWithParam<SilentServer> 
 protected:
     void SetUp() override {
         DORVEX_PREPARE_SILENT(GetParam(), cnStr, table);
-        session = std::make_unique<QuerySession>(
-            []() -> ProgressRunner& { return dlgAsync::instance(); });
+        session =
+            std::make_unique<QuerySession>([]() -> ProgressRunner& { return TestProgress(); });
         session->connection()->setConnectionString(cnStr);
         ASSERT_TRUE(session->OpenConnection());
         shown = std::make_unique<EditableRecords>(
@@ -62,14 +63,14 @@ protected:
         silence.thaw();
         shown.reset();
         session.reset();
-        dlgAsync::unloadInstance();
+        UnloadTestProgress();
     }
     // The write ended as abandoned: the dialog showed, Cancel then Abandon
     // were pressed, the message said so and the connection is lost.
     void expectAbandoned(const DialogHand& hand) {
         EXPECT_TRUE(hand.shown);
         EXPECT_TRUE(hand.abandoned);
-        EXPECT_FALSE(dlgAsync::instance().isVisible());
+        EXPECT_FALSE(TestProgress().isVisible());
         ASSERT_FALSE(scripted().prompts().empty());
         EXPECT_TRUE(scripted().last().text.contains(QLatin1String("abandoned")))
             << scripted().last().text.toStdString();
@@ -86,7 +87,7 @@ TEST_P(SilentServerWriteBackTest, AcceptCanBeAbandonedAndTheRowKeepsItsEdit) {
     ASSERT_TRUE(shown->type(1, 1, QStringLiteral("quince")));
     shown->editor.editStarted(1);
     ASSERT_TRUE(silence.stop(pids));
-    DialogHand hand(dlgAsync::instance());
+    DialogHand hand(TestProgress());
     scripted().answerMessage(1);
     EXPECT_FALSE(shown->editor.accept());
     expectAbandoned(hand);
@@ -98,7 +99,7 @@ TEST_P(SilentServerWriteBackTest, AcceptCanBeAbandonedAndTheRowKeepsItsEdit) {
 TEST_P(SilentServerWriteBackTest, DeleteCanBeAbandonedAndTheRowStays) {
     const int rows = shown->model.rowCount();
     ASSERT_TRUE(silence.stop(pids));
-    DialogHand hand(dlgAsync::instance());
+    DialogHand hand(TestProgress());
     scripted().answerMessage(1);
     shown->editor.deleteRows({0});
     expectAbandoned(hand);
