@@ -3,9 +3,9 @@
 // them into a recordset, in one run.
 #include "BenchApp.h"
 #include "BenchRegistry.h"
-#include "query/CompareRecords.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "query/CompareRecords.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>

@@ -8,12 +8,12 @@
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "ChildRun.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "editor/ui/TextWindowView.h"
 #include "editor/ui/frmText.h"
 #include "records/RecordsConverter.h"
 #include "records/XlsxConvert.h"
-#include "db/Connection.h"
-#include "db/Recordset.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
-#include "records/RecordsTagSource.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "records/RecordsTagSource.h"
 #include "tags/TagSubstitution.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Prompter.h"
-#include "editor/FileLineEnds.h"
 #include "app/SqlFile.h"
+#include "editor/FileLineEnds.h"
 
 #include <QString>
 

@@ -17,14 +17,14 @@ public:
 
     struct Prompt {
         Kind kind = Kind::Message;
-        QString text;       // message text, prompt, or the text shown
-        int style = 0;      // message style
-        QString title;      // message title, file dialog title
+        QString text;   // message text, prompt, or the text shown
+        int style = 0;  // message style
+        QString title;  // message title, file dialog title
         int helpContext = 0;
-        QString filter;     // file dialogs and text window
-        int flags = 0;      // file dialogs
-        QString fileName;   // file dialogs: the preset name
-        QString defaultExt; // file dialogs
+        QString filter;         // file dialogs and text window
+        int flags = 0;          // file dialogs
+        QString fileName;       // file dialogs: the preset name
+        QString defaultExt;     // file dialogs
         bool editable = false;  // text window
         bool wordWrap = false;  // text window
         QString captionNote;    // text window: what its caption adds

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Prompter.h"
-#include "editor/LineEndKeeper.h"
 #include "app/SqlFile.h"
+#include "editor/LineEndKeeper.h"
 #include "editor/SqlWindowLink.h"
 
 #include <QDialog>

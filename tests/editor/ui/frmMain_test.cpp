@@ -11,12 +11,12 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
-#include "editor/ui/CompletionList.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolButton>
+#include "editor/ui/CompletionList.h"
 
 #include <memory>
 
