@@ -4,6 +4,7 @@
 #include "records/RecordEditor.h"
 
 #include "EditableRecords.h"
+#include "EditingDatabases.h"
 #include "MariaDbTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
@@ -13,38 +14,19 @@
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 
 namespace {
 
-QString connectionString(const MariaDbServer* server, const QString& database) {
-    return QStringLiteral("Driver={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
-        .arg(server->host())
-        .arg(server->port())
-        .arg(database, server->user(), server->password());
-}
-
 class RecordEditorMariaDbTest : public EditedRecordsTest {
 protected:
     void SetUp() override {
         DORVEX_SHARED_MARIADB(server);
-        static int count = 0;
-        const QString database = QStringLiteral("editor_%1_%2").arg(::getpid()).arg(++count);
-        QString err;
-        ASSERT_TRUE(server->runSql(
-            QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database), {}, &err))
-            << err.toStdString();
-        ASSERT_TRUE(server->runSql(
-            QStringLiteral("CREATE TABLE items(id INT AUTO_INCREMENT PRIMARY KEY, name "
-                           "VARCHAR(40), price DECIMAL(8,2), born DATE, data LONGBLOB);"
-                           "INSERT INTO items(name, price, born, data) VALUES "
-                           "('apple', 1.50, '2001-02-03', X'0102'), "
-                           "('pear', NULL, NULL, NULL);"),
-            database, &err))
-            << err.toStdString();
-        openConnections(connectionString(server, database));
+        const EditingDatabase database =
+            NewMariaDbEditingDatabase(*server, QStringLiteral("editor"));
+        ASSERT_FALSE(database.name.isEmpty());
+        openConnections(database.connectionString);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "records/RecordEditor.h"
 
 #include "EditableRecords.h"
+#include "EditingDatabases.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
@@ -12,17 +13,11 @@
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QFile>
 
 #include <memory>
 
 namespace {
-
-QString uniqueName(const QString& prefix) {
-    static int count = 0;
-    return QStringLiteral("%1_%2_%3").arg(prefix).arg(::getpid()).arg(++count);
-}
 
 class RecordEditorPostgresTest : public EditedRecordsTest {
 protected:
@@ -34,24 +29,9 @@ protected:
                 GTEST_SKIP() << "PostgreSQL server programs are not installed";
             FAIL() << "private PostgreSQL server did not start: " << why.toStdString();
         }
-        const QString database = uniqueName(QStringLiteral("editor"));
-        QString err;
-        ASSERT_TRUE(pg->runSql(QStringLiteral("CREATE DATABASE %1").arg(database),
-                               QStringLiteral("postgres"), &err))
-            << err.toStdString();
-        ASSERT_TRUE(pg->runSql(
-            QStringLiteral(
-                "CREATE TABLE items(id serial PRIMARY KEY, name text, active boolean, "
-                "data bytea, at timestamp(6));"
-                "INSERT INTO items(name, active, data, at) VALUES "
-                "('apple', true, '\\x0102', '2024-03-05 07:08:09.123456'), "
-                "('pear', false, NULL, NULL);"
-                "CREATE SCHEMA \"Sales Dept\";"
-                "CREATE TABLE \"Sales Dept\".\"Order\"(\"No\" integer PRIMARY KEY, note text);"
-                "INSERT INTO \"Sales Dept\".\"Order\" VALUES (1, 'first'), (2, 'second');"),
-            database, &err))
-            << err.toStdString();
-        openConnections(pg->connectionString(database));
+        const EditingDatabase database = NewPostgresEditingDatabase(*pg, QStringLiteral("editor"));
+        ASSERT_FALSE(database.name.isEmpty());
+        openConnections(database.connectionString);
     }
 
     PgServer* pg = nullptr;

@@ -3,6 +3,7 @@
 // RecordEditor's, tested without the window).
 #include "query/ui/frmRecords.h"
 
+#include "EditingDatabases.h"
 #include "MariaDbTestServer.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
@@ -15,7 +16,6 @@
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
@@ -23,32 +23,13 @@
 
 namespace {
 
-QString connectionString(const MariaDbServer* server, const QString& database) {
-    return QStringLiteral("Driver={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
-        .arg(server->host())
-        .arg(server->port())
-        .arg(database, server->user(), server->password());
-}
-
 class FrmRecordsEditMariaDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DORVEX_SHARED_MARIADB(server);
-        static int count = 0;
-        const QString database = QStringLiteral("edit_%1_%2").arg(::getpid()).arg(++count);
-        QString err;
-        ASSERT_TRUE(server->runSql(
-            QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database), {}, &err))
-            << err.toStdString();
-        ASSERT_TRUE(server->runSql(
-            QStringLiteral("CREATE TABLE items(id INT AUTO_INCREMENT PRIMARY KEY, name "
-                           "VARCHAR(40), price DECIMAL(8,2), born DATE, data LONGBLOB);"
-                           "INSERT INTO items(name, price, born, data) VALUES "
-                           "('apple', 1.50, '2001-02-03', X'0102'), "
-                           "('pear', NULL, NULL, NULL);"),
-            database, &err))
-            << err.toStdString();
-        cnStr = connectionString(server, database);
+        const EditingDatabase database = NewMariaDbEditingDatabase(*server, QStringLiteral("edit"));
+        ASSERT_FALSE(database.name.isEmpty());
+        cnStr = database.connectionString;
         w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("MariaDB"), false))
             << (scripted().prompts().empty() ? std::string()

@@ -3,6 +3,7 @@
 // RecordEditor's, tested without the window).
 #include "query/ui/frmRecords.h"
 
+#include "EditingDatabases.h"
 #include "PgServer.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
@@ -15,7 +16,6 @@
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,11 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString uniqueName(const QString& prefix) {
-    static int count = 0;
-    return QStringLiteral("%1_%2_%3").arg(prefix).arg(::getpid()).arg(++count);
-}
 
 class FrmRecordsEditPostgresTest : public ::testing::Test {
 protected:
@@ -40,24 +35,10 @@ protected:
                 GTEST_SKIP() << "PostgreSQL server programs are not installed";
             FAIL() << "private PostgreSQL server did not start: " << why.toStdString();
         }
-        database = uniqueName(QStringLiteral("edit"));
-        QString err;
-        ASSERT_TRUE(pg->runSql(QStringLiteral("CREATE DATABASE %1").arg(database),
-                               QStringLiteral("postgres"), &err))
-            << err.toStdString();
-        ASSERT_TRUE(pg->runSql(
-            QStringLiteral(
-                "CREATE TABLE items(id serial PRIMARY KEY, name text, active boolean, "
-                "data bytea, at timestamp(6));"
-                "INSERT INTO items(name, active, data, at) VALUES "
-                "('apple', true, '\\x0102', '2024-03-05 07:08:09.123456'), "
-                "('pear', false, NULL, NULL);"
-                "CREATE SCHEMA \"Sales Dept\";"
-                "CREATE TABLE \"Sales Dept\".\"Order\"(\"No\" integer PRIMARY KEY, note text);"
-                "INSERT INTO \"Sales Dept\".\"Order\" VALUES (1, 'first'), (2, 'second');"),
-            database, &err))
-            << err.toStdString();
-        cnStr = pg->connectionString(database);
+        const EditingDatabase made = NewPostgresEditingDatabase(*pg, QStringLiteral("edit"));
+        ASSERT_FALSE(made.name.isEmpty());
+        database = made.name;
+        cnStr = made.connectionString;
         w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Pg"), false));
         w->show();
