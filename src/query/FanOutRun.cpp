@@ -96,6 +96,12 @@ void FanOutRun::cancel() {
             part.session->cancelRun();
 }
 
+void FanOutRun::abandon() {
+    for (Part& part : mParts)
+        if (part.outcome.status == FanOutOutcome::Status::Running && part.session)
+            part.session->abandonRun();
+}
+
 void FanOutRun::partEnded(size_t index) {
     Part& part = mParts[index];
     if (part.outcome.ended() || !part.session)

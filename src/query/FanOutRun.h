@@ -66,6 +66,9 @@ public:
     void start();
     // Cancels every run still going; each still reports its end.
     void cancel();
+    // Gives up every run still going (their servers answer not even the
+    // cancel): each ends at once with its connection lost.
+    void abandon();
     bool isFinished() const { return mStarted && mPending == 0; }
     Totals totals() const;
 

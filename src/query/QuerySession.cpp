@@ -435,6 +435,11 @@ void QuerySession::cancelRun() {
         mStarted->operation->cancel();
 }
 
+void QuerySession::abandonRun() {
+    if (mStarted && mStarted->operation->abandonable())
+        mStarted->operation->abandon();
+}
+
 void QuerySession::finishStartedRun() {
     if (!mStarted)
         return;

@@ -138,6 +138,9 @@ public:
     bool running() const { return mStarted != nullptr; }
     // Cancels that run; runEnded still follows.
     void cancelRun();
+    // Gives that run up when the server answers not even the cancel: it ends
+    // at once, failed with the lost connection, and runEnded follows.
+    void abandonRun();
 
     // Re-runs the history entry offset from the current one.
     void GoHistory(int offset, bool resubstitute, bool preview);

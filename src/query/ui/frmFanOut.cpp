@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +79,18 @@ frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& col
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
     cmdCancel->setToolTip(QStringLiteral("Cancel every run still going (Esc)"));
+    cmdAbandon = new QPushButton(QStringLiteral("&Abandon the connections"), this);
+    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
+    cmdAbandon->setAccessibleName(QStringLiteral("Abandon the connections"));
+    cmdAbandon->setToolTip(
+        QStringLiteral("Give up the runs whose servers do not answer the cancel"));
+    cmdAbandon->hide();
+    mAbandonOffer = new QTimer(this);
+    mAbandonOffer->setSingleShot(true);
+    connect(mAbandonOffer, &QTimer::timeout, this, [this] {
+        if (mRun && !mRun->isFinished())
+            cmdAbandon->show();
+    });
     txtCompare = new QPlainTextEdit(this);
     txtCompare->setObjectName(QStringLiteral("txtCompare"));
     txtCompare->setAccessibleName(QStringLiteral("Comparison"));
@@ -90,6 +103,7 @@ frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& col
     buttons->addWidget(cboReference);
     buttons->addWidget(cmdCompare);
     buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdAbandon);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lsvOutcome, 2);
     layout->addLayout(buttons);
@@ -102,7 +116,10 @@ frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& col
     connect(run, &FanOutRun::finished, this, [this] {
         showTotals();
         cmdCancel->setEnabled(false);
+        mAbandonOffer->stop();
+        cmdAbandon->hide();
     });
+    connect(cmdAbandon, &QPushButton::clicked, this, &frmFanOut::abandonAll);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFanOut::cancelAll);
     connect(cmdCompare, &QPushButton::clicked, this, &frmFanOut::compare);
     connect(lsvOutcome, &QTableWidget::cellDoubleClicked, this,
@@ -112,8 +129,17 @@ frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& col
 }
 
 void frmFanOut::cancelAll() {
+    if (!mRun)
+        return;
+    mRun->cancel();
+    if (!mRun->isFinished() && !mAbandonOffer->isActive())
+        mAbandonOffer->start(mAbandonDelayMs);
+}
+
+void frmFanOut::abandonAll() {
     if (mRun)
-        mRun->cancel();
+        mRun->abandon();
+    cmdAbandon->hide();
 }
 
 void frmFanOut::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 // The outcome of one text run on every Database window at once: a row per
 // connection in load order (caption in its colours, status, record count,
@@ -31,10 +32,18 @@ public:
     QComboBox* cboReference = nullptr;
     QPushButton* cmdCompare = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // Offered when a cancel has left runs going for the abandon delay: their
+    // servers do not answer.
+    QPushButton* cmdAbandon = nullptr;
     QPlainTextEdit* txtCompare = nullptr;
 
     // Cancels every run still going.
     void cancelAll();
+    // Gives up the runs a cancel did not end.
+    void abandonAll();
+    // How long a cancel may go unanswered before Abandon is offered; tests
+    // shorten it.
+    void setAbandonDelay(int milliseconds) { mAbandonDelayMs = milliseconds; }
     // Compares every window's records with those of the reference window.
     void compare();
 
@@ -50,4 +59,6 @@ private:
     void showTotals();
 
     QPointer<FanOutRun> mRun;
+    int mAbandonDelayMs = 5000;
+    QTimer* mAbandonOffer = nullptr;
 };
