@@ -3,6 +3,7 @@
 #include "db/ColumnStore.h"
 #include "db/OdbcConnectionString.h"
 #include "db/OdbcFetcher.h"
+#include "db/OdbcOpenSsl.h"
 #include "db/OdbcStatement.h"
 #include "db/OdbcText.h"
 #include "db/OdbcTypes.h"
@@ -159,6 +160,7 @@ void OdbcSession::open(const ConnectionParams& params, const QString& user,
                        const QString& password) {
     close();
     mWarnings = 0;
+    KeepOpenSslUntilTheEnd();
     const QString target =
         OdbcConnectionString::build(params, providerName(), user, password, installedDrivers());
     SQLHENV env = SQL_NULL_HENV;

@@ -2,8 +2,10 @@
 
 #include "MariaDbServer.h"
 #include "PgServer.h"
+#include "TestSupport.h"
 #include "db/Recordset.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <signal.h>
@@ -90,12 +92,40 @@ bool LostConnection(const db::Connection& cn) {
     return false;
 }
 
+namespace {
+
+// Every thread of the process is stopped (state T in /proc). kill() returns
+// before a busy machine has stopped each of them, and a thread still running
+// could answer the statement the test means to go unanswered.
+bool allThreadsStopped(pid_t pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return false;
+    for (const QString& thread : threads) {
+        QFile stat(tasks.filePath(thread) + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;  // the thread has ended
+        // "pid (name) state ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size() || line[close + 2] != 'T')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Silence::stop(const std::vector<pid_t>& pids) {
     for (pid_t pid : pids) {
         if (pid <= 0 || ::kill(pid, SIGSTOP) != 0)
             return false;
         mStopped.push_back(pid);
     }
+    for (pid_t pid : pids)
+        if (!waitUntil([pid] { return allThreadsStopped(pid); }, 10000))
+            return false;
     return !pids.empty();
 }
 
