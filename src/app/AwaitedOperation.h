@@ -3,6 +3,11 @@
 #include <QObject>
 #include <QString>
 
+// How long a cancel may go unanswered before the server is taken as silent:
+// the progress dialog and the outcome window then offer to abandon, and a
+// wait that offers no button (a schema read) abandons by itself.
+constexpr int kUnansweredCancelMs = 5000;
+
 // Work that runs elsewhere (a connect, a statement on a connection's worker)
 // and that a progress runner waits for: the logic that started it creates
 // it, the runner shows its progress and calls back for Cancel and Abandon,

@@ -513,10 +513,10 @@ std::unique_ptr<Recordset> Connection::openSchema(SchemaKind kind, const QString
     handler.context = this;
     handler.finished = [ended](const RunResult& r) { *ended = r; };
     startSchemaRun(kind, restrictions, std::move(handler));
-    // A cancel the server leaves unanswered this long gives the connection
-    // up, as the progress dialog's Abandon would: the process run offers no
-    // button of its own, and the window must not wait for a silent server.
-    constexpr qint64 kUnansweredCancelMs = 5000;
+    // A cancel the server leaves unanswered (kUnansweredCancelMs) gives the
+    // connection up, as the progress dialog's Abandon would: the process run
+    // offers no button of its own, and the window must not wait for a silent
+    // server.
     QPointer<Connection> self(this);
     bool cancelled = false;
     QElapsedTimer sinceYield, sinceCancel;

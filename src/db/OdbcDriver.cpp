@@ -3,10 +3,10 @@
 #include "db/ColumnStore.h"
 #include "db/OdbcConnectionString.h"
 #include "db/OdbcFetcher.h"
-#include "db/OdbcOpenSsl.h"
 #include "db/OdbcStatement.h"
 #include "db/OdbcText.h"
 #include "db/OdbcTypes.h"
+#include "db/OpenSslUntilTheEnd.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,7 +1,8 @@
 #include "db/PostgresClient.h"
 
+#include "db/OpenSslUntilTheEnd.h"
+
 #include <libpq-fe.h>
-#include <openssl/crypto.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -15,16 +16,6 @@
 namespace db {
 
 namespace {
-
-// libpq keeps TLS state through OpenSSL, whose exit handler frees the state of
-// every thread. A connection's worker thread, joined when the connection
-// closes, may still be freeing its own state as the program ends: the same
-// memory freed twice. OpenSSL is told to leave its state to the end of the
-// process instead, before libpq first uses it.
-void keepOpenSslUntilTheEnd() {
-    static std::once_flag once;
-    std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr); });
-}
 
 // libpq keywords a connection string may carry as they are.
 const char* const kPassThrough[] = {
@@ -178,7 +169,7 @@ pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QBy
     k.push_back(nullptr);
     v.push_back(nullptr);
 
-    keepOpenSslUntilTheEnd();
+    KeepOpenSslUntilTheEnd();
     pg_conn* conn = PQconnectStartParams(k.data(), v.data(), 0);
     if (!conn || PQstatus(conn) == CONNECTION_BAD) {
         if (error)

@@ -4,7 +4,7 @@
 
 #include "EditableRecords.h"
 #include "EditingDatabases.h"
-#include "PgServer.h"
+#include "PgTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -22,13 +22,8 @@ namespace {
 class RecordEditorPostgresTest : public EditedRecordsTest {
 protected:
     void SetUp() override {
-        QString why;
-        pg = PgServer::shared(&why);
-        if (!pg) {
-            if (PgServer::binDir().isEmpty())
-                GTEST_SKIP() << "PostgreSQL server programs are not installed";
-            FAIL() << "private PostgreSQL server did not start: " << why.toStdString();
-        }
+        DORVEX_SHARED_PG(server);
+        pg = server;
         const EditingDatabase database = NewPostgresEditingDatabase(*pg, QStringLiteral("editor"));
         ASSERT_FALSE(database.name.isEmpty());
         openConnections(database.connectionString);

@@ -100,7 +100,7 @@ private:
     qint64 mStart = 0;
     bool mCancelled = false;
     bool mAbandoned = false;
-    int mAbandonDelayMs = 5000;
+    int mAbandonDelayMs = kUnansweredCancelMs;
     // Quick statements end within it and never flash the dialog.
     int mShowDelayMs = 40;
     QTimer* mAbandonOffer = nullptr;  // started by Cancel, offers cmdAbandon

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AwaitedOperation.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -59,6 +61,6 @@ private:
     void showTotals();
 
     QPointer<FanOutRun> mRun;
-    int mAbandonDelayMs = 5000;
+    int mAbandonDelayMs = kUnansweredCancelMs;
     QTimer* mAbandonOffer = nullptr;
 };

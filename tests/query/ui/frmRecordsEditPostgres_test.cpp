@@ -4,7 +4,7 @@
 #include "query/ui/frmRecords.h"
 
 #include "EditingDatabases.h"
-#include "PgServer.h"
+#include "PgTestServer.h"
 #include "ReadOnlyRecords.h"
 #include "ScriptedPrompter.h"
 #include "TestProgress.h"
@@ -28,13 +28,8 @@ namespace {
 class FrmRecordsEditPostgresTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString why;
-        pg = PgServer::shared(&why);
-        if (!pg) {
-            if (PgServer::binDir().isEmpty())
-                GTEST_SKIP() << "PostgreSQL server programs are not installed";
-            FAIL() << "private PostgreSQL server did not start: " << why.toStdString();
-        }
+        DORVEX_SHARED_PG(server);
+        pg = server;
         const EditingDatabase made = NewPostgresEditingDatabase(*pg, QStringLiteral("edit"));
         ASSERT_FALSE(made.name.isEmpty());
         database = made.name;
