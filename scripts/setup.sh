@@ -12,7 +12,8 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc odbc-mdbtools odbc-mariadb tdsodbc
   mariadb-server mariadb-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth libxcb1-dev libxcb-damage0-dev
+  xvfb xauth libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
+  openssh-client openssh-server pgbouncer openssl
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools at-spi2-core
   appstream desktop-file-utils lintian dpkg-dev fakeroot
 )
