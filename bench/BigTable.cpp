@@ -37,8 +37,8 @@ double benchNowMs() {
         .count();
 }
 
-long procStatusKib(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
+long procStatusKib(const char* field, const char* statusFile) {
+    FILE* f = std::fopen(statusFile, "r");
     if (!f)
         return 0;
     const size_t length = std::strlen(field);

@@ -11,5 +11,6 @@ bool makeBigTable(const QString& path, int rows = kBigTableRows);
 // Milliseconds of a steady clock, and the process's peak resident memory.
 double benchNowMs();
 long peakRssKib();
-// A memory figure of this process's status ("VmRSS:", "VmHWM:"), in KiB.
-long procStatusKib(const char* field);
+// A memory figure of this process's status ("VmRSS:", "VmHWM:"), in KiB, or
+// of another process's status file (/proc/PID/status).
+long procStatusKib(const char* field, const char* statusFile = "/proc/self/status");
