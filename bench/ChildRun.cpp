@@ -115,6 +115,35 @@ long runProgram(const std::vector<std::string>& args, const std::vector<std::str
     return usage.ru_maxrss;
 }
 
+long long programOutputBytes(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    long long bytes = 0;
+    if (rc == 0) {
+        char buffer[1 << 16];
+        ssize_t got;
+        while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+            bytes += got;
+    }
+    close(out[0]);
+    if (rc != 0)
+        return -1;
+    return waitFor(pid) == 0 ? bytes : -1;
+}
+
 long currentRssKib() {
     return procStatusKib("VmRSS:");
 }

@@ -19,6 +19,10 @@ int runBenchCase(const char* name);
 long runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                 bool quiet, double* secs = nullptr);
 
+// Runs a program (found on PATH, no shell) and returns how many bytes it
+// wrote to its standard output; -1 when it could not run or failed.
+long long programOutputBytes(const std::vector<std::string>& args);
+
 // This benchmark executable's path (empty when the system cannot say), and
 // its folder, the build's bin folder with the programs the cases time ("."
 // when unknown).

@@ -4,8 +4,8 @@
 // alone, in one run. Also times saving and reading that schema's XML file.
 #include "BenchApp.h"
 #include "BenchRegistry.h"
+#include "SchemaTables.h"
 #include "db/Connection.h"
-#include "db/Recordset.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
 #include "schema/SchemaLoader.h"
@@ -13,7 +13,6 @@
 #include "schema/Vocabularies.h"
 #include "schema/ui/SchemaBrowser.h"
 
-#include <sqlite3.h>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -23,45 +22,12 @@
 
 namespace {
 
-constexpr int kTables = 10000;
-constexpr int kColumns = 21;
 constexpr int kRounds = 3;
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-bool makeTables(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    QByteArray sql = "BEGIN;";
-    for (int t = 0; t < kTables; ++t) {
-        sql += "CREATE TABLE table_" + QByteArray::number(t) + " (id INTEGER PRIMARY KEY";
-        for (int c = 1; c < kColumns; ++c)
-            sql += ", column_" + QByteArray::number(c) + " TEXT";
-        sql += ");";
-    }
-    sql += "COMMIT;";
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    if (err)
-        std::fprintf(stderr, "%s\n", err);
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return rc == SQLITE_OK;
-}
-
-// The baseline: the two catalog lists as recordsets, nothing built from them.
-double rawReads(db::Connection& cn, qint64* rows) {
-    const double start = nowMs();
-    auto tables = cn.openSchema(db::SchemaKind::Tables, {{}, {}, {}, QStringLiteral("TABLE")});
-    auto columns = cn.openSchema(db::SchemaKind::Columns);
-    const double ms = nowMs() - start;
-    *rows = tables->recordCount() + columns->recordCount();
-    return ms;
 }
 
 double treeLoad(db::Connection& cn, SchemaModel& model, SchemaBrowser& view, qint64* fields) {
@@ -94,7 +60,7 @@ DORVEX_BENCH(schema_load) {
         return;
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/schema.db");
-    if (!makeTables(path)) {
+    if (!makeSchemaTables(path)) {
         failBench("schema_load", "cannot make the tables");
         return;
     }
@@ -109,12 +75,12 @@ DORVEX_BENCH(schema_load) {
 
     double raw = 1e300, load = 1e300;
     qint64 rows = 0, fields = 0;
-    rawReads(cn, &rows);  // warm the page cache
+    rawCatalogReads(cn, &rows);  // warm the page cache
     for (int r = 0; r < kRounds; ++r) {
-        raw = std::min(raw, rawReads(cn, &rows));
+        raw = std::min(raw, rawCatalogReads(cn, &rows));
         load = std::min(load, treeLoad(cn, model, view, &fields));
     }
-    if (fields != qint64(kTables) * kColumns)
+    if (fields != qint64(kSchemaTables) * kSchemaColumns)
         failBenchf("schema_load", "%lld fields loaded", static_cast<long long>(fields));
 
     const QString xml = dir.path() + QStringLiteral("/schema.schema.xml");

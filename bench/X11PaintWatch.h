@@ -37,10 +37,16 @@ public:
     // Waits up to timeoutMs for window to be destroyed (its program ended).
     bool waitDestroyed(uint32_t window, int timeoutMs);
 
-private:
     // The pid a window carries in _NET_WM_PID, or 0.
     pid_t windowPid(uint32_t window);
 
+    // For the watches built on this one (ProgramScreen, X11Input): the
+    // connection, the root window and the DamageNotify event code.
+    xcb_connection_t* connection() const { return mConnection; }
+    uint32_t root() const { return mRoot; }
+    uint8_t damageEvent() const { return mDamageEvent; }
+
+private:
     xcb_connection_t* mConnection = nullptr;
     uint32_t mRoot = 0;
     uint32_t mPidAtom = 0;

@@ -1,0 +1,73 @@
+#include "OutsideRun.h"
+
+#include "ChildRun.h"
+#include "ProgramSandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool OutsideRun::setUp(std::string* why) {
+    const QString bin = QFile::decodeName(benchBinFolder().c_str());
+    if (!QFileInfo(bin + QStringLiteral("/dorvex")).isExecutable()) {
+        *why = "bin/dorvex is missing";
+        return false;
+    }
+    const QString programFolder = mTemp.path() + QStringLiteral("/bin");
+    if (!mTemp.isValid() || !copyProgramFolder(bin, programFolder) ||
+        !makePrivateHome(mTemp.path())) {
+        *why = "cannot lay out the program's folder in a temporary folder";
+        return false;
+    }
+    mProgram = QFile::encodeName(programFolder + QStringLiteral("/dorvex")).toStdString();
+    if (!mServer.start(1920, 1080, why) || !mWatch.open(mServer.display(), why))
+        return false;
+    mInput = std::make_unique<X11Input>(mWatch);
+    if (!mInput->open(why))
+        return false;
+    mEnv = programEnvironment(mServer.display(), mTemp.path());
+    return true;
+}
+
+bool OutsideRun::start(ProgramProcess& program, const std::vector<std::string>& args,
+                       std::unique_ptr<ProgramScreen>* screen, std::string* why) {
+    mWatch.drain();
+    if (!program.start(mProgram, args, mEnv, why))
+        return false;
+    bool mapped = false;
+    if (!mWatch.waitPainted(program.pid(), 30'000, &mFrame, &mapped)) {
+        *why = mapped ? "the program's frame was mapped but never drawn"
+                      : "no window of the program was mapped within 30 s";
+        return false;
+    }
+    *screen = std::make_unique<ProgramScreen>(mWatch, program.pid());
+    return true;
+}
+
+bool OutsideRun::stop(ProgramProcess& program) {
+    const bool ended = program.end();
+    if (mFrame)
+        mWatch.waitDestroyed(mFrame, 5000);
+    mFrame = 0;
+    return ended;
+}
+
+void OutsideRun::saveScreen(ProgramScreen& screen, const char* step) {
+    const QString folder = qEnvironmentVariable("DORVEX_BENCH_SCREENS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    screen.save(folder + u'/' + QString::fromLatin1(mCase) + u'-' + QString::fromLatin1(step) +
+                QStringLiteral(".png"));
+}
+
+bool waitProgramSettled(ProgramProcess& program, ProgramScreen& screen, int quietMs, int timeoutMs,
+                        const char* step, std::string* why, double* lastDrawnMs) {
+    if (screen.waitSettled([&program] { return program.cpuTicks(); }, quietMs, timeoutMs,
+                           lastDrawnMs))
+        return true;
+    *why = std::string(program.running() ? "the program did not settle within " +
+                                               std::to_string(timeoutMs / 1000) + " s after "
+                                         : "the program ended after ") +
+           step;
+    return false;
+}
