@@ -7,6 +7,51 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// What a signal that ends the case must end first: the program's process
+// group and the X server; and the temporary folder (its tables are large)
+// is removed.
+volatile sig_atomic_t gProgramGroup = 0;
+volatile sig_atomic_t gServer = 0;
+char gFolder[4096];
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void endOnSignal(int number) {
+    if (gProgramGroup > 0)
+        kill(-gProgramGroup, SIGKILL);
+    if (gServer > 0)
+        kill(gServer, SIGTERM);
+    if (gFolder[0]) {
+        // Only calls that are safe in a signal handler.
+        const pid_t rm = fork();
+        if (rm == 0) {
+            execl("/bin/rm", "rm", "-rf", gFolder, static_cast<char*>(nullptr));
+            _exit(1);
+        }
+        if (rm > 0)
+            waitpid(rm, nullptr, 0);
+    }
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+}  // namespace
+
+OutsideRun::~OutsideRun() {
+    for (int number : kEndingSignals)
+        signal(number, SIG_DFL);
+    gProgramGroup = 0;
+    gServer = 0;
+    gFolder[0] = 0;
+}
+
 bool OutsideRun::setUp(std::string* why) {
     const QString bin = QFile::decodeName(benchBinFolder().c_str());
     if (!QFileInfo(bin + QStringLiteral("/dorvex")).isExecutable()) {
@@ -20,7 +65,15 @@ bool OutsideRun::setUp(std::string* why) {
         return false;
     }
     mProgram = QFile::encodeName(programFolder + QStringLiteral("/dorvex")).toStdString();
-    if (!mServer.start(1920, 1080, why) || !mWatch.open(mServer.display(), why))
+    if (!mServer.start(1920, 1080, why))
+        return false;
+    gServer = mServer.pid();
+    const QByteArray folder = QFile::encodeName(mTemp.path());
+    if (static_cast<size_t>(folder.size()) < sizeof gFolder)
+        std::memcpy(gFolder, folder.constData(), static_cast<size_t>(folder.size()) + 1);
+    for (int number : kEndingSignals)
+        signal(number, endOnSignal);
+    if (!mWatch.open(mServer.display(), why))
         return false;
     mInput = std::make_unique<X11Input>(mWatch);
     if (!mInput->open(why))
@@ -34,6 +87,7 @@ bool OutsideRun::start(ProgramProcess& program, const std::vector<std::string>& 
     mWatch.drain();
     if (!program.start(mProgram, args, mEnv, why))
         return false;
+    gProgramGroup = program.pid();
     bool mapped = false;
     if (!mWatch.waitPainted(program.pid(), 30'000, &mFrame, &mapped)) {
         *why = mapped ? "the program's frame was mapped but never drawn"
@@ -46,6 +100,7 @@ bool OutsideRun::start(ProgramProcess& program, const std::vector<std::string>& 
 
 bool OutsideRun::stop(ProgramProcess& program) {
     const bool ended = program.end();
+    gProgramGroup = 0;
     if (mFrame)
         mWatch.waitDestroyed(mFrame, 5000);
     mFrame = 0;

@@ -21,8 +21,13 @@
 class OutsideRun {
 public:
     explicit OutsideRun(const char* caseName) : mCase(caseName) {}
+    ~OutsideRun();
+    OutsideRun(const OutsideRun&) = delete;
+    OutsideRun& operator=(const OutsideRun&) = delete;
 
-    // Lays out the folder and starts the server; false with *why set.
+    // Lays out the folder and starts the server; false with *why set. Until
+    // this object goes, a SIGTERM, SIGINT or SIGHUP that ends the case ends
+    // the program and the server first.
     bool setUp(std::string* why);
 
     // The temporary folder the case may keep its files in.

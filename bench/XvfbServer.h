@@ -22,6 +22,9 @@ public:
     // ":N" once started.
     const std::string& display() const { return mDisplay; }
 
+    // The server's process while it runs, else 0.
+    pid_t pid() const { return mPid; }
+
     // Ends the server and waits for it.
     void stop();
 
