@@ -1,5 +1,6 @@
 #include "OutsideRun.h"
 
+#include "BigTable.h"
 #include "ChildRun.h"
 #include "ProgramSandbox.h"
 
@@ -83,7 +84,8 @@ bool OutsideRun::setUp(std::string* why) {
 }
 
 bool OutsideRun::start(ProgramProcess& program, const std::vector<std::string>& args,
-                       std::unique_ptr<ProgramScreen>* screen, std::string* why) {
+                       std::unique_ptr<ProgramScreen>* screen, std::string* why,
+                       double* paintedMs) {
     mWatch.drain();
     if (!program.start(mProgram, args, mEnv, why))
         return false;
@@ -94,6 +96,8 @@ bool OutsideRun::start(ProgramProcess& program, const std::vector<std::string>& 
                       : "no window of the program was mapped within 30 s";
         return false;
     }
+    if (paintedMs)
+        *paintedMs = benchNowMs();
     *screen = std::make_unique<ProgramScreen>(mWatch, program.pid());
     return true;
 }

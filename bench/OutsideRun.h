@@ -34,10 +34,12 @@ public:
     QString folder() const { return mTemp.path(); }
 
     // Starts the program with args and waits up to 30 s for its frame to be
-    // mapped and drawn into; the program's screen is then watched through
-    // *screen. False with *why set.
+    // mapped and drawn into (*paintedMs is when that was seen, benchNowMs);
+    // the program's screen is then watched through *screen. False with *why
+    // set.
     bool start(ProgramProcess& program, const std::vector<std::string>& args,
-               std::unique_ptr<ProgramScreen>* screen, std::string* why);
+               std::unique_ptr<ProgramScreen>* screen, std::string* why,
+               double* paintedMs = nullptr);
 
     // Ends the program and waits for its frame to go.
     bool stop(ProgramProcess& program);

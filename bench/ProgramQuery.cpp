@@ -74,6 +74,7 @@ bool runToFirstRecords(OutsideRun& run, ProgramScreen& screen, const std::vector
 
 bool runToEnd(OutsideRun& run, ProgramProcess& program, ProgramScreen& screen, long minTicks,
               int quietMs, int timeoutMs, std::string* why) {
+    run.input().focus(screen.frameWindow());
     const long before = program.cpuTicks();
     const double sent = benchNowMs();
     run.input().key("F5");
@@ -82,8 +83,8 @@ bool runToEnd(OutsideRun& run, ProgramProcess& program, ProgramScreen& screen, l
             *why = "the program ended after F5";
             return false;
         }
-        if (benchNowMs() - sent > timeoutMs) {
-            *why = "the program did not start the run of F5";
+        if (benchNowMs() - sent > 30'000) {
+            *why = "the program did not start the run of F5 within 30 s";
             return false;
         }
         screen.read(20);

@@ -27,8 +27,8 @@ bool selectSqlText(OutsideRun& run, ProgramProcess& program, ProgramScreen& scre
 bool runToFirstRecords(OutsideRun& run, ProgramScreen& screen, const std::vector<uint32_t>& before,
                        double* sentMs, double* firstPaintMs, ScreenRect* grid, std::string* why);
 
-// Sends F5 and waits up to timeoutMs for the run to end: the program has
-// spent at least minTicks of CPU on it, then rests (ProgramScreen::
-// waitSettled for quietMs).
+// Gives the frame the keyboard focus, sends F5 and waits for the run to
+// end: the program has spent at least minTicks of CPU on it (within 30 s),
+// then rests (ProgramScreen::waitSettled for quietMs, within timeoutMs of F5).
 bool runToEnd(OutsideRun& run, ProgramProcess& program, ProgramScreen& screen, long minTicks,
               int quietMs, int timeoutMs, std::string* why);

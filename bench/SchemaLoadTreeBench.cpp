@@ -30,8 +30,8 @@ std::optional<double> connectToTree(OutsideRun& run, const QString& database, st
     ProgramProcess program;
     std::unique_ptr<ProgramScreen> screen;
     std::optional<double> ms;
-    if (run.start(program, {QFile::encodeName(database).toStdString()}, &screen, why)) {
-        const double painted = benchNowMs();
+    double painted = 0;
+    if (run.start(program, {QFile::encodeName(database).toStdString()}, &screen, why, &painted)) {
         double lastDrawn = 0;
         if (waitProgramSettled(program, *screen, 1000, 120'000, "connecting with Load Schema", why,
                                &lastDrawn)) {
