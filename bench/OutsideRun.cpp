@@ -54,7 +54,11 @@ OutsideRun::~OutsideRun() {
 }
 
 bool OutsideRun::setUp(std::string* why) {
-    const QString bin = QFile::decodeName(benchBinFolder().c_str());
+    // DORVEX_BENCH_OUTSIDE_BIN names the bin folder of another build of the
+    // program to measure in place of this build's.
+    QString bin = qEnvironmentVariable("DORVEX_BENCH_OUTSIDE_BIN");
+    if (bin.isEmpty())
+        bin = QFile::decodeName(benchBinFolder().c_str());
     if (!QFileInfo(bin + QStringLiteral("/dorvex")).isExecutable()) {
         *why = "bin/dorvex is missing";
         return false;
