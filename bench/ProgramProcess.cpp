@@ -39,7 +39,8 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::start(const std::string& exe, const std::vector<std::string>& args,
-                           const std::vector<std::string>& env, std::string* why) {
+                           const std::vector<std::string>& env, std::string* why,
+                           std::chrono::steady_clock::time_point* startedAt) {
     std::vector<std::string> envCopy = env;
     std::vector<char*> envp;
     for (std::string& s : envCopy)
@@ -60,6 +61,8 @@ bool ProgramProcess::start(const std::string& exe, const std::vector<std::string
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = 0;
+    if (startedAt)
+        *startedAt = std::chrono::steady_clock::now();
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ public:
 
     // Starts exe with args (after the program's own name) and exactly the
     // environment env; false with *why set when it cannot be started.
+    // *startedAt, when given, is set just before the process is made.
     bool start(const std::string& exe, const std::vector<std::string>& args,
-               const std::vector<std::string>& env, std::string* why);
+               const std::vector<std::string>& env, std::string* why,
+               std::chrono::steady_clock::time_point* startedAt = nullptr);
 
     pid_t pid() const { return mPid; }
 

@@ -46,8 +46,8 @@ public:
     std::optional<double> startToPaintMs(const std::string& exe) {
         mWatch.drain();
         ProgramProcess program;
-        const auto started = std::chrono::steady_clock::now();
-        if (!program.start(exe, {}, mEnv, &mWhy))
+        std::chrono::steady_clock::time_point started;
+        if (!program.start(exe, {}, mEnv, &mWhy, &started))
             return std::nullopt;
         uint32_t window = 0;
         bool mapped = false;
