@@ -12,8 +12,8 @@
 // by a repaint or a change of column widths). The wheel goes to the widget
 // under the pointer, as a user's does, whichever widget has the keyboard
 // focus; while a modal dialog is up, or the program does not read its
-// input, the notch is lost or waits, as the user's would. No probe is sent
-// while a window of the program covers that part of the grid.
+// input, the notch is lost or waits, as the user's would. No notch is sent
+// while another window of the program covers part of the grid.
 //
 // The ratio is usable time at 5,000,000 over usable time at 100,000, as a
 // median of alternating pairs, each run a program of its own.
@@ -80,7 +80,9 @@ private:
             return std::nullopt;
         mRun.saveScreen(screen, "first-paint");
         // The wheel over the grid's upper left part, below its header, a
-        // notch every few milliseconds. Each screen drawn in the grid is
+        // notch every few milliseconds (the keys would need the keyboard
+        // focus in the grid, which the program gives to the SQL window, and
+        // a click to take it would change the grid itself). Each screen drawn in the grid is
         // compared with the one before it: the first that shows the rows
         // moved is the answer. Notches sent while the program reads no input
         // are lost or wait, as a user's would.
