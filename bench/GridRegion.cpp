@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 ScreenRect changedBand(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
                        int width, int minHeight, const std::vector<ScreenRect>& ignore) {
@@ -100,25 +101,38 @@ bool rowsScrolled(const std::vector<uint32_t>& before, const std::vector<uint32_
         return false;
     const RowDigests b = digests(before, width), a = digests(after, width);
     const int height = static_cast<int>(b.hash.size());
-    // Rows that differ at all: a scroll changes most of them.
-    int differing = 0;
+    // Only the rows of before that occur once and show something say where
+    // they went: blank rows, grid lines and the empty part of a grid below
+    // its last row (its column lines) look the same anywhere.
+    std::unordered_map<size_t, int> count;
+    for (size_t h : b.hash)
+        ++count[h];
+    std::vector<bool> telling(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        differing += b.hash[static_cast<size_t>(y)] != a.hash[static_cast<size_t>(y)];
-    if (differing < height / 4)
-        return false;
+        telling[static_cast<size_t>(y)] =
+            !b.blank[static_cast<size_t>(y)] && count[b.hash[static_cast<size_t>(y)]] == 1;
+    // How many telling rows of before are in after d pixel rows higher (d
+    // below 0: lower), of how many could be.
+    const auto moved = [&](int d, int* could) {
+        int found = 0;
+        *could = 0;
+        for (int y = 0; y < height; ++y) {
+            const int to = y - d;
+            if (!telling[static_cast<size_t>(y)] || to < 0 || to >= height)
+                continue;
+            ++*could;
+            found += a.hash[static_cast<size_t>(to)] == b.hash[static_cast<size_t>(y)];
+        }
+        return found;
+    };
+    int could = 0;
+    const int stayed = moved(0, &could);
+    // At least two lines of text (a dozen pixel rows each) must be seen moved.
+    constexpr int kEnough = 24;
     for (int d = 2; d < height / 2; ++d) {
-        for (int sign : {1, -1}) {
-            int matching = 0, blank = 0;
-            for (int y = 0; y + d < height; ++y) {
-                const size_t from = static_cast<size_t>(sign > 0 ? y + d : y);
-                const size_t to = static_cast<size_t>(sign > 0 ? y : y + d);
-                if (b.hash[from] == a.hash[to]) {
-                    ++matching;
-                    blank += a.blank[to];
-                }
-            }
-            // Most rows moved by d, and enough of them carry something.
-            if (matching >= (height - d) * 7 / 10 && matching - blank >= (height - d) / 4)
+        for (int signed_d : {d, -d}) {
+            const int found = moved(signed_d, &could);
+            if (found >= kEnough && found * 2 >= could && found > stayed)
                 return true;
         }
     }

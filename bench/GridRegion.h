@@ -18,7 +18,9 @@ ScreenRect changedBand(const std::vector<uint32_t>& before, const std::vector<ui
                        int width, int minHeight, const std::vector<ScreenRect>& ignore = {});
 
 // Whether after shows the rows of before moved up (or down) by some pixels:
-// most pixel rows of after are rows of before a fixed distance away, and
-// the image did change. The rightmost fifth (a scroll bar) is not compared.
+// most of the pixel rows of before that tell where they are (rows that show
+// something and occur once, so not blank rows, grid lines or the empty part
+// of a grid) are in after a fixed distance away, more of them than stayed
+// where they were. The rightmost fifth (a scroll bar) is not compared.
 bool rowsScrolled(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
                   int width);

@@ -7,6 +7,14 @@
 
 #include <cstring>
 
+double firstOver(const std::vector<ProgramScreen::Damage>& drawn, const ScreenRect& area) {
+    for (const ProgramScreen::Damage& d : drawn) {
+        if (d.area.intersects(area))
+            return d.atMs;
+    }
+    return drawn.empty() ? benchNowMs() : drawn.back().atMs;
+}
+
 bool writeSqlFile(const QString& path, const char* sql) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(sql) == qint64(std::strlen(sql));
@@ -42,17 +50,20 @@ bool runToFirstRecords(OutsideRun& run, ProgramScreen& screen, const std::vector
     const ScreenRect frame = screen.frameRect();
     *sentMs = benchNowMs();
     run.input().key("F5");
+    // The drawing read since the last look at the screen: the first of it
+    // over the records is when they came.
+    std::vector<ProgramScreen::Damage> drawn;
     for (;;) {
         if (benchNowMs() - *sentMs > 60'000) {
             *why = "no records were shown within 60 s of F5";
             return false;
         }
-        double drawnAt = 0;
+        const size_t had = drawn.size();
         for (const ProgramScreen::Damage& d : screen.read(100)) {
             if (d.area.intersects(frame))
-                drawnAt = d.atMs;
+                drawn.push_back(d);
         }
-        if (drawnAt == 0)
+        if (drawn.size() == had)
             continue;
         // The program's other windows over the frame (a dialog) are not
         // the frame's content.
@@ -66,9 +77,10 @@ bool runToFirstRecords(OutsideRun& run, ProgramScreen& screen, const std::vector
             changedBand(before, screen.grab(frame), frame.width, frame.height / 5, others);
         if (!band.empty()) {
             *grid = {band.x + frame.x, band.y + frame.y, band.width, band.height};
-            *firstPaintMs = drawnAt - *sentMs;
+            *firstPaintMs = firstOver(drawn, *grid) - *sentMs;
             return true;
         }
+        drawn.clear();
     }
 }
 

@@ -10,6 +10,10 @@
 // started on a database file and an SQL file (OutsideRun::start), so it shows
 // a Database window and the statement in the SQL window.
 
+// When the first of the drawing drawn (in the order read) over area was
+// read; the last drawing's time when none was over it.
+double firstOver(const std::vector<ProgramScreen::Damage>& drawn, const ScreenRect& area);
+
 // Writes the statement's SQL file at path (the program is started on it).
 bool writeSqlFile(const QString& path, const char* sql);
 

@@ -88,6 +88,8 @@ private:
         // are lost or wait, as a user's would.
         const int px = grid.x + grid.width / 4, py = grid.y + grid.height / 3;
         std::vector<uint32_t> shown;
+        // The drawing over the grid read since shown was taken.
+        std::vector<ProgramScreen::Damage> drawn;
         double notchAt = 0;
         for (;;) {
             if (benchNowMs() - sent > 180'000)
@@ -96,6 +98,7 @@ private:
                 // A window of the program over the grid (a dialog): the
                 // grid is compared again from when it has gone.
                 shown.clear();
+                drawn.clear();
                 screen.read(10);
                 continue;
             }
@@ -108,20 +111,21 @@ private:
                 input.wheel(true);
                 notchAt = benchNowMs();
             }
-            double drawnAt = 0;
+            const size_t had = drawn.size();
             for (const ProgramScreen::Damage& d : screen.read(kNotchMs)) {
                 if (d.area.intersects(grid))
-                    drawnAt = d.atMs;
+                    drawn.push_back(d);
             }
-            if (drawnAt == 0 || screen.covered(grid))
+            if (drawn.size() == had || screen.covered(grid))
                 continue;
             std::vector<uint32_t> now = screen.grab(grid);
             if (rowsScrolled(shown, now, grid.width)) {
-                times.usableMs = drawnAt - sent;
+                times.usableMs = firstOver(drawn, grid) - sent;
                 mRun.saveScreen(screen, "scrolled");
                 return times;
             }
             shown = std::move(now);
+            drawn.clear();
         }
     }
 
