@@ -8,10 +8,20 @@
 
 const char* const kBigTableQuery = "SELECT id, n, name, city, price, qty, at, note FROM big";
 
-bool makeBigTable(const QString& path, int rows) {
+bool runSqliteScript(const QString& path, const QByteArray& sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+    if (err)
+        std::fprintf(stderr, "%s\n", err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+bool makeBigTable(const QString& path, int rows) {
     const QByteArray sql =
         "CREATE TABLE big (id INTEGER PRIMARY KEY, n INTEGER, name TEXT, city VARCHAR(40), "
         "price REAL, qty DOUBLE, at DATETIME, note TEXT);"
@@ -22,13 +32,7 @@ bool makeBigTable(const QString& path, int rows) {
         "'city ' || (i % 500), i * 0.25, (i % 97) / 3.0, "
         "strftime('%Y-%m-%d %H:%M:%S', 1600000000 + i * 37, 'unixepoch'), "
         "CASE WHEN i % 3 = 0 THEN NULL ELSE 'note ' || (i % 1000) END FROM c;";
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    if (err)
-        std::fprintf(stderr, "%s\n", err);
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return rc == SQLITE_OK;
+    return runSqliteScript(path, sql);
 }
 
 double benchNowMs() {

@@ -4,14 +4,9 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
-#include <sqlite3.h>
 #include <QByteArray>
-#include <cstdio>
 
 bool makeSchemaTables(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
     QByteArray sql = "BEGIN;";
     for (int t = 0; t < kSchemaTables; ++t) {
         sql += "CREATE TABLE table_" + QByteArray::number(t) + " (id INTEGER PRIMARY KEY";
@@ -20,13 +15,7 @@ bool makeSchemaTables(const QString& path) {
         sql += ");";
     }
     sql += "COMMIT;";
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    if (err)
-        std::fprintf(stderr, "%s\n", err);
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return rc == SQLITE_OK;
+    return runSqliteScript(path, sql);
 }
 
 double rawCatalogReads(db::Connection& cn, qint64* rows) {
