@@ -90,6 +90,9 @@ bool OutsideRun::setUp(std::string* why) {
 bool OutsideRun::start(ProgramProcess& program, const std::vector<std::string>& args,
                        std::unique_ptr<ProgramScreen>* screen, std::string* why,
                        double* paintedMs) {
+    // The pointer rests in the screen's corner, off the frame, so nothing
+    // under it lights up.
+    mInput->moveTo(0, 0);
     mWatch.drain();
     if (!program.start(mProgram, args, mEnv, why))
         return false;
