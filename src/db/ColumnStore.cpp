@@ -190,8 +190,9 @@ qint64 ColumnStore::int64At(qint64 row, int col) const {
     if (c.readKind() == Kind::Empty)
         return 0;
     if (cellKind(row, col) == Kind::Double) {
+        const qint64 bits = c.nums[static_cast<size_t>(row)];
         double d;
-        std::memcpy(&d, &c.nums[static_cast<size_t>(row)], sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return static_cast<qint64>(d);
     }
     return isBlobKind(cellKind(row, col)) ? 0 : c.nums[static_cast<size_t>(row)];
@@ -201,8 +202,9 @@ double ColumnStore::doubleAt(qint64 row, int col) const {
     const Column& c = mColumns[static_cast<size_t>(col)];
     const Kind k = cellKind(row, col);
     if (k == Kind::Double) {
+        const qint64 bits = c.nums[static_cast<size_t>(row)];
         double d;
-        std::memcpy(&d, &c.nums[static_cast<size_t>(row)], sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return d;
     }
     if (k == Kind::Empty || isBlobKind(k))
