@@ -187,15 +187,16 @@ qint64 ColumnStore::appendNullRow() {
 
 qint64 ColumnStore::int64At(qint64 row, int col) const {
     const Column& c = mColumns[static_cast<size_t>(col)];
-    if (c.readKind() == Kind::Empty)
+    const Kind k = cellKind(row, col);  // the column's kind read once
+    if (k == Kind::Empty || isBlobKind(k))
         return 0;
-    if (cellKind(row, col) == Kind::Double) {
-        const qint64 bits = c.nums[static_cast<size_t>(row)];
+    const qint64 v = c.nums[static_cast<size_t>(row)];
+    if (k == Kind::Double) {
         double d;
-        std::memcpy(&d, &bits, sizeof d);
+        std::memcpy(&d, &v, sizeof d);
         return static_cast<qint64>(d);
     }
-    return isBlobKind(cellKind(row, col)) ? 0 : c.nums[static_cast<size_t>(row)];
+    return v;
 }
 
 double ColumnStore::doubleAt(qint64 row, int col) const {

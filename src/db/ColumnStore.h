@@ -104,8 +104,8 @@ public:
         const Column& c = mColumns[static_cast<size_t>(col)];
         if (!isBlobKind(cellKind(row, col)))
             return {};
-        const size_t r = static_cast<size_t>(row);
-        return c.arena.cell(r == 0 ? 0 : c.ends[r - 1], c.ends[r]);
+        const auto [begin, end] = c.ends.withPrevious(static_cast<size_t>(row));
+        return c.arena.cell(begin, end);
     }
 
     // Display text of a cell without building a QVariant: numbers in the C

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace db {
 
@@ -32,6 +33,14 @@ public:
     Wide operator[](size_t i) const {
         return mWidePublished.load(std::memory_order_acquire) ? mWide[i]
                                                               : static_cast<Wide>(mNarrow[i]);
+    }
+
+    // The value before i (0 for the first) and the value at i, as a cell's
+    // begin and end offsets are read.
+    std::pair<Wide, Wide> withPrevious(size_t i) const {
+        if (mWidePublished.load(std::memory_order_acquire))
+            return {i == 0 ? 0 : mWide[i - 1], mWide[i]};
+        return {i == 0 ? 0 : static_cast<Wide>(mNarrow[i - 1]), static_cast<Wide>(mNarrow[i])};
     }
 
     // Writer side.

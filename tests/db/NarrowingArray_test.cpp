@@ -28,8 +28,12 @@ void expectReadsBack(const std::vector<Wide>& values, bool widens) {
         a.push_back(v);
     EXPECT_EQ(a.size(), values.size());
     EXPECT_EQ(a.wide(), widens);
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < values.size(); ++i) {
         ASSERT_EQ(a[i], values[i]) << "at " << i;
+        const auto [previous, value] = a.withPrevious(i);
+        ASSERT_EQ(previous, i == 0 ? Wide(0) : values[i - 1]) << "before " << i;
+        ASSERT_EQ(value, values[i]) << "with the one before at " << i;
+    }
     a.dropRetired();
     for (size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(a[i], values[i]) << "after dropRetired at " << i;
