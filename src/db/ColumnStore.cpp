@@ -67,8 +67,8 @@ bool ColumnStore::prepare(Column& c, Kind kind) {
         // Backfill the nulls seen so far in the arrays of the new kind.
         if (isBlobKind(kind))
             c.ends.assign(static_cast<size_t>(c.size), 0);
-        else
-            c.nums.assign(static_cast<size_t>(c.size), 0);
+        else  // date-times on whole seconds take 4 bytes (until 2038)
+            c.nums.assign(static_cast<size_t>(c.size), 0, kind == Kind::DateTime ? 1000 : 1);
         c.setKind(kind);
         return true;
     }

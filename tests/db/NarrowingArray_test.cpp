@@ -117,13 +117,43 @@ TEST(NarrowingArray, AReaderReadsTheSameValuesWhileTheArrayWidens) {
     EXPECT_TRUE(a.wide());
 }
 
+TEST(NarrowingArray, ValuesCountedInStepsWidenAtTheFirstOffTheStepOrTooLarge) {
+    struct Case {
+        const char* what;
+        qint64 odd;  // appended at row 1000 of whole seconds
+        bool widens;
+    };
+    const Case cases[] = {
+        {"whole seconds only", 1000 * 1000, false},
+        {"a millisecond off the second", 1000 * 1000 + 1, true},
+        {"whole seconds past 2038", (qint64(1) << 31) * 1000, true},
+        {"whole seconds before 1901", -((qint64(1) << 31) + 1) * 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NarrowingArray<qint64, qint32> a;
+        a.assign(0, 0, 1000);
+        std::vector<qint64> values;
+        for (qint64 i = 0; i < 5000; ++i)
+            values.push_back(i == 1000 ? c.odd : (1600000000 + i * 37) * 1000 * (i % 2 ? 1 : -1));
+        for (qint64 v : values)
+            a.push_back(v);
+        EXPECT_EQ(a.wide(), c.widens);
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(a[i], values[i]) << "at " << i;
+    }
+}
+
 TEST(NarrowingArray, AStoreReadsItsValuesTheSameInEitherWidth) {
-    // Integers that outgrow 32 bits, dates, times, doubles and texts, with
-    // nulls, and a column that turns mixed after its numbers widened.
-    ColumnStore s(5);
+    // Integers that outgrow 32 bits, dates, times, doubles, texts and
+    // date-times that leave whole seconds, with nulls, and a column that
+    // turns mixed after its numbers widened.
+    ColumnStore s(6);
     const qint64 n = 100000;
     const qint64 wideFrom = 60000;
     auto integer = [&](qint64 r) { return r < wideFrom ? r - 500 : r * (qint64(1) << 33); };
+    // Whole seconds, then milliseconds.
+    auto dateTime = [&](qint64 r) { return (1600000000 + r * 37) * 1000 + (r < wideFrom ? 0 : 7); };
     for (qint64 r = 0; r < n; ++r) {
         if (r % 11 == 0)
             s.appendNull(0);
@@ -132,6 +162,7 @@ TEST(NarrowingArray, AStoreReadsItsValuesTheSameInEitherWidth) {
         s.appendDate(1, r - 40000);
         s.appendTime(2, (r * 997) % 86400000);
         s.appendDouble(3, r * 0.25);
+        s.appendDateTime(5, dateTime(r));
         if (r > 80000 && r % 2 == 0) {
             const QByteArray t = QByteArray::number(r);
             s.appendText(4, t.constData(), t.size());
@@ -149,6 +180,7 @@ TEST(NarrowingArray, AStoreReadsItsValuesTheSameInEitherWidth) {
         ASSERT_EQ(s.int64At(r, 1), r - 40000) << r;
         ASSERT_EQ(s.int64At(r, 2), (r * 997) % 86400000) << r;
         ASSERT_EQ(s.doubleAt(r, 3), r * 0.25) << r;
+        ASSERT_EQ(s.int64At(r, 5), dateTime(r)) << r;
         if (r > 80000 && r % 2 == 0) {
             ASSERT_EQ(s.bytesAt(r, 4), QByteArray::number(r)) << r;
         } else {
@@ -157,4 +189,6 @@ TEST(NarrowingArray, AStoreReadsItsValuesTheSameInEitherWidth) {
     }
     EXPECT_EQ(s.columnKind(4), ColumnStore::Kind::Mixed);
     EXPECT_EQ(s.text(n - 1, 0), QString::number(integer(n - 1)));
+    EXPECT_EQ(s.text(0, 5), QStringLiteral("2020-09-13 12:26:40"));
+    EXPECT_EQ(s.text(n - 1, 5), QStringLiteral("2020-10-26 08:12:43.007"));
 }
