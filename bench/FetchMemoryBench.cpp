@@ -1,7 +1,8 @@
 // fetch_memory: the peak memory of SELECT * over 5M rows x 8 columns in a
 // Database window, per row, over the result's own bytes per row (8 per
 // number and date, a text's UTF-8 length plus 4); and the peak of running the
-// same query twice in the window over the peak of running it once. The same
+// same query twice in the window over the peak of running it once; each line
+// also prints the whole process's peak resident memory (VmHWM). The same
 // for the same rows in PostgreSQL (fetch_memory_postgres). Every measurement
 // runs in a process of its own, so no other case's memory counts.
 #include "BenchApp.h"
@@ -80,27 +81,44 @@ int child(const QString& cnStr, const QString& query, int runs) {
     return 0;
 }
 
-// The peak above the resident memory before the first run, in bytes; 0 if failed.
-double peakOfRuns(const std::vector<std::string>& childArgs, int runs) {
+// The peak above the resident memory before the first run, in bytes, and
+// (in processPeak) the whole process's peak (VmHWM); 0 if failed.
+double peakOfRuns(const std::vector<std::string>& childArgs, int runs, double* processPeak) {
     std::vector<std::string> args = childArgs;
     args.push_back(std::to_string(runs));
     const std::string out = runBenchChild(args);
     long before = 0, peak = 0;
     if (std::sscanf(out.c_str(), "%ld %ld", &before, &peak) != 2)
         return 0;
+    *processPeak = peak * 1024.0;
     return (peak - before) * 1024.0;
 }
 
+struct Peaks {
+    double once = 0, twice = 0;                // above the memory before the first run
+    double processOnce = 0, processTwice = 0;  // the whole process's
+};
+
+Peaks peaksOf(const std::vector<std::string>& childArgs) {
+    Peaks p;
+    p.once = peakOfRuns(childArgs, 1, &p.processOnce);
+    p.twice = peakOfRuns(childArgs, 2, &p.processTwice);
+    return p;
+}
+
 // Prints the two lines of one engine.
-void report(const char* name, const char* requeryName, double once, double twice, double own) {
-    const double perRow = once / kRows;
-    char extra[160];
-    std::snprintf(extra, sizeof extra, "bytes_per_row=%.1f own_bytes_per_row=%.1f peak_mib=%.0f",
-                  perRow, own, once / (1 << 20));
+void report(const char* name, const char* requeryName, const Peaks& p, double own) {
+    const double perRow = p.once / kRows;
+    const double mib = 1 << 20;
+    char extra[200];
+    std::snprintf(extra, sizeof extra,
+                  "bytes_per_row=%.1f own_bytes_per_row=%.1f peak_mib=%.0f process_peak_mib=%.0f",
+                  perRow, own, p.once / mib, p.processOnce / mib);
     printBench(name, perRow / own, 1.5, extra);
-    std::snprintf(extra, sizeof extra, "once_mib=%.0f twice_mib=%.0f", once / (1 << 20),
-                  twice / (1 << 20));
-    printBench(requeryName, twice / once, 1.1, extra);
+    std::snprintf(extra, sizeof extra,
+                  "once_mib=%.0f twice_mib=%.0f process_once_mib=%.0f process_twice_mib=%.0f",
+                  p.once / mib, p.twice / mib, p.processOnce / mib, p.processTwice / mib);
+    printBench(requeryName, p.twice / p.once, 1.1, extra);
 }
 
 // The same 5M rows as the SQLite table, in PostgreSQL: the date column a
@@ -133,13 +151,12 @@ bool postgresCase() {
             table,
         "fetch_memory");
     qputenv(kPgChildEnv, cnStr.toUtf8());
-    const double once = peakOfRuns({"fetch_memory", "--pg-child"}, 1);
-    const double twice = peakOfRuns({"fetch_memory", "--pg-child"}, 2);
-    if (own.empty() || once <= 0 || twice <= 0) {
+    const Peaks peaks = peaksOf({"fetch_memory", "--pg-child"});
+    if (own.empty() || peaks.once <= 0 || peaks.twice <= 0) {
         failBench("fetch_memory", "a PostgreSQL run failed");
         return false;
     }
-    report("fetch_memory_postgres", "fetch_memory_postgres_requery", once, twice,
+    report("fetch_memory_postgres", "fetch_memory_postgres_requery", peaks,
            std::atof(own.c_str()) / kRows);
     return true;
 }
@@ -163,13 +180,12 @@ DORVEX_BENCH(fetch_memory) {
         }
         const double own = ownBytes(path) / kRows;
         const std::vector<std::string> args{"fetch_memory", "--child", path.toStdString()};
-        const double once = peakOfRuns(args, 1);
-        const double twice = peakOfRuns(args, 2);
-        if (once <= 0 || twice <= 0) {
+        const Peaks peaks = peaksOf(args);
+        if (peaks.once <= 0 || peaks.twice <= 0) {
             failBench("fetch_memory", "a run failed");
             return;
         }
-        report("fetch_memory", "fetch_memory_requery", once, twice, own);
+        report("fetch_memory", "fetch_memory_requery", peaks, own);
     }
     postgresCase();
 }

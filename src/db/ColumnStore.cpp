@@ -67,8 +67,8 @@ bool ColumnStore::prepare(Column& c, Kind kind) {
         // Backfill the nulls seen so far in the arrays of the new kind.
         if (isBlobKind(kind))
             c.ends.assign(static_cast<size_t>(c.size), 0);
-        else
-            c.nums.assign(static_cast<size_t>(c.size), 0);
+        else  // date-times on whole seconds take 4 bytes (until 2038)
+            c.nums.assign(static_cast<size_t>(c.size), 0, kind == Kind::DateTime ? 1000 : 1);
         c.setKind(kind);
         return true;
     }
@@ -187,22 +187,25 @@ qint64 ColumnStore::appendNullRow() {
 
 qint64 ColumnStore::int64At(qint64 row, int col) const {
     const Column& c = mColumns[static_cast<size_t>(col)];
-    if (c.readKind() == Kind::Empty)
+    const Kind k = cellKind(row, col);  // the column's kind read once
+    if (k == Kind::Empty || isBlobKind(k))
         return 0;
-    if (cellKind(row, col) == Kind::Double) {
+    const qint64 v = c.nums[static_cast<size_t>(row)];
+    if (k == Kind::Double) {
         double d;
-        std::memcpy(&d, &c.nums[static_cast<size_t>(row)], sizeof d);
+        std::memcpy(&d, &v, sizeof d);
         return static_cast<qint64>(d);
     }
-    return isBlobKind(cellKind(row, col)) ? 0 : c.nums[static_cast<size_t>(row)];
+    return v;
 }
 
 double ColumnStore::doubleAt(qint64 row, int col) const {
     const Column& c = mColumns[static_cast<size_t>(col)];
     const Kind k = cellKind(row, col);
     if (k == Kind::Double) {
+        const qint64 bits = c.nums[static_cast<size_t>(row)];
         double d;
-        std::memcpy(&d, &c.nums[static_cast<size_t>(row)], sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return d;
     }
     if (k == Kind::Empty || isBlobKind(k))

@@ -2,6 +2,7 @@
 
 #include "db/ChunkedArena.h"
 #include "db/ChunkedArray.h"
+#include "db/NarrowingArray.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -16,7 +17,9 @@ namespace db {
 // byte arena per column for texts and binary values (with end offsets), and
 // a null bitmap. A million rows of eight columns take a few tens of
 // megabytes, and reading a cell builds no QVariant. The arrays grow in
-// chunks, so a store holds little more than its values' own size.
+// chunks, so a store holds little more than its values' own size; integers,
+// dates and times that fit in 32 bits, and the text offsets of a column below
+// 4 GiB, take 4 bytes a cell.
 //
 // Drivers append on the worker thread, row by row: one append call per column
 // in column order, then finishRow(). Other threads may read the rows the
@@ -101,8 +104,8 @@ public:
         const Column& c = mColumns[static_cast<size_t>(col)];
         if (!isBlobKind(cellKind(row, col)))
             return {};
-        const size_t r = static_cast<size_t>(row);
-        return c.arena.cell(r == 0 ? 0 : c.ends[r - 1], c.ends[r]);
+        const auto [begin, end] = c.ends.withPrevious(static_cast<size_t>(row));
+        return c.arena.cell(begin, end);
     }
 
     // Display text of a cell without building a QVariant: numbers in the C
@@ -129,9 +132,12 @@ private:
         // Set by the appending thread (release order) once the arrays of
         // the kind hold every row so far.
         std::atomic<Kind> kind{Kind::Empty};
-        qint64 size = 0;              // cells appended
-        ChunkedArray<qint64> nums;    // numbers, date values, double bits
-        ChunkedArray<quint64> ends;   // end offset of each cell in the arena (blob kinds, mixed)
+        qint64 size = 0;  // cells appended
+        // Numbers, date values, double bits; in 32 bits while they fit.
+        NarrowingArray<qint64, qint32> nums;
+        // End offset of each cell in the arena (blob kinds, mixed); in 32
+        // bits while the arena holds less than 4 GiB.
+        NarrowingArray<quint64, quint32> ends;
         ChunkedArena arena;           // texts and binary values
         ChunkedArray<quint8> tags;    // cell kinds of a mixed column
         ChunkedArray<quint64> nulls;  // bit set = null
