@@ -13,6 +13,7 @@
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -67,8 +68,8 @@ protected:
             return;
         ++screensWhileFetching;
         gridShown = gridShown && !Control<QTableView>(w, "DataGrid")->isHidden();
-        menusWaited = menusWaited && !Control<QPushButton>(w, "chkRecords")->isEnabled() &&
-                      !Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled();
+        // What has arrived can be copied; the conversions wait for every record.
+        menusWaited = menusWaited && !Control<QAction>(w, "mnuCvtCSV")->isEnabled();
         warningWaited = warningWaited && Control<QLabel>(w, "lblWarning")->isHidden();
         readOnlyWhileFetching =
             readOnlyWhileFetching &&

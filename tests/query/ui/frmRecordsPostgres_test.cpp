@@ -405,12 +405,14 @@ TEST_F(FrmRecordsPostgresTest, CaptionMasksThePasswordOfTheString) {
 
 TEST_F(FrmRecordsPostgresTest, CancelWhileFetchingKeepsTheRecordsSoFar) {
     constexpr int kRows = 50000000;
-    dlgAsync& progress = TestProgress();
+    // The fetch shows its progress in the window, under the grid.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&progress] {
-        if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
-            !progress.cancelled())
-            progress.cmdCancel->click();
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+        auto* cancel = Control<QPushButton>(w, "cmdFetchCancel");
+        if (cancel->isVisible() && Control<QLabel>(w, "lblFetch")
+                                       ->text()
+                                       .startsWith(QStringLiteral("Fetching records...")))
+            cancel->click();
     });
     poll.start(5);
     // In the select list the server streams the series row by row.

@@ -293,12 +293,14 @@ TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
 }
 
 TEST_F(FrmRecordsTest, CancelDuringFetchKeepsTheRowsSoFar) {
-    dlgAsync& progress = TestProgress();
+    // The fetch shows its progress and Cancel in the window, under the grid.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&progress] {
-        if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
-            !progress.cancelled())
-            progress.cmdCancel->click();
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+        auto* cancel = Control<QPushButton>(w, "cmdFetchCancel");
+        if (cancel->isVisible() && Control<QLabel>(w, "lblFetch")
+                                       ->text()
+                                       .startsWith(QStringLiteral("Fetching records...")))
+            cancel->click();
     });
     poll.start(1);
     EXPECT_FALSE(run(QStringLiteral(
