@@ -256,8 +256,8 @@ private:
     void gridCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void cellEditClosed();
     void connectEditing();
-    // Widths from the first and the last rows; widenOnly keeps every width
-    // that is wider already and the widths the user set.
+    // Widths from the first and the last rows, but for the columns the user
+    // resized; widenOnly keeps every width that is wider already.
     void sizeColumns(bool widenOnly = false);
     int measureColumn(int column, const QList<int>& rows) const;
     void GoHistory(int offset, bool resubstitute);

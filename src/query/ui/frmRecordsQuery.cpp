@@ -151,7 +151,8 @@ int frmRecords::measureColumn(int column, const QList<int>& rows) const {
 
 void frmRecords::sizeColumns(bool widenOnly) {
     // Widths from the first and the last rows of the result, never from all
-    // of them: long values at the end (growing ids) show whole too.
+    // of them: long values at the end (growing ids) show whole too. A width
+    // the user set for these records stays.
     QHeaderView* header = DataGrid->horizontalHeader();
     const int count = mModel->rowCount();
     QList<int> rows;
@@ -161,7 +162,7 @@ void frmRecords::sizeColumns(bool widenOnly) {
         rows.append(row);
     mSizingColumns = true;
     for (int col = 0; col < mModel->columnCount(); ++col) {
-        if (widenOnly && mUserSized.contains(col))
+        if (mUserSized.contains(col))
             continue;
         const int w = measureColumn(col, rows);
         if (!widenOnly || w > header->sectionSize(col))

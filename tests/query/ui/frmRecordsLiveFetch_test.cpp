@@ -42,6 +42,8 @@ const char* const kSelect = "SELECT id, name, mid, note FROM big";
 // How long a run may take before the test gives up on it: a guard against
 // a hang, never a measure.
 constexpr int kRunGuardMs = 120000;
+// Rows enough to fill the grid and page through.
+constexpr int kFirstScreen = 100;
 
 class FrmRecordsLiveFetchTest : public ::testing::Test {
 protected:
@@ -72,15 +74,23 @@ protected:
         QObject::connect(w->model(), &QAbstractItemModel::rowsInserted, testScope(), [this] {
             if (w->session()->fetching() && w->model()->growing())
                 rowsSeenWhileFetching.append(w->model()->rowCount());
+            actOnTheFirstScreen();
         });
-        // What the test does during the fetch runs inside the window's wait,
-        // in a turn of the event loop of its own.
-        QObject::connect(w->session(), &QuerySession::fetchBegan, testScope(), [this] {
-            if (duringFetch)
-                QTimer::singleShot(0, testScope(), [this] {
-                    if (w && w->session()->fetching())
-                        std::exchange(duringFetch, nullptr)();
-                });
+        QObject::connect(w->session(), &QuerySession::fetchBegan, testScope(),
+                         [this] { actOnTheFirstScreen(); });
+    }
+
+    // What the test does during the fetch runs inside the window's wait, in
+    // a turn of the event loop of its own, once the first screen of rows is
+    // in and shown.
+    void actOnTheFirstScreen() {
+        if (!duringFetch || acting || !w->session()->fetching() ||
+            w->model()->rowCount() < kFirstScreen)
+            return;
+        acting = true;
+        QTimer::singleShot(0, testScope(), [this] {
+            if (w && w->session()->fetching())
+                std::exchange(duringFetch, nullptr)();
         });
     }
     void TearDown() override {
@@ -103,6 +113,7 @@ protected:
     QPointer<frmRecords> w;
     QTableView* grid = nullptr;
     std::function<void()> duringFetch;
+    bool acting = false;
     QList<int> rowsSeenWhileFetching;
 };
 
