@@ -688,6 +688,12 @@ void frmMDI::mnuFileExit_Click() {
 }
 
 void frmMDI::closeEvent(QCloseEvent* event) {
+    // A window's fetch is waited for further up the stack: it ends first.
+    if (FetchWaits::active()) {
+        event->ignore();
+        FetchWaits::afterWaits(this, [this] { close(); });
+        return;
+    }
     // The child windows close first, in the order they were loaded; the SQL
     // window may refuse while it holds unsaved text, and the frame stays.
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {

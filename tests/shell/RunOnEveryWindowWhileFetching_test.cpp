@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
 #include "TestSupport.h"
+#include "app/MessageBoxes.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "editor/ui/frmMain.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -103,4 +105,22 @@ TEST_F(RunOnEveryWindowWhileFetchingTest, ExecuteDuringAFetchCancelsItAndRunsAga
     EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
     delete a;
     delete b;
+}
+
+TEST_F(RunOnEveryWindowWhileFetchingTest, ClosingTheFrameDuringAFetchCancelsItFirst) {
+    frmRecords* a = addBig(QStringLiteral("A"));
+    QPointer<frmRecords> window(a);
+    bool closedAtOnce = true;
+    QObject::connect(a->session(), &QuerySession::fetchBegan, testScope(), [&] {
+        QTimer::singleShot(0, testScope(), [&] { closedAtOnce = frame->close(); });
+    });
+    select(QString::fromLatin1(kSelect));
+    scripted().answerMessage(MsgResult::No);  // the SQL typed is not saved
+    frame->DoSQL(false);
+    // The run returned into a frame and a window still there, cancelled.
+    EXPECT_FALSE(closedAtOnce);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(a->session()->lastOutcome().interrupted);
+    // Then the frame closes, and its windows with it.
+    EXPECT_TRUE(waitUntil([&] { return !frame->isVisible() && window.isNull(); }, kRunGuardMs));
 }
