@@ -32,15 +32,7 @@ protected:
     frmRecords* addBig(const QString& caption) {
         const QString cn =
             sqliteString(testFolder() + QLatin1Char('/') + caption + QStringLiteral(".db"));
-        db::Connection setup;
-        setup.setConnectionString(cn);
-        setup.open();
-        setup.execute(QStringLiteral("CREATE TABLE big(id INTEGER PRIMARY KEY, name TEXT)"));
-        setup.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                     "FROM c WHERE i < %1) INSERT INTO big SELECT i, 'name ' || i "
-                                     "FROM c")
-                          .arg(kRows));
-        setup.close();
+        createNumberedTable(cn, kRows);
         return connect(cn, caption);
     }
     void select(const QString& text) {

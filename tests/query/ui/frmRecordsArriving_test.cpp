@@ -31,15 +31,7 @@ protected:
     void SetUp() override {
         const QString file = testFolder() + QStringLiteral("/arriving.db");
         const QString cnStr = sqliteString(file);
-        db::Connection setup;
-        setup.setConnectionString(cnStr);
-        setup.open();
-        setup.execute(QStringLiteral("CREATE TABLE big(id INTEGER PRIMARY KEY, name TEXT)"));
-        setup.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                     "FROM c WHERE i < %1) INSERT INTO big SELECT i, 'name ' || i "
-                                     "FROM c")
-                          .arg(kRows));
-        setup.close();
+        createNumberedTable(cnStr, kRows);
         w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Arriving"), false));
         w->resize(900, 600);

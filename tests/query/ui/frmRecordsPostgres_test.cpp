@@ -2,6 +2,7 @@
 // colours, errors and warnings, cancel, the catalog list and properties.
 #include "query/ui/frmRecords.h"
 
+#include "FetchStrip.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "SilentListener.h"
@@ -407,13 +408,7 @@ TEST_F(FrmRecordsPostgresTest, CancelWhileFetchingKeepsTheRecordsSoFar) {
     constexpr int kRows = 50000000;
     // The fetch shows its progress in the window, under the grid.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [this] {
-        auto* cancel = Control<QPushButton>(w, "cmdFetchCancel");
-        if (cancel->isVisible() && Control<QLabel>(w, "lblFetch")
-                                       ->text()
-                                       .startsWith(QStringLiteral("Fetching records...")))
-            cancel->click();
-    });
+    QObject::connect(&poll, &QTimer::timeout, [this] { CancelShownFetch(w); });
     poll.start(5);
     // In the select list the server streams the series row by row.
     EXPECT_FALSE(run(QStringLiteral("SELECT i, 'row ' || i AS t FROM "

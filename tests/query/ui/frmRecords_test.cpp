@@ -1,5 +1,6 @@
 #include "query/ui/frmRecords.h"
 
+#include "FetchStrip.h"
 #include "ItemsTable.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
@@ -295,13 +296,7 @@ TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
 TEST_F(FrmRecordsTest, CancelDuringFetchKeepsTheRowsSoFar) {
     // The fetch shows its progress and Cancel in the window, under the grid.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [this] {
-        auto* cancel = Control<QPushButton>(w, "cmdFetchCancel");
-        if (cancel->isVisible() && Control<QLabel>(w, "lblFetch")
-                                       ->text()
-                                       .startsWith(QStringLiteral("Fetching records...")))
-            cancel->click();
-    });
+    QObject::connect(&poll, &QTimer::timeout, [this] { CancelShownFetch(w); });
     poll.start(1);
     EXPECT_FALSE(run(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 20000000) "
