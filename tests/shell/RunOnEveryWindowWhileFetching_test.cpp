@@ -116,3 +116,29 @@ TEST_F(RunOnEveryWindowWhileFetchingTest, ClosingTheFrameDuringAFetchCancelsItFi
     // Then the frame closes, and its windows with it.
     EXPECT_TRUE(waitUntil([&] { return !frame->isVisible() && window.isNull(); }, kRunGuardMs));
 }
+
+TEST_F(RunOnEveryWindowWhileFetchingTest, ExecuteOnAllAtOnceDuringAFetchCancelsItFirst) {
+    frmRecords* a = addBig(QStringLiteral("A"));
+    frmRecords* b = addBig(QStringLiteral("B"));
+    bool pressed = false;
+    QObject::connect(a->session(), &QuerySession::fetchBegan, testScope(), [&] {
+        if (!pressed)
+            QTimer::singleShot(0, testScope(), [&] {
+                pressed = true;
+                frame->DoSQLAtOnce(false);
+            });
+    });
+    select(QString::fromLatin1(kSelect));
+    frame->DoSQL(false);
+    ASSERT_TRUE(pressed) << "the first window never waited for its fetch";
+    EXPECT_TRUE(a->session()->lastOutcome().interrupted);
+    // The run on every window at once follows, on both.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !a->session()->running() && !b->session()->running() && allIn(a) && allIn(b);
+        },
+        kRunGuardMs));
+    EXPECT_TRUE(scripted().prompts(ScriptedPrompter::Kind::Message).empty());
+    delete a;
+    delete b;
+}
