@@ -58,7 +58,7 @@ void frmRecords::createFetchStrip() {
     connect(session, &QuerySession::fetchBegan, this, &frmRecords::showFetchBegan);
     connect(session, &QuerySession::fetchProgressed, this, [this](qint64 rows) {
         if (!mFetchCancelled)
-            lblFetch->setText(QStringLiteral("Fetching records... ") + QLocale().toString(rows));
+            lblFetch->setText(QStringLiteral("Fetching records... ") + QString::number(rows));
     });
     connect(session, &QuerySession::fetchEnded, this, &frmRecords::showFetchEnded);
 }
@@ -89,8 +89,7 @@ void frmRecords::waitForEveryRecord(bool waiting) {
 
 void frmRecords::showFetchBegan() {
     mFetchCancelled = false;
-    lblFetch->setText(QStringLiteral("Fetching records... ") +
-                      QLocale().toString(qint64(mModel->rowCount())));
+    lblFetch->setText(QStringLiteral("Fetching records... ") + QString::number(mModel->rowCount()));
     showFetchTime();
     mFetchClock->start();
     fraFetch->show();
