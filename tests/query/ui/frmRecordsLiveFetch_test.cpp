@@ -289,3 +289,23 @@ TEST_F(FrmRecordsLiveFetchTest, WidthsNeverNarrowAndAWidthTheUserSetStays) {
     }
     EXPECT_EQ(header->sectionSize(kNote), kUserWidth);
 }
+
+TEST_F(FrmRecordsLiveFetchTest, AStatementWithoutRecordsKeepsTheProgressDialog) {
+    bool dialogShown = false;
+    bool fetchInTheWindow = false;
+    QObject::connect(w->session(), &QuerySession::fetchBegan, testScope(),
+                     [&] { fetchInTheWindow = true; });
+    // Far more rows than it could write before the dialog's delay ends: it
+    // shows, and its Cancel ends the statement.
+    TestProgress().setShownHook([&] {
+        dialogShown = true;
+        TestProgress().cmdCancel_Click();
+    });
+    EXPECT_FALSE(run(QStringLiteral(
+        "INSERT INTO big(name) SELECT 'more' FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n) SELECT i FROM n LIMIT 400000000)")));
+    TestProgress().setShownHook(nullptr);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(fetchInTheWindow);
+    EXPECT_FALSE(Control<QFrame>(w, "fraFetch")->isVisible());
+}
