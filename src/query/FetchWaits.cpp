@@ -70,6 +70,9 @@ bool afterWaits(QObject* context, std::function<void()> then) {
         then();
         return false;
     }
+    // A command pressed again, or another of the same window, replaces the
+    // one put off before: only the last runs.
+    std::erase_if(putOff(), [context](const PutOff& p) { return p.context == context; });
     putOff().push_back({context, std::move(then)});
     cancelAll();
     return true;

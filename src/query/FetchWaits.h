@@ -23,7 +23,8 @@ void cancelAll();
 quint64 cancels();
 // Runs then at once when no wait is open; else cancels them all and runs it
 // from the event loop once they have returned (not when context is gone by
-// then). True when it was put off.
+// then), in place of any command of the same context put off before. True
+// when it was put off.
 bool afterWaits(QObject* context, std::function<void()> then);
 
 // One open wait, for as long as it lives; cancel ends its fetch.

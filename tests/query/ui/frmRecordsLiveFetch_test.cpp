@@ -207,8 +207,12 @@ TEST_F(FrmRecordsLiveFetchTest, CommandsThatNeedEveryRecordWaitForTheEnd) {
 TEST_F(FrmRecordsLiveFetchTest, F5DuringTheFetchCancelsItAndRunsAgain) {
     // Re-query (F5) re-runs the history's statement: there is one.
     ASSERT_TRUE(run(QStringLiteral("SELECT id FROM big WHERE id <= 3")));
+    int runs = 0;
+    QObject::connect(w->session(), &QuerySession::recordsArriving, testScope(), [&] { ++runs; });
+    // Pressed twice: the fetch is cancelled once and the re-query runs once.
     duringFetch = [&] {
         grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F5);
         QTest::keyClick(grid, Qt::Key_F5);
     };
     // The first run ends cancelled, with the rows so far; the re-query
@@ -227,6 +231,12 @@ TEST_F(FrmRecordsLiveFetchTest, F5DuringTheFetchCancelsItAndRunsAgain) {
         kRunGuardMs));
     EXPECT_TRUE(status().endsWith(QStringLiteral("]  %1 record(s).").arg(kRows)))
         << status().toStdString();
+    // A second re-query would have started before this call, posted after
+    // the first had ended.
+    bool settled = false;
+    QTimer::singleShot(0, testScope(), [&] { settled = true; });
+    ASSERT_TRUE(waitUntil([&] { return settled; }, kRunGuardMs));
+    EXPECT_EQ(runs, 2);
     // The re-query ran the statement the cancel left current.
     EXPECT_EQ(w->history().count(), entries);
     EXPECT_EQ(w->history().current().executedSql, QString::fromLatin1(kSelect));
