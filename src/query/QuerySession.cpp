@@ -341,6 +341,11 @@ void QuerySession::cancelFetch() {
         mFetching->operation->cancel();
 }
 
+void QuerySession::abandonFetch() {
+    if (mFetching && mFetching->operation->abandonable())
+        mFetching->operation->abandon();
+}
+
 qint64 QuerySession::fetchElapsedMs() const {
     return mFetching ? mClock() - mFetching->startedAt : 0;
 }

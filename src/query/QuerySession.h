@@ -152,6 +152,9 @@ public:
     // Cancels that fetch; the records so far stay, as a cancel in the dialog
     // keeps them.
     void cancelFetch();
+    // Gives that fetch up when the server answers not even the cancel: the
+    // statement ends at once, failed with the lost connection.
+    void abandonFetch();
     // The time since that statement started, on the session's clock.
     qint64 fetchElapsedMs() const;
 

@@ -134,6 +134,9 @@ public:
     // The grid's own keys (F1, F2, F3, F4, F7, Ctrl+A, Delete, the context-menu
     // key); true when the key was one of them and is consumed.
     bool GridKey(int key, Qt::KeyboardModifiers shift, bool keyUp);
+    // How long a cancel of a fetch may go unanswered before the strip offers
+    // to abandon the connection; tests shorten it.
+    void setFetchAbandonDelay(int milliseconds);
     // The BIG view of a binary value last opened by F3, if still open.
     frmBlobView* blobView() const { return mBlobView; }
 
@@ -173,6 +176,7 @@ private:
     QLabel* lblFetch = nullptr;
     QLabel* lblFetchTime = nullptr;
     QPushButton* cmdFetchCancel = nullptr;
+    QPushButton* cmdFetchAbandon = nullptr;  // offered when a cancel goes unanswered
 
     QMenu* menuRecords = nullptr;
     QMenu* menuWindow = nullptr;
@@ -200,6 +204,7 @@ private:
     void showFetchEnded();
     void showFetchTime();
     void cancelFetch();
+    void abandonFetch();
     // The key is the Esc that cancels the fetch.
     bool cancelKey(QObject* watched, QKeyEvent* key);
     // While a fetch is waited for, command runs once it has ended (the
@@ -286,4 +291,5 @@ private:
     QSet<int> mUserSized;              // columns the user has resized since the records came
     bool mFetchCancelled = false;      // Cancel or Esc in the strip
     QTimer* mFetchClock = nullptr;     // the strip's elapsed time
+    QTimer* mAbandonOffer = nullptr;   // started by the strip's Cancel, offers Abandon
 };

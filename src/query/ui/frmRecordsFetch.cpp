@@ -2,6 +2,7 @@
 // progress strip under the grid (the records so far, the time, Cancel), the
 // commands that wait for every record, and the commands that end the fetch
 // before they run (another statement, closing the window).
+#include "app/AwaitedOperation.h"
 #include "query/FetchWaits.h"
 #include "query/StatusMessage.h"
 #include "query/ui/frmRecords.h"
@@ -43,11 +44,29 @@ void frmRecords::createFetchStrip() {
     cmdFetchCancel->setAccessibleName(QStringLiteral("Cancel fetching records"));
     cmdFetchCancel->setToolTip(QStringLiteral("Stop fetching: the records so far stay (Esc)"));
     cmdFetchCancel->setFocusPolicy(Qt::NoFocus);  // the grid keeps the keyboard
+    cmdFetchAbandon = new QPushButton(QStringLiteral("&Abandon the connection"), fraFetch);
+    cmdFetchAbandon->setObjectName(QStringLiteral("cmdFetchAbandon"));
+    cmdFetchAbandon->setAccessibleName(QStringLiteral("Abandon the connection"));
+    cmdFetchAbandon->setFocusPolicy(Qt::NoFocus);
+    cmdFetchAbandon->hide();
     layout->addWidget(lblFetch, 1);
     layout->addWidget(lblFetchTime);
+    layout->addWidget(cmdFetchAbandon);
     layout->addWidget(cmdFetchCancel);
     fraFetch->hide();
     connect(cmdFetchCancel, &QPushButton::clicked, this, &frmRecords::cancelFetch);
+    connect(cmdFetchAbandon, &QPushButton::clicked, this, &frmRecords::abandonFetch);
+    // A cancel the server does not answer (it has stopped) is followed by
+    // the offer to give the connection up, as in the progress dialog.
+    mAbandonOffer = new QTimer(this);
+    mAbandonOffer->setSingleShot(true);
+    mAbandonOffer->setInterval(kUnansweredCancelMs);
+    connect(mAbandonOffer, &QTimer::timeout, this, [this] {
+        if (!mSession->fetching())
+            return;
+        lblFetch->setText(QStringLiteral("The server does not answer. Cancelling..."));
+        cmdFetchAbandon->show();
+    });
 
     mFetchClock = new QTimer(this);
     mFetchClock->setInterval(250);
@@ -89,6 +108,7 @@ void frmRecords::waitForEveryRecord(bool waiting) {
 
 void frmRecords::showFetchBegan() {
     mFetchCancelled = false;
+    cmdFetchCancel->setEnabled(true);
     lblFetch->setText(QStringLiteral("Fetching records... ") + QString::number(mModel->rowCount()));
     showFetchTime();
     mFetchClock->start();
@@ -102,6 +122,9 @@ void frmRecords::showFetchBegan() {
 
 void frmRecords::showFetchEnded() {
     mFetchClock->stop();
+    mAbandonOffer->stop();
+    cmdFetchAbandon->hide();
+    cmdFetchAbandon->setEnabled(true);
     fraFetch->hide();
     // ShowRecordset (or the failure) follows and enables the rest.
     Form_Resize();
@@ -116,7 +139,22 @@ void frmRecords::cancelFetch() {
         return;
     mFetchCancelled = true;
     lblFetch->setText(QStringLiteral("Cancelling..."));
+    cmdFetchCancel->setEnabled(false);
     mSession->cancelFetch();
+    if (mSession->fetching())
+        mAbandonOffer->start();
+}
+
+void frmRecords::abandonFetch() {
+    if (!mSession->fetching())
+        return;
+    cmdFetchAbandon->setEnabled(false);
+    lblFetch->setText(QStringLiteral("Abandoning the connection..."));
+    mSession->abandonFetch();
+}
+
+void frmRecords::setFetchAbandonDelay(int milliseconds) {
+    mAbandonOffer->setInterval(milliseconds);
 }
 
 bool frmRecords::cancelKey(QObject* watched, QKeyEvent* key) {
