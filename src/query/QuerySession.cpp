@@ -11,6 +11,8 @@
 #include "db/StatementOperation.h"
 #include "editor/SqlStatements.h"
 #include "query/ConnectionErrors.h"
+#include "query/FetchWaits.h"
+#include "query/FirstRecordsWait.h"
 #include "query/PacedCalls.h"
 #include "query/SchemaProgressRun.h"
 #include "records/ReadOnlySource.h"
@@ -19,6 +21,7 @@
 #include "tags/TagSubstitution.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -219,7 +222,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         run.position = position;
         run.kinds = kinds;
         startRun(run);
-        mRunner().Await(*run.operation);
+        awaitRun(run);
         return finishRun(run);
     }
     // Each statement in turn, up to the first that fails or is cancelled.
@@ -235,7 +238,7 @@ bool QuerySession::ExecuteStatement(QString& executed, bool preview, const QStri
         run.keepShown = i > 0;
         run.prefix = mScript->prefixes[i];
         startRun(run);
-        mRunner().Await(*run.operation);
+        awaitRun(run);
         completed = finishRun(run);
     }
     emit elapsedShown(mClock() - mScript->startedAt);
@@ -299,6 +302,52 @@ void QuerySession::startRun(Run& run) {
                 [this] { PacedCalls::instance().post(this, [this] { finishStartedRun(); }); });
     }
     operation->start();
+}
+
+void QuerySession::awaitRun(Run& run) {
+    db::StatementOperation& operation = *run.operation;
+    // Only a run whose records the window shows as they arrive moves its wait
+    // into the window; the later statements of a script keep the dialog.
+    if (!mFetchInWindow || !run.awaited || run.keepShown) {
+        mRunner().Await(operation);
+        return;
+    }
+    {
+        FirstRecordsWait first(operation);
+        mRunner().Await(first);
+    }
+    if (operation.done() || !run.arrived)
+        return;
+    // The rest of the fetch in a local event loop that takes the user's
+    // input: the window shows the rows and the progress meanwhile.
+    QEventLoop loop;
+    connect(&operation, &AwaitedOperation::ended, &loop, &QEventLoop::quit);
+    connect(&operation, &db::StatementOperation::rowsFetched, this, &QuerySession::fetchProgressed);
+    mFetching = &run;
+    emit fetchBegan();
+    {
+        const FetchWaits::Scope wait([this] { cancelFetch(); });
+        if (!operation.done())
+            loop.exec();
+    }
+    disconnect(&operation, &db::StatementOperation::rowsFetched, this,
+               &QuerySession::fetchProgressed);
+    mFetching = nullptr;
+    emit fetchEnded();
+}
+
+void QuerySession::cancelFetch() {
+    if (mFetching)
+        mFetching->operation->cancel();
+}
+
+void QuerySession::abandonFetch() {
+    if (mFetching && mFetching->operation->abandonable())
+        mFetching->operation->abandon();
+}
+
+qint64 QuerySession::fetchElapsedMs() const {
+    return mFetching ? mClock() - mFetching->startedAt : 0;
 }
 
 bool QuerySession::finishRun(Run& run) {

@@ -142,6 +142,22 @@ public:
     // at once, failed with the lost connection, and runEnded follows.
     void abandonRun();
 
+    // The records of an awaited statement arrive and the window shows them
+    // while the user goes on working (fetchBegan to fetchEnded): the wait is
+    // the window's, not the progress dialog's.
+    // Only a session whose window shows that wait (setFetchShownInWindow)
+    // moves it there; others wait behind the runner to the end.
+    void setFetchShownInWindow(bool shown) { mFetchInWindow = shown; }
+    bool fetching() const { return mFetching != nullptr; }
+    // Cancels that fetch; the records so far stay, as a cancel in the dialog
+    // keeps them.
+    void cancelFetch();
+    // Gives that fetch up when the server answers not even the cancel: the
+    // statement ends at once, failed with the lost connection.
+    void abandonFetch();
+    // The time since that statement started, on the session's clock.
+    qint64 fetchElapsedMs() const;
+
     // Re-runs the history entry offset from the current one.
     void GoHistory(int offset, bool resubstitute, bool preview);
 
@@ -191,6 +207,12 @@ signals:
     void historyChanged();
     // A run started by StartStatement has ended.
     void runEnded();
+    // The wait for an awaited statement's records moves into the window
+    // (see fetching()), and later comes back out of it, before the outcome
+    // is shown. fetchProgressed tells the rows fetched so far.
+    void fetchBegan();
+    void fetchProgressed(qint64 rows);
+    void fetchEnded();
 
 private:
     struct Run;
@@ -200,6 +222,9 @@ private:
     void ShowRecordset(db::Recordset* rs);
     // Starts run's statement, awaited or shown in the status.
     void startRun(Run& run);
+    // Waits for an awaited run's end: behind the progress runner until its
+    // records begin to arrive, then in the window (fetching()).
+    void awaitRun(Run& run);
     // The one place a run's outcome is built and its status written; true
     // when the statement ran to its end.
     bool finishRun(Run& run);
@@ -228,6 +253,8 @@ private:
     bool mEditable = false;
     QString mSourceReadOnly;
     std::unique_ptr<Run> mStarted;  // the run StartStatement started, while it runs
+    Run* mFetching = nullptr;       // the awaited run whose records arrive, while they do
+    bool mFetchInWindow = false;    // the window shows the fetch of an awaited run
     QTimer* mRunClock = nullptr;    // shows its elapsed time while it runs
     bool mStartShown = false;       // the window shows that it runs
     // A text of several statements while it runs, one statement at a time.

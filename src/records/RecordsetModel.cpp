@@ -59,7 +59,7 @@ QString BLOBDataFormat_Format(bool isNull, qint64 size) {
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
     mGrow = new QTimer(this);
     mGrow->setInterval(kGrowMs);
-    connect(mGrow, &QTimer::timeout, this, &RecordsetModel::grow);
+    connect(mGrow, &QTimer::timeout, this, [this] { grow(); });
 }
 
 void RecordsetModel::setRecordset(db::Recordset* rs) {
@@ -82,6 +82,7 @@ void RecordsetModel::bind(db::Recordset* rs) {
     if (mRs)
         disconnect(mRs, nullptr, this, nullptr);
     mGrow->stop();
+    mSinceBatch.invalidate();
     mGrowing = false;
     mGrewWithFetch = false;
     mRs = rs;
@@ -96,7 +97,7 @@ void RecordsetModel::bind(db::Recordset* rs) {
         if (mRs->state() & db::Recordset::adStateFetching) {
             mGrowing = true;
             mGrewWithFetch = true;
-            connect(mRs, &db::Recordset::fetchProgress, this, &RecordsetModel::grow);
+            connect(mRs, &db::Recordset::fetchProgress, this, [this] { grow(); });
             connect(mRs, &db::Recordset::fetchComplete, this, &RecordsetModel::fetchEnded);
             mGrow->start();
         } else {
@@ -113,8 +114,10 @@ void RecordsetModel::connectEdits() {
     connect(mRs, &db::Recordset::rowRemoved, this, &RecordsetModel::rowRemoved);
 }
 
-void RecordsetModel::grow() {
+void RecordsetModel::grow(bool last) {
     if (!mGrowing || !showing(mRs))
+        return;
+    if (!last && mSinceBatch.isValid() && mSinceBatch.elapsed() < kMinBatchGapMs)
         return;
     // The count is loaded with acquire order: the rows below it are complete.
     const int rows = clampedRows(mRs->recordCount());
@@ -123,19 +126,20 @@ void RecordsetModel::grow() {
     beginInsertRows({}, mRows, rows - 1);
     mRows = rows;
     endInsertRows();
+    mSinceBatch.start();
 }
 
 void RecordsetModel::fetchEnded() {
     if (!mGrowing)
         return;
     mGrow->stop();
-    disconnect(mRs, &db::Recordset::fetchProgress, this, &RecordsetModel::grow);
+    disconnect(mRs, &db::Recordset::fetchProgress, this, nullptr);
     disconnect(mRs, &db::Recordset::fetchComplete, this, &RecordsetModel::fetchEnded);
     if (!readable(mRs)) {
         mGrowing = false;  // closed: the view shows empty cells until detached
         return;
     }
-    grow();  // the last rows
+    grow(true);  // the last rows
     connectEdits();
     if (mEditable) {
         // The row that adds a record comes last.

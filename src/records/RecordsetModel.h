@@ -3,6 +3,7 @@
 #include "records/RecordsFilter.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -30,8 +31,11 @@ class RecordsetModel : public QAbstractTableModel {
 public:
     explicit RecordsetModel(QObject* parent = nullptr);
 
-    // How often a growing model looks for new rows.
-    static constexpr int kGrowMs = 150;
+    // How often a growing model looks for new rows, and the least time
+    // between two batches: the view paints each batch, so a fast fetch
+    // still costs it a paint every few frames only.
+    static constexpr int kGrowMs = 100;
+    static constexpr int kMinBatchGapMs = 50;
 
     // Shows another recordset, or none. The model never owns it. The same
     // recordset again, once its fetch has ended, keeps the rows shown.
@@ -111,8 +115,9 @@ private:
     // Binds the recordset afresh (a reset).
     void bind(db::Recordset* rs);
     void connectEdits();
-    // Announces the rows fetched since the last batch.
-    void grow();
+    // Announces the rows fetched since the last batch; unless last (the
+    // fetch has ended), not within kMinBatchGapMs of the last batch.
+    void grow(bool last = false);
     void fetchEnded();
     void recordsetDestroyed();
     void recordsChanged();
@@ -134,6 +139,7 @@ private:
     bool mGrowing = false;        // rows still arrive
     bool mGrewWithFetch = false;  // bound while the recordset was fetching
     QTimer* mGrow = nullptr;      // looks for new rows while they arrive
+    QElapsedTimer mSinceBatch;    // since the last batch was announced
     // Sizes of binary values written back or changed since the fetch, by
     // bookmark and column: measuring such a value copies it, so once is enough.
     mutable QHash<QPair<qint64, int>, qint64> mChangedSizes;

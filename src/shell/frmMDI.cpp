@@ -11,6 +11,7 @@
 #include "db/SqlDialect.h"
 #include "editor/SqlText.h"
 #include "editor/ui/frmMain.h"
+#include "query/FetchWaits.h"
 #include "query/QuerySession.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
@@ -410,6 +411,11 @@ void frmMDI::Form_Load() {
 }
 
 void frmMDI::DoSQL(bool preview) {
+    // Running again while a window's records arrive: that fetch ends first.
+    if (FetchWaits::active()) {
+        FetchWaits::afterWaits(this, [this, preview] { DoSQL(preview); });
+        return;
+    }
     auto* sql = qobject_cast<frmMain*>(mSqlWindow);
     if (!sql)
         return;
@@ -422,6 +428,10 @@ void frmMDI::DoSQL(bool preview) {
 }
 
 void frmMDI::DoSQLAtCaret(bool preview) {
+    if (FetchWaits::active()) {
+        FetchWaits::afterWaits(this, [this, preview] { DoSQLAtCaret(preview); });
+        return;
+    }
     auto* sql = qobject_cast<frmMain*>(mSqlWindow);
     if (!sql)
         return;
@@ -436,10 +446,14 @@ void frmMDI::DoSQLAtCaret(bool preview) {
 
 void frmMDI::runOnEveryWindow(const QString& text, bool preview) {
     int remaining = DBWindowCount();
+    const quint64 cancels = FetchWaits::cancels();
     for (frmRecords* window : databaseWindows()) {
         --remaining;
         const QString caption = window->windowTitle();
         const bool ok = window->DoQueryTags(text, preview, -1);
+        // A command that ended the fetch to run in its place stops the run.
+        if (FetchWaits::cancels() != cancels)
+            break;
         if (!ok && remaining != 0) {
             const int answer = QuestionBox(
                 QStringLiteral("The query did not complete successfully on:-\r\n    ") + caption +
@@ -674,6 +688,12 @@ void frmMDI::mnuFileExit_Click() {
 }
 
 void frmMDI::closeEvent(QCloseEvent* event) {
+    // A window's fetch is waited for further up the stack: it ends first.
+    if (FetchWaits::active()) {
+        event->ignore();
+        FetchWaits::afterWaits(this, [this] { close(); });
+        return;
+    }
     // The child windows close first, in the order they were loaded; the SQL
     // window may refuse while it holds unsaved text, and the frame stays.
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {

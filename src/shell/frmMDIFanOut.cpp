@@ -5,6 +5,7 @@
 #include "editor/SqlText.h"
 #include "editor/ui/frmMain.h"
 #include "query/FanOutRun.h"
+#include "query/FetchWaits.h"
 #include "query/ui/frmFanOut.h"
 #include "query/ui/frmRecords.h"
 #include "shell/frmMDI.h"
@@ -47,6 +48,11 @@ void frmMDI::createFanOutItems() {
 }
 
 void frmMDI::DoSQLAtOnce(bool preview) {
+    // A window's fetch is waited for further up the stack: it ends first.
+    if (FetchWaits::active()) {
+        FetchWaits::afterWaits(this, [this, preview] { DoSQLAtOnce(preview); });
+        return;
+    }
     auto* sql = qobject_cast<frmMain*>(sqlWindow());
     if (!sql)
         return;

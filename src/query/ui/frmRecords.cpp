@@ -95,6 +95,7 @@ frmRecords::frmRecords(ProgressDialogSource progress) : mProgress(std::move(prog
 
     createControls();
     createMenus();
+    createFetchStrip();
     connectEditing();
     connectSession();
     installKeyPreview(this);
@@ -241,6 +242,11 @@ void frmRecords::createControls() {
     mSelection = new GridSelection(DataGrid);
     // The first rows of a fetch size the columns as soon as they are in.
     connect(mModel, &QAbstractItemModel::rowsInserted, this, &frmRecords::sizeArrivingColumns);
+    // A width the user sets stays, whatever the rows that arrive later need.
+    connect(DataGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!mSizingColumns)
+            mUserSized.insert(column);
+    });
 }
 
 void frmRecords::createMenus() {
@@ -451,6 +457,8 @@ void frmRecords::cboCatalog_Click() {
 }
 
 void frmRecords::cmdReconnect_Click() {
+    if (putOffWhileFetching([this] { cmdReconnect_Click(); }))
+        return;
     mSession->dropRecords();
     cboCatalog->hide();
     mSession->close();
@@ -542,7 +550,11 @@ void frmRecords::Form_Resize() {
     const int gridTop = txtFilter && !txtFilter->isHidden() ? mGridTop + 360 : mGridTop;
     if (txtFilter)
         place(txtFilter, 120, mGridTop, gridWidth, 315);
-    place(DataGrid, 120, gridTop, gridWidth, innerH - 60 - gridTop);
+    // The progress strip, while the records arrive, stands under the grid.
+    const int strip = fraFetch && !fraFetch->isHidden() ? 330 : 0;
+    if (strip)
+        place(fraFetch, 120, innerH - 30 - strip, gridWidth, strip);
+    place(DataGrid, 120, gridTop, gridWidth, innerH - 60 - gridTop - strip);
     txtStatus->setFixedWidth(TwipsToPixels(innerW - 600));
     const int right = innerW - 120 - 315;
     cmdCnErrors->move(TwipsToPixels(right), cmdCnErrors->y());
@@ -561,6 +573,8 @@ void frmRecords::Form_Resize() {
 }
 
 void frmRecords::closeEvent(QCloseEvent* event) {
+    if (closeWhileFetching(event))
+        return;
     Form_Unload();
     event->accept();
 }

@@ -9,18 +9,22 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QToolButton;
 class GridSelection;
 class QKeyEvent;
@@ -130,6 +134,9 @@ public:
     // The grid's own keys (F1, F2, F3, F4, F7, Ctrl+A, Delete, the context-menu
     // key); true when the key was one of them and is consumed.
     bool GridKey(int key, Qt::KeyboardModifiers shift, bool keyUp);
+    // How long a cancel of a fetch may go unanswered before the strip offers
+    // to abandon the connection; tests shorten it.
+    void setFetchAbandonDelay(int milliseconds);
     // The BIG view of a binary value last opened by F3, if still open.
     frmBlobView* blobView() const { return mBlobView; }
 
@@ -164,6 +171,12 @@ private:
     QToolButton* cmdCnErrors = nullptr;
     QLabel* lblWarning = nullptr;
     QTableView* DataGrid = nullptr;
+    // The progress strip under the grid while the records arrive.
+    QFrame* fraFetch = nullptr;
+    QLabel* lblFetch = nullptr;
+    QLabel* lblFetchTime = nullptr;
+    QPushButton* cmdFetchCancel = nullptr;
+    QPushButton* cmdFetchAbandon = nullptr;  // offered when a cancel goes unanswered
 
     QMenu* menuRecords = nullptr;
     QMenu* menuWindow = nullptr;
@@ -180,6 +193,25 @@ private:
     QString mFindText;               // what Find last looked for
 
     void createControls();
+    // While the records arrive (frmRecordsFetch.cpp): the strip, the
+    // commands that wait for every record, Esc, and the commands that end
+    // the fetch before they run.
+    void createFetchStrip();
+    QList<QAction*> waitingCommands() const;
+    // The commands that need every record wait (disabled, saying why) or not.
+    void waitForEveryRecord(bool waiting);
+    void showFetchBegan();
+    void showFetchEnded();
+    void showFetchTime();
+    void cancelFetch();
+    void abandonFetch();
+    // The key is the Esc that cancels the fetch.
+    bool cancelKey(QObject* watched, QKeyEvent* key);
+    // While a fetch is waited for, command runs once it has ended (the
+    // fetch is cancelled); true when it was put off.
+    bool putOffWhileFetching(std::function<void()> command);
+    // The close waits for the fetch to end (cancelled); true when it does.
+    bool closeWhileFetching(QCloseEvent* event);
     void createMenus();
     // The Records menu's grid commands and the column header's menu.
     void createGridCommands();
@@ -229,7 +261,10 @@ private:
     void gridCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void cellEditClosed();
     void connectEditing();
-    void sizeColumns();
+    // Widths from the first and the last rows, but for the columns the user
+    // resized; widenOnly keeps every width that is wider already.
+    void sizeColumns(bool widenOnly = false);
+    int measureColumn(int column, const QList<int>& rows) const;
     void GoHistory(int offset, bool resubstitute);
     void UpdateHistoryButtons();
     void ShowHistoryMenu(bool forward);
@@ -251,4 +286,10 @@ private:
     QPointer<frmBlobView> mBlobView;
     bool mReturningToPending = false;  // the grid goes back to a row that failed to write
     bool mSizedArriving = false;       // the columns were sized on the first rows that arrived
+    int mMeasuredRows = 0;             // the first rows that arrived measured so far
+    bool mSizingColumns = false;       // the widths being set are the window's own
+    QSet<int> mUserSized;              // columns the user has resized since the records came
+    bool mFetchCancelled = false;      // Cancel or Esc in the strip
+    QTimer* mFetchClock = nullptr;     // the strip's elapsed time
+    QTimer* mAbandonOffer = nullptr;   // started by the strip's Cancel, offers Abandon
 };

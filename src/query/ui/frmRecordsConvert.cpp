@@ -16,7 +16,7 @@
 
 void frmRecords::mnuCvt_Click(ConvertFormat format) {
     db::Recordset* shown = mModel->recordset();
-    if (!shown || DataGrid->isHidden())
+    if (!shown || DataGrid->isHidden() || mSession->fetching())
         return;
     ConvertRequest request;
     request.format = format;

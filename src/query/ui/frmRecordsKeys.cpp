@@ -214,6 +214,12 @@ bool frmRecords::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
+            if (cancelKey(watched, static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress)
+                    cancelFetch();
+                return true;
+            }
             QWidget* focus = QApplication::focusWidget();
             if (watched != focus || !focus || (focus != this && !isAncestorOf(focus)))
                 break;

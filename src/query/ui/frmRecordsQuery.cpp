@@ -70,6 +70,10 @@ void frmRecords::prepareTagSource() {
 }
 
 void frmRecords::detachResults() {
+    mSizedArriving = false;
+    waitForEveryRecord(false);
+    mnuBLOBLoad->setEnabled(false);
+    mnuBLOBNull->setEnabled(false);
     mModel->setRecordset(nullptr);
     mModel->setEditable(false);
     EnableResults(false);
@@ -83,22 +87,28 @@ void frmRecords::ShowArrivingRecords() {
     txtFilter->hide();
     setGridTop(840);
     mSizedArriving = false;
+    mMeasuredRows = 0;
+    mUserSized.clear();
+    waitForEveryRecord(true);
     sizeArrivingColumns();
     DataGrid->setVisible(true);
 }
 
 void frmRecords::sizeArrivingColumns() {
-    // The first rows that arrive size the columns, until the end of the
-    // fetch sizes them from the first and the last rows.
-    if (mSizedArriving || !mModel->growing() || mModel->rowCount() == 0)
+    // The first screen of rows that arrive sizes the columns, widening as
+    // more of it comes; the end of the fetch widens them from the last rows.
+    if (!mModel->growing() || mModel->rowCount() == 0 || mMeasuredRows >= kWidthSampleRows)
         return;
+    const int count = std::min(mModel->rowCount(), kWidthSampleRows);
+    sizeColumns(mSizedArriving);
     mSizedArriving = true;
-    sizeColumns();
+    mMeasuredRows = count;
 }
 
 void frmRecords::ShowRecordset() {
     const bool unique = mSession->uniqueRows();
     const bool editable = mSession->editable();
+    waitForEveryRecord(false);
     lblWarning->setVisible(!unique);
     mnuBLOBLoad->setEnabled(editable);
     mnuBLOBNull->setEnabled(editable);
@@ -111,38 +121,54 @@ void frmRecords::ShowRecordset() {
         txtFilter->hide();
     }
     setGridTop(unique ? 840 : 960);
-    sizeColumns();
+    // Records shown as they arrived keep the widths they were shown with,
+    // wider where the last rows need it: no jump at the end.
+    const bool grewIn = mSizedArriving;
+    mSizedArriving = false;
+    if (!grewIn)
+        mUserSized.clear();
+    sizeColumns(grewIn);
     if (mModel->rowCount() > 0 && mModel->columnCount() > 0)
         DataGrid->selectionModel()->setCurrentIndex(mModel->index(0, 0),
                                                     QItemSelectionModel::NoUpdate);
     EnableResults(true);
 }
 
-void frmRecords::sizeColumns() {
-    // Widths from the first and the last rows of the result, never from all
-    // of them: long values at the end (growing ids) show whole too.
-    QHeaderView* header = DataGrid->horizontalHeader();
+int frmRecords::measureColumn(int column, const QList<int>& rows) const {
     const QFontMetrics metrics(DataGrid->font());
+    const int nullWidth = metrics.horizontalAdvance(QStringLiteral("NULL"));
+    int w = metrics.horizontalAdvance(mModel->headerData(column, Qt::Horizontal).toString());
+    for (int row : rows) {
+        const QModelIndex index = mModel->index(row, column);
+        w = std::max(w, index.data(RecordsetModel::IsNullRole).toBool()
+                            ? nullWidth
+                            : metrics.horizontalAdvance(index.data().toString()));
+    }
+    if (mModel->isBinaryColumn(column))
+        w += 20;  // the cell's button
+    return std::min(w + 16, TwipsToPixels(4500));
+}
+
+void frmRecords::sizeColumns(bool widenOnly) {
+    // Widths from the first and the last rows of the result, never from all
+    // of them: long values at the end (growing ids) show whole too. A width
+    // the user set for these records stays.
+    QHeaderView* header = DataGrid->horizontalHeader();
     const int count = mModel->rowCount();
     QList<int> rows;
     for (int row = 0; row < std::min(count, kWidthSampleRows); ++row)
         rows.append(row);
     for (int row = std::max(kWidthSampleRows, count - kWidthSampleRows); row < count; ++row)
         rows.append(row);
-    const int maxWidth = TwipsToPixels(4500);
-    const int nullWidth = metrics.horizontalAdvance(QStringLiteral("NULL"));
+    mSizingColumns = true;
     for (int col = 0; col < mModel->columnCount(); ++col) {
-        int w = metrics.horizontalAdvance(mModel->headerData(col, Qt::Horizontal).toString());
-        for (int row : rows) {
-            const QModelIndex index = mModel->index(row, col);
-            w = std::max(w, index.data(RecordsetModel::IsNullRole).toBool()
-                                ? nullWidth
-                                : metrics.horizontalAdvance(index.data().toString()));
-        }
-        if (mModel->isBinaryColumn(col))
-            w += 20;  // the cell's button
-        header->resizeSection(col, std::min(w + 16, maxWidth));
+        if (mUserSized.contains(col))
+            continue;
+        const int w = measureColumn(col, rows);
+        if (!widenOnly || w > header->sectionSize(col))
+            header->resizeSection(col, w);
     }
+    mSizingColumns = false;
 }
 
 void frmRecords::EnableResults(bool on) {
@@ -161,6 +187,9 @@ void frmRecords::ShowEditButtons(bool visible) {
 }
 
 void frmRecords::GoHistory(int offset, bool resubstitute) {
+    // Another statement while the records arrive: the fetch ends first.
+    if (putOffWhileFetching([this, offset, resubstitute] { GoHistory(offset, resubstitute); }))
+        return;
     mSession->GoHistory(offset, resubstitute, IsKeyDown(VirtualKey::Shift));
     FocusResults();
 }

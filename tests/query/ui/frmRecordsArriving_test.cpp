@@ -13,6 +13,7 @@
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -30,15 +31,7 @@ protected:
     void SetUp() override {
         const QString file = testFolder() + QStringLiteral("/arriving.db");
         const QString cnStr = sqliteString(file);
-        db::Connection setup;
-        setup.setConnectionString(cnStr);
-        setup.open();
-        setup.execute(QStringLiteral("CREATE TABLE big(id INTEGER PRIMARY KEY, name TEXT)"));
-        setup.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                     "FROM c WHERE i < %1) INSERT INTO big SELECT i, 'name ' || i "
-                                     "FROM c")
-                          .arg(kRows));
-        setup.close();
+        createNumberedTable(cnStr, kRows);
         w = new frmRecords(TestProgress);
         ASSERT_TRUE(w->Connect(cnStr, QString(), QString(), QStringLiteral("Arriving"), false));
         w->resize(900, 600);
@@ -67,8 +60,8 @@ protected:
             return;
         ++screensWhileFetching;
         gridShown = gridShown && !Control<QTableView>(w, "DataGrid")->isHidden();
-        menusWaited = menusWaited && !Control<QPushButton>(w, "chkRecords")->isEnabled() &&
-                      !Control<QMenu>(w, "menuRecords")->menuAction()->isEnabled();
+        // What has arrived can be copied; the conversions wait for every record.
+        menusWaited = menusWaited && !Control<QAction>(w, "mnuCvtCSV")->isEnabled();
         warningWaited = warningWaited && Control<QLabel>(w, "lblWarning")->isHidden();
         readOnlyWhileFetching =
             readOnlyWhileFetching &&

@@ -2,6 +2,7 @@
 // colours, errors and warnings, cancel, the catalog list and properties.
 #include "query/ui/frmRecords.h"
 
+#include "FetchStrip.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
 #include "SilentListener.h"
@@ -405,13 +406,9 @@ TEST_F(FrmRecordsPostgresTest, CaptionMasksThePasswordOfTheString) {
 
 TEST_F(FrmRecordsPostgresTest, CancelWhileFetchingKeepsTheRecordsSoFar) {
     constexpr int kRows = 50000000;
-    dlgAsync& progress = TestProgress();
+    // The fetch shows its progress in the window, under the grid.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&progress] {
-        if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
-            !progress.cancelled())
-            progress.cmdCancel->click();
-    });
+    QObject::connect(&poll, &QTimer::timeout, [this] { CancelShownFetch(w); });
     poll.start(5);
     // In the select list the server streams the series row by row.
     EXPECT_FALSE(run(QStringLiteral("SELECT i, 'row ' || i AS t FROM "

@@ -1,5 +1,6 @@
 #include "query/ui/frmRecords.h"
 
+#include "FetchStrip.h"
 #include "ItemsTable.h"
 #include "ScriptedPrompter.h"
 #include "SqliteFiles.h"
@@ -293,13 +294,9 @@ TEST_F(FrmRecordsTest, CancelBeforeRecordsArriveShowsExecutionCancelled) {
 }
 
 TEST_F(FrmRecordsTest, CancelDuringFetchKeepsTheRowsSoFar) {
-    dlgAsync& progress = TestProgress();
+    // The fetch shows its progress and Cancel in the window, under the grid.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&progress] {
-        if (progress.lblMessage->text().startsWith(QStringLiteral("Fetching records...")) &&
-            !progress.cancelled())
-            progress.cmdCancel->click();
-    });
+    QObject::connect(&poll, &QTimer::timeout, [this] { CancelShownFetch(w); });
     poll.start(1);
     EXPECT_FALSE(run(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 20000000) "
