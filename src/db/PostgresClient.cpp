@@ -211,7 +211,11 @@ pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QBy
         PQfinish(conn);
         return nullptr;
     }
-    // The text forms the decoders read, whatever the server's defaults.
+    // The text forms the decoders read, whatever the server's defaults. Behind
+    // a pooler in transaction mode the next statement may run on another
+    // server connection: DateStyle is reported to the client, so the pooler
+    // (pgbouncer) sets it there again; bytea_output is not, and the decoder
+    // reads the escape form as well as hex.
     PGresult* r = PQexec(conn, "SET DateStyle TO ISO; SET bytea_output TO hex");
     PQclear(r);
     return conn;

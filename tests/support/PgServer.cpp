@@ -38,6 +38,10 @@ bool giveToServerUser(const QString& path) {
 
 PgServer::PgServer() = default;
 
+bool PgServer::giveToServer(const QString& path) {
+    return giveToServerUser(path);
+}
+
 PgServer::~PgServer() {
     stop();
 }
@@ -172,7 +176,8 @@ bool PgServer::start(QString* error, int fixedPort) {
                                   "max_connections = 50\n"
                                   "lc_messages = 'C'\n")
                        .arg(mFolder)
-                       .toUtf8());
+                       .toUtf8() +
+                   mExtraConfig.toUtf8());
     }
 
     for (int attempt = 0; attempt < (fixedPort ? 1 : 8); ++attempt) {
