@@ -1,6 +1,7 @@
 #include "db/PostgresClient.h"
 
 #include "db/OpenSslUntilTheEnd.h"
+#include "db/TlsFailure.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -120,7 +121,7 @@ PgMessage PostgresClient::connectionError(pg_conn* conn) const {
     PgMessage m;
     m.severity = QStringLiteral("FATAL");
     m.sqlState = QStringLiteral("08001");
-    m.text = conn ? oneLine(QString::fromUtf8(PQerrorMessage(conn)))
+    m.text = conn ? explainTlsFailure(oneLine(QString::fromUtf8(PQerrorMessage(conn))))
                   : QStringLiteral("out of memory while connecting");
     return m;
 }
@@ -578,6 +579,17 @@ QString PostgresClient::currentDatabase() const {
 
 QString PostgresClient::serverVersion() const {
     return parameterStatus("server_version");
+}
+
+bool PostgresClient::tlsInUse() const {
+    return mConn && PQsslInUse(mConn) == 1;
+}
+
+QString PostgresClient::tlsAttribute(const char* name) const {
+    if (!tlsInUse())
+        return {};
+    const char* v = PQsslAttribute(mConn, name);
+    return v ? QString::fromUtf8(v) : QString();
 }
 
 QString PostgresClient::parameterStatus(const char* name) const {
