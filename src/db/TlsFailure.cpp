@@ -17,16 +17,18 @@ bool saysAny(const QString& text, std::initializer_list<const char*> phrases) {
 
 QString tlsFailureWords(const QString& driverMessage) {
     // The host first: OpenSSL reports a name it checked itself as a failed
-    // verification too.
+    // verification too. MariaDB's Connector/C says "Validation of SSL server
+    // certificate failed" only when it checks the name after the handshake (a
+    // chain it refuses comes with OpenSSL's reason).
     if (saysAny(driverMessage,
                 {"does not match host name", "hostname mismatch", "host name mismatch",
-                 "IP address mismatch", "does not match the host"}))
+                 "IP address mismatch", "does not match the host",
+                 "validation of SSL server certificate failed"}))
         return QStringLiteral("the host name does not match");
     if (saysAny(driverMessage, {"certificate verify failed", "unable to get local issuer",
                                 "self-signed certificate", "self signed certificate",
                                 "unable to verify the first certificate", "unknown ca",
-                                "certificate signature failure", "unable to get issuer",
-                                "validation of SSL server certificate failed"}))
+                                "certificate signature failure", "unable to get issuer"}))
         return QStringLiteral(
             "the server's certificate is not signed by the given root "
             "certificate");

@@ -7,6 +7,7 @@
 #include "app/AppError.h"
 #include "db/Connection.h"
 #include "db/Properties.h"
+#include "db/Recordset.h"
 #include "db/TlsProperties.h"
 
 #include <gtest/gtest.h>

@@ -179,6 +179,7 @@ bool MariaDbServer::startOnPort(int port, QString* error) {
                      QStringLiteral("--innodb-fast-shutdown=3"),
                      QStringLiteral("--max-connections=50"),
                      QStringLiteral("--lc-messages=en_US")};
+    args << mExtraArguments;
     if (runningAsRoot())
         args << QStringLiteral("--user=root");
     QProcess p;
