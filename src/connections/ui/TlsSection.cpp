@@ -1,12 +1,15 @@
 #include "connections/ui/TlsSection.h"
 
+#include "app/ui/Help.h"
 #include "connections/ui/CnBuilderDialog.h"
 #include "connections/ui/PasswordMask.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +19,26 @@ namespace {
 QString plain(QString caption) {
     return caption.remove(QLatin1Char('&'));
 }
+
+constexpr int kTlsHelp = 8860;
+
+// F1 on a control of the section opens the page on encrypted connections.
+class TlsHelpKey : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+                HelpTopic(kTlsHelp);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -75,5 +98,8 @@ QGroupBox* NewTlsSection(QWidget* parent, const QString& title,
             CnBuilderDialog::browseForFile(edit, TlsFields::fileFilter(), QStringLiteral("crt"));
         });
     }
+    auto* help = new TlsHelpKey(box);
+    for (QWidget* w : box->findChildren<QWidget*>())
+        w->installEventFilter(help);
     return box;
 }

@@ -1,4 +1,5 @@
 #include "connections/ui/dlgDataLink.h"
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
@@ -301,6 +302,20 @@ TEST(dlgDataLink, TlsSectionsWriteTheDriversKeys) {
     EXPECT_EQ(d.cnStr(),
               "Driver={MariaDB Unicode};Server=db;SSLVERIFY=1;FORCETLS=1;SSLCA=/tls/ca.pem");
     EXPECT_TRUE(scripted().drained());
+}
+
+// F1 in a TLS section opens the page on encrypted connections.
+TEST(dlgDataLink, F1InTheTlsSectionOpensItsPage) {
+    InstallHelpPages();
+    dlgDataLink d(TestProgress);
+    d.load("Provider=PostgreSQL;Host=db");
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return d.isActiveWindow(); }));
+    ExpectF1OpensPage(shown<QLineEdit>(d, "txtSslRootCert"), QStringLiteral("tls.html"));
+    d.load("DSN=x");
+    ExpectF1OpensPage(shown<QCheckBox>(d, "chkSslVerify"), QStringLiteral("tls.html"));
+    d.close();
 }
 
 // Test Connection opens a real connection and reports the outcome; the
