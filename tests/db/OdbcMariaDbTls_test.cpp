@@ -5,11 +5,7 @@
 #include "MariaDbServer.h"
 #include "OdbcMariaDbFixture.h"
 #include "TestCertificates.h"
-#include "app/AppError.h"
-#include "db/Connection.h"
-#include "db/Properties.h"
-#include "db/Recordset.h"
-#include "db/TlsProperties.h"
+#include "TlsConnect.h"
 
 #include <QFile>
 
@@ -18,6 +14,8 @@
 #include <memory>
 
 using db::Connection;
+using TlsConnect::property;
+using TlsConnect::refusal;
 
 namespace {
 
@@ -72,23 +70,6 @@ protected:
     QString withTls(const QString& keys) const {
         return OdbcMariaDbFixture::connectionString(&s->server, s->server.database()) +
                QLatin1Char(';') + keys;
-    }
-
-    static QString refusal(const QString& cnStr, std::unique_ptr<Connection>* opened = nullptr) {
-        auto cn = std::make_unique<Connection>();
-        cn->setConnectionString(cnStr);
-        try {
-            cn->open();
-        } catch (const AppError& e) {
-            return e.description();
-        }
-        if (opened)
-            *opened = std::move(cn);
-        return {};
-    }
-
-    static QString property(const Connection& cn, const char* name) {
-        return cn.properties().value(QString::fromLatin1(name)).toString();
     }
 
     TlsServer* s = nullptr;

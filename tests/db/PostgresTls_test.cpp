@@ -4,17 +4,15 @@
 // connection properties say whether the connection is encrypted, and how.
 #include "PgServer.h"
 #include "TestCertificates.h"
-#include "app/AppError.h"
-#include "db/Connection.h"
-#include "db/Properties.h"
-#include "db/Recordset.h"
-#include "db/TlsProperties.h"
+#include "TlsConnect.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using db::Connection;
+using TlsConnect::property;
+using TlsConnect::refusal;
 
 namespace {
 
@@ -59,24 +57,6 @@ protected:
     // The server's connection string with TLS keys added.
     static QString withTls(const PgServer& pg, const QString& keys) {
         return pg.connectionString() + QLatin1Char(';') + keys;
-    }
-
-    // The description of the refusal, or empty when the connection opened.
-    static QString refusal(const QString& cnStr, std::unique_ptr<Connection>* opened = nullptr) {
-        auto cn = std::make_unique<Connection>();
-        cn->setConnectionString(cnStr);
-        try {
-            cn->open();
-        } catch (const AppError& e) {
-            return e.description();
-        }
-        if (opened)
-            *opened = std::move(cn);
-        return {};
-    }
-
-    static QString property(const Connection& cn, const char* name) {
-        return cn.properties().value(QString::fromLatin1(name)).toString();
     }
 
     TlsServers* s = nullptr;

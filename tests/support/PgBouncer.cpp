@@ -179,17 +179,8 @@ void PgBouncer::startWatchdog() {
         "f=\"$2/pgbouncer.pid\"\n"
         "[ -f \"$f\" ] && kill -TERM \"$(head -n 1 \"$f\")\" 2>/dev/null\n"
         "rm -rf \"$2\"\n";
-    QProcess p;
-    p.setProgram(QStringLiteral("/bin/sh"));
-    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(kScript),
-                    QStringLiteral("dorvex-pgbouncer-watchdog"), QString::number(::getpid()),
-                    mFolder});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    if (p.startDetached(&pid))
-        mWatchdogPid = pid;
+    mWatchdogPid =
+        startServerWatchdog(kScript, QStringLiteral("dorvex-pgbouncer-watchdog"), mFolder);
 }
 
 void PgBouncer::stop() {
