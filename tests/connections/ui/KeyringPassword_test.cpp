@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 const QString kPassword = QStringLiteral("Kr-5ecret!pw");
@@ -331,42 +333,50 @@ TEST(Keyring, ABusWithoutSecretServiceDisablesTheCheckBox) {
     EXPECT_TRUE(runStep("NoSecretService", bus.address, program, &out)) << out.toStdString();
 }
 
+// The program's folder and a keyring on a private bus, for the steps.
+class KeyringService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        program = testFolder() + QStringLiteral("/program");
+        QDir().mkpath(program);
+        keyring = std::make_unique<SecretService>(testFolder() + QStringLiteral("/keyring"), true);
+        ASSERT_TRUE(keyring->running);
+    }
+
+    // The settings file the steps left.
+    QByteArray settingsFile() const {
+        QFile settings(program + QStringLiteral("/Dorvex.ini.xml"));
+        EXPECT_TRUE(settings.open(QIODevice::ReadOnly));
+        return settings.readAll();
+    }
+
+    QString program;
+    std::unique_ptr<SecretService> keyring;
+};
+
 // A pass phrase remembered on one start reaches the connect on the next,
 // and is in no file of the program's folder or of the keyring's home.
-TEST(Keyring, APassPhraseIsKeptInTheKeyringNotInAFile) {
-    for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
-    const QString program = testFolder() + QStringLiteral("/program");
-    QDir().mkpath(program);
-    SecretService service(testFolder() + QStringLiteral("/keyring"), true);
-    ASSERT_TRUE(service.running);
+TEST_F(KeyringService, APassPhraseIsKeptInTheKeyringNotInAFile) {
     QString out;
-    ASSERT_TRUE(runStep("RememberPassPhrase", service.address, program, &out)) << out.toStdString();
-    QFile settings(program + QStringLiteral("/Dorvex.ini.xml"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray saved = settings.readAll();
+    ASSERT_TRUE(runStep("RememberPassPhrase", keyring->address, program, &out))
+        << out.toStdString();
+    const QByteArray saved = settingsFile();
     EXPECT_TRUE(saved.contains("sslkey=/tls/client.key")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("sslpassword")) << saved.toStdString();
-    ASSERT_TRUE(runStep("RecallPassPhrase", service.address, program, &out)) << out.toStdString();
+    ASSERT_TRUE(runStep("RecallPassPhrase", keyring->address, program, &out)) << out.toStdString();
     EXPECT_TRUE(filesHolding(testFolder(), kPassPhrase.toUtf8()).isEmpty());
 }
 
 // Remembered on one start, the password fills the box on the next, and is in
 // no file of the program's folder or of the keyring's home.
-TEST(Keyring, ARememberedPasswordFillsTheBoxOnTheNextStart) {
-    for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
-    const QString program = testFolder() + QStringLiteral("/program");
-    QDir().mkpath(program);
-    SecretService service(testFolder() + QStringLiteral("/keyring"), true);
-    ASSERT_TRUE(service.running);
+TEST_F(KeyringService, ARememberedPasswordFillsTheBoxOnTheNextStart) {
+    SecretService& service = *keyring;
     QString out;
     ASSERT_TRUE(runStep("Remember", service.address, program, &out)) << out.toStdString();
-    QFile settings(program + QStringLiteral("/Dorvex.ini.xml"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray saved = settings.readAll();
+    const QByteArray saved = settingsFile();
     EXPECT_TRUE(saved.contains("caption=\"Kept\"")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("inline"));
     EXPECT_TRUE(filesHolding(program, kPassword.toUtf8()).isEmpty());
