@@ -2,8 +2,7 @@
 // a private root made by the test: verify-full connects with the right root
 // and host name, and refuses a wrong root and a wrong host name in words; the
 // connection properties say whether the connection is encrypted, and how.
-#include "PgServer.h"
-#include "TestCertificates.h"
+#include "PgTlsServers.h"
 #include "TlsConnect.h"
 
 #include <gtest/gtest.h>
@@ -16,50 +15,21 @@ using TlsConnect::refusal;
 
 namespace {
 
-// The test's root, and two servers with TLS on: one with a certificate for
-// 127.0.0.1 and localhost, one with a certificate for another host name.
-struct TlsServers {
-    TestCertificates certs;
-    PgServer server;
-    PgServer wrongHost;
-    QString failure;
-
-    bool startWith(PgServer& pg, const QString& cert, const QString& key) {
-        pg.addConfig(QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n"
-                                    "ssl_ca_file = '%3'")
-                         .arg(cert, key, certs.rootCert()));
-        return pg.start(&failure);
-    }
-
-    static TlsServers* shared() {
-        static std::unique_ptr<TlsServers> servers = [] {
-            auto s = std::make_unique<TlsServers>();
-            if (!s->certs.make({}, &s->failure) || !PgServer::giveToServer(s->certs.serverKey()) ||
-                !PgServer::giveToServer(s->certs.wrongHostKey()) ||
-                !s->startWith(s->server, s->certs.serverCert(), s->certs.serverKey()) ||
-                !s->startWith(s->wrongHost, s->certs.wrongHostCert(), s->certs.wrongHostKey()))
-                s->failure = s->failure.isEmpty() ? QStringLiteral("no TLS server") : s->failure;
-            return s;
-        }();
-        return servers.get();
-    }
-};
-
 class PostgresTls : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (PgServer::binDir().isEmpty() || TestCertificates::program().isEmpty())
-            GTEST_SKIP() << "PostgreSQL server programs or openssl are not installed";
-        s = TlsServers::shared();
-        ASSERT_TRUE(s->server.isRunning() && s->wrongHost.isRunning()) << s->failure.toStdString();
+        const QString why = PgTlsServers::unavailableReason();
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        s = PgTlsServers::shared();
+        ASSERT_TRUE(s->running()) << s->failure.toStdString();
     }
 
-    // The server's connection string with TLS keys added.
     static QString withTls(const PgServer& pg, const QString& keys) {
-        return pg.connectionString() + QLatin1Char(';') + keys;
+        return PgTlsServers::withTls(pg, keys);
     }
 
-    TlsServers* s = nullptr;
+    PgTlsServers* s = nullptr;
 };
 
 TEST_F(PostgresTls, VerifyFullWithTheRightRootAndHostIsEncrypted) {
@@ -85,21 +55,21 @@ TEST_F(PostgresTls, WithoutTlsThePropertiesSaySo) {
 TEST_F(PostgresTls, RefusalsAreSaidInWordsWithTheDriversMessage) {
     struct Case {
         const char* what;
-        PgServer TlsServers::*server;
+        PgServer PgTlsServers::*server;
         QString keys;
         QString words;
         QString original;  // a piece of libpq's own message
     };
     const Case cases[] = {
-        {"wrong root", &TlsServers::server,
+        {"wrong root", &PgTlsServers::server,
          QStringLiteral("sslmode=verify-full;sslrootcert=") + s->certs.wrongRootCert(),
          QStringLiteral("the server's certificate is not signed by the given root certificate"),
          QStringLiteral("certificate verify failed")},
-        {"wrong root, verify-ca", &TlsServers::server,
+        {"wrong root, verify-ca", &PgTlsServers::server,
          QStringLiteral("sslmode=verify-ca;sslrootcert=") + s->certs.wrongRootCert(),
          QStringLiteral("the server's certificate is not signed by the given root certificate"),
          QStringLiteral("certificate verify failed")},
-        {"wrong host name", &TlsServers::wrongHost,
+        {"wrong host name", &PgTlsServers::wrongHost,
          QStringLiteral("sslmode=verify-full;sslrootcert=") + s->certs.rootCert(),
          QStringLiteral("the host name does not match"),
          QStringLiteral("does not match host name")},
