@@ -56,6 +56,27 @@ QString StripCnStrPasswords(const QString& cnStr) {
     return kept;
 }
 
+QString CnStrSecretPieces(const QString& cnStr) {
+    QStringList kept;
+    for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(cnStr))
+        if (IsCnStrPasswordKey(piece.key))
+            kept << piece.text.toString();
+    return kept.join(QLatin1Char(';'));
+}
+
+QString AddCnStrSecretPieces(const QString& cnStr, const QString& secrets) {
+    const CnStrPairs present = ParseCnStr(cnStr);
+    QString out = cnStr;
+    for (const db::ConnectionParams::Piece& piece : db::ConnectionParams::split(secrets)) {
+        if (piece.key.isEmpty() || present.contains(db::ConnectionParams::normalKey(piece.key)))
+            continue;
+        if (!out.isEmpty())
+            out += QLatin1Char(';');
+        out += piece.text;
+    }
+    return out;
+}
+
 bool SameConnection(const QString& a, const QString& b) {
     const auto named = [](const QString& cnStr) {
         std::map<QString, QString> pairs;

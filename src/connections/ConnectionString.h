@@ -30,6 +30,13 @@ bool IsCnStrPasswordKey(QStringView key);
 // to a file.
 QString StripCnStrPasswords(const QString& cnStr);
 
+// The secret pieces StripCnStrPasswords leaves out, joined with ";" as
+// written: what the keyring keeps of a string beside its password.
+QString CnStrSecretPieces(const QString& cnStr);
+// cnStr with the pieces of secrets (as CnStrSecretPieces gave them) whose key
+// it does not have yet appended.
+QString AddCnStrSecretPieces(const QString& cnStr, const QString& secrets);
+
 // True when the two strings name the same connection: the same keys, in any
 // order and without letter case, with the same values once the white space
 // around them is off; secrets are left out, as the files written keep none.

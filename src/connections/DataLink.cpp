@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/AppGlobals.h"
 #include "connections/ConnectionString.h"
+#include "connections/TlsFields.h"
 
 #include <QSet>
 
@@ -35,6 +36,15 @@ struct FieldSpec {
     FieldType type;
     QString onValue;
 };
+
+// A form's fields followed by its TLS section's.
+QList<FieldSpec> withTls(QList<FieldSpec> fields, const QList<TlsFields::Field>& tls) {
+    for (const TlsFields::Field& f : tls)
+        fields.append(FieldSpec(f.name, {QString::fromLatin1(f.key)},
+                                f.kind == TlsFields::Kind::Flag ? FieldType::Flag : FieldType::Text,
+                                "1"));
+    return fields;
+}
 
 // The keys each driver of the data-access layer reads, in the order it reads
 // them, so that the form shows what a connection would use.
@@ -72,10 +82,14 @@ const QList<FieldSpec>& specs(Kind kind) {
     switch (kind) {
         case Kind::SQLite:
             return sqlite;
-        case Kind::PostgreSQL:
-            return postgres;
-        case Kind::ODBC:
-            return odbc;
+        case Kind::PostgreSQL: {
+            static const QList<FieldSpec> postgresTls = withTls(postgres, TlsFields::postgres());
+            return postgresTls;
+        }
+        case Kind::ODBC: {
+            static const QList<FieldSpec> odbcTls = withTls(odbc, TlsFields::mariaDb());
+            return odbcTls;
+        }
         case Kind::SqlServer:
             return sqlServer;
         case Kind::Access:

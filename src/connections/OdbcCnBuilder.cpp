@@ -1,6 +1,7 @@
 #include "connections/OdbcCnBuilder.h"
 
 #include "connections/ConnectionString.h"
+#include "connections/TlsFields.h"
 
 void OdbcCnBuilder::setDsnMode(bool dsn) {
     setFlag(QStringLiteral("optDSN"), dsn);
@@ -19,6 +20,13 @@ void OdbcCnBuilder::readBack(const CnStrPairs& pairs) {
     setField("txtDatabase", GetCnStrValue(pairs, {"Database", "Initial Catalog"}));
     setField("txtUsername", GetCnStrValue(pairs, {"UID", "User ID"}));
     setField("txtPassword", GetCnStrValue(pairs, {"Pwd", "Password"}));
+    for (const TlsFields::Field& f : TlsFields::mariaDb()) {
+        const QString value = GetCnStrValue(pairs, {QString::fromLatin1(f.key)});
+        if (f.kind == TlsFields::Kind::Flag)
+            setFlag(QString::fromLatin1(f.name), TlsFields::isOn(value));
+        else
+            setField(QString::fromLatin1(f.name), value);
+    }
 }
 
 bool OdbcCnBuilder::isValid() const {
@@ -36,5 +44,14 @@ QString OdbcCnBuilder::compose() const {
     AppendCnStrPair(s, "Database", field("txtDatabase"));
     AppendCnStrPair(s, "UID", field("txtUsername"));
     AppendCnStrPair(s, "Pwd", field("txtPassword"));
+    // The TLS keys of MariaDB's and MySQL's drivers, after the login.
+    for (const TlsFields::Field& f : TlsFields::mariaDb()) {
+        const QString name = QString::fromLatin1(f.name);
+        const QString key = QString::fromLatin1(f.key);
+        if (f.kind == TlsFields::Kind::Flag)
+            AppendCnStrPair(s, key, flag(name) ? QStringLiteral("1") : QString());
+        else
+            AppendCnStrPair(s, key, field(name));
+    }
     return s;
 }

@@ -20,9 +20,24 @@ using ReadFunction = bool (*)(const QString* key, QString* password);
 using WriteFunction = bool (*)(const QString* key, const QString* password);
 using RemoveFunction = bool (*)(const QString* key);
 
+bool removeEntry(const QString& key) {
+    QString failure;
+    const auto function = keyringFunction<RemoveFunction>("DorvexKeyringRemove", &failure);
+    return function && function(&key);
+}
+
 }  // namespace
 
 namespace PasswordKeyring {
+
+namespace {
+
+// The entry of a connection's secret pieces, beside its password's.
+QString secretsKey(const QString& caption, const QString& cnStr) {
+    return QStringLiteral("secret pieces\n") + entryKey(caption, cnStr);
+}
+
+}  // namespace
 
 bool available(QString* why) {
     QString failure;
@@ -54,14 +69,28 @@ bool write(const QString& caption, const QString& cnStr, const QString& password
     QString failure;
     const auto function = keyringFunction<WriteFunction>("DorvexKeyringWrite", &failure);
     const QString key = entryKey(caption, cnStr);
-    return function && function(&key, &password);
+    if (!function || !function(&key, &password))
+        return false;
+    const QString secrets = CnStrSecretPieces(cnStr);
+    if (secrets.isEmpty())
+        return removeEntry(secretsKey(caption, cnStr));
+    const QString pieces = secretsKey(caption, cnStr);
+    return function(&pieces, &secrets);
+}
+
+QString withSecrets(const QString& caption, const QString& cnStr) {
+    QString failure;
+    const auto function = keyringFunction<ReadFunction>("DorvexKeyringRead", &failure);
+    const QString key = secretsKey(caption, cnStr);
+    QString secrets;
+    if (!function || !function(&key, &secrets))
+        return cnStr;
+    return AddCnStrSecretPieces(cnStr, secrets);
 }
 
 bool remove(const QString& caption, const QString& cnStr) {
-    QString failure;
-    const auto function = keyringFunction<RemoveFunction>("DorvexKeyringRemove", &failure);
-    const QString key = entryKey(caption, cnStr);
-    return function && function(&key);
+    const bool secrets = removeEntry(secretsKey(caption, cnStr));
+    return removeEntry(entryKey(caption, cnStr)) && secrets;
 }
 
 void forgetRemoved(const QList<SavedConnection>& before, const QList<SavedConnection>& after) {

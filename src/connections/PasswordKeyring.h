@@ -25,9 +25,13 @@ QString entryKey(const QString& caption, const QString& cnStr);
 // The password remembered for the connection; none when there is none or no
 // keyring answers.
 std::optional<QString> read(const QString& caption, const QString& cnStr);
-// Remembers password for the connection, replacing an earlier one.
+// Remembers password for the connection, replacing an earlier one, and the
+// secret pieces of cnStr itself (a key's pass phrase), which no file keeps.
 bool write(const QString& caption, const QString& cnStr, const QString& password);
-// Forgets the connection's password; true also when there was none.
+// cnStr with the secret pieces remembered for the connection put back.
+QString withSecrets(const QString& caption, const QString& cnStr);
+// Forgets the connection's password and secret pieces; true also when there
+// were none.
 bool remove(const QString& caption, const QString& cnStr);
 
 // After the saved connections changed from before to after (a rewrite of the

@@ -7,6 +7,8 @@
 #include "db/OdbcText.h"
 #include "db/OdbcTypes.h"
 #include "db/OpenSslUntilTheEnd.h"
+#include "db/TlsFailure.h"
+#include "db/TlsProperties.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -183,6 +185,9 @@ void OdbcSession::open(const ConnectionParams& params, const QString& user,
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         if (records.isEmpty())
             raiseDbError(providerName(), QStringLiteral("The ODBC connection failed."));
+        // A refused TLS verification is said in words, the driver's own after them.
+        for (DbError& e : records)
+            e.description = explainTlsFailure(e.description);
         for (const DbError& e : records)
             addDiagnostic(e);
         throw records.first().toAppError();
@@ -287,6 +292,27 @@ bool OdbcSession::backslashEscapes() {
     return !st.text(1).contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
 }
 
+void OdbcSession::readTlsProperties() {
+    // MariaDB and MySQL tell their session's TLS through status variables,
+    // empty when the connection is not encrypted.
+    OdbcStatement st(*this);
+    if (!st.check(SQLExecDirectW(st.handle(),
+                                 wide(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN "
+                                                     "('Ssl_version', 'Ssl_cipher')")),
+                                 SQL_NTS),
+                  true))
+        return;
+    QString protocol, cipher;
+    while (SQL_SUCCEEDED(SQLFetch(st.handle()))) {
+        const QString name = st.text(1);
+        if (name.compare(QLatin1String("Ssl_version"), Qt::CaseInsensitive) == 0)
+            protocol = st.text(2).trimmed();
+        else if (name.compare(QLatin1String("Ssl_cipher"), Qt::CaseInsensitive) == 0)
+            cipher = st.text(2).trimmed();
+    }
+    setTlsProperties(mProperties, !cipher.isEmpty(), protocol, cipher);
+}
+
 void OdbcSession::readGetDataAbilities(const QString& driverName) {
     SQLUINTEGER mask = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(mDbc, SQL_GETDATA_EXTENSIONS, &mask, sizeof mask, nullptr))) {
@@ -342,6 +368,8 @@ void OdbcSession::readProperties(const ConnectionParams& params) {
     p.set(QStringLiteral("Identifier Quote Character"), quote);
     p.set(QStringLiteral("Read-Only Data Source"),
           infoText(SQL_DATA_SOURCE_READ_ONLY) == QLatin1String("Y"));
+    if (mDialect.engine() == Engine::MariaDB)
+        readTlsProperties();
 }
 
 void OdbcSession::markKeys(ResultShape& shape) {

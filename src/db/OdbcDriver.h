@@ -70,6 +70,8 @@ private:
     // names no engine.
     void readProperties(const ConnectionParams& params);
     void readGetDataAbilities(const QString& driverName);
+    // MariaDB/MySQL: whether the session is encrypted, its protocol and cipher.
+    void readTlsProperties();
     void markKeys(ResultShape& shape);
     // Names the view the fields come from (SQLTables of type VIEW) when
     // their rows have no key.

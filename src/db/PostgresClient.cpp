@@ -1,6 +1,7 @@
 #include "db/PostgresClient.h"
 
 #include "db/OpenSslUntilTheEnd.h"
+#include "db/TlsFailure.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -120,7 +121,7 @@ PgMessage PostgresClient::connectionError(pg_conn* conn) const {
     PgMessage m;
     m.severity = QStringLiteral("FATAL");
     m.sqlState = QStringLiteral("08001");
-    m.text = conn ? oneLine(QString::fromUtf8(PQerrorMessage(conn)))
+    m.text = conn ? explainTlsFailure(oneLine(QString::fromUtf8(PQerrorMessage(conn))))
                   : QStringLiteral("out of memory while connecting");
     return m;
 }
@@ -211,7 +212,11 @@ pg_conn* PostgresClient::openConnection(const PgConnectParams& params, const QBy
         PQfinish(conn);
         return nullptr;
     }
-    // The text forms the decoders read, whatever the server's defaults.
+    // The text forms the decoders read, whatever the server's defaults. Behind
+    // a pooler in transaction mode the next statement may run on another
+    // server connection: DateStyle is reported to the client, so the pooler
+    // (pgbouncer) sets it there again; bytea_output is not, and the decoder
+    // reads the escape form as well as hex.
     PGresult* r = PQexec(conn, "SET DateStyle TO ISO; SET bytea_output TO hex");
     PQclear(r);
     return conn;
@@ -574,6 +579,17 @@ QString PostgresClient::currentDatabase() const {
 
 QString PostgresClient::serverVersion() const {
     return parameterStatus("server_version");
+}
+
+bool PostgresClient::tlsInUse() const {
+    return mConn && PQsslInUse(mConn) == 1;
+}
+
+QString PostgresClient::tlsAttribute(const char* name) const {
+    if (!tlsInUse())
+        return {};
+    const char* v = PQsslAttribute(mConn, name);
+    return v ? QString::fromUtf8(v) : QString();
 }
 
 QString PostgresClient::parameterStatus(const char* name) const {

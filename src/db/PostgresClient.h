@@ -125,6 +125,10 @@ public:
     QString currentDatabase() const;
     QString serverVersion() const;
     QString parameterStatus(const char* name) const;
+    // Whether the connection is encrypted, and libpq's description of its
+    // TLS ("protocol", "cipher", "key_bits"); empty when not encrypted.
+    bool tlsInUse() const;
+    QString tlsAttribute(const char* name) const;
 
     // Base table and column names behind result columns and the key columns
     // of tables, resolved with catalog queries and kept per connection.

@@ -3,6 +3,7 @@
 #include "db/PostgresSql.h"
 #include "db/SchemaRowsets.h"
 #include "db/SqlKeywordLists.h"
+#include "db/TlsProperties.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -413,6 +414,8 @@ Properties PostgresSession::properties() {
     p.set(QStringLiteral("Server Encoding"), mClient.parameterStatus("server_encoding"));
     p.set(QStringLiteral("Time Zone"), mClient.parameterStatus("TimeZone"));
     p.set(QStringLiteral("Identifier Quote Character"), QStringLiteral("\""));
+    setTlsProperties(p, mClient.tlsInUse(), mClient.tlsAttribute("protocol"),
+                     mClient.tlsAttribute("cipher"));
     return p;
 }
 

@@ -129,6 +129,23 @@ TEST(ConnectionString, PasswordsStrippedAndMasked) {
 // The dialogs (ParseCnStr, GetCnStrValue) and the drivers (db::ConnectionParams)
 // read every string alike: the same pairs in the same order, and the same
 // answer for every key asked, whatever its case.
+// What the keyring keeps beside a password: the secret pieces the files
+// leave out, put back without doubling a key the string already has.
+TEST(ConnectionString, SecretPiecesGoAndComeBack) {
+    const QString full = "Provider=PostgreSQL;sslpassword={a;b};Host=h;Password=p;sslkey=/k";
+    const QString secrets = CnStrSecretPieces(full);
+    EXPECT_EQ(secrets, "sslpassword={a;b};Password=p");
+    const QString stripped = StripCnStrPasswords(full);
+    EXPECT_EQ(stripped, "Provider=PostgreSQL;Host=h;sslkey=/k");
+    EXPECT_TRUE(SameConnection(AddCnStrSecretPieces(stripped, secrets), full));
+    EXPECT_EQ(AddCnStrSecretPieces(stripped, secrets),
+              "Provider=PostgreSQL;Host=h;sslkey=/k;sslpassword={a;b};Password=p");
+    EXPECT_EQ(AddCnStrSecretPieces("Host=h;PASSWORD=new", secrets),
+              "Host=h;PASSWORD=new;sslpassword={a;b}");
+    EXPECT_EQ(AddCnStrSecretPieces(stripped, QString()), stripped);
+    EXPECT_EQ(CnStrSecretPieces(stripped), QString());
+}
+
 TEST(ConnectionString, SameConnectionComparesThePairsNotTheText) {
     struct Case {
         const char* a;

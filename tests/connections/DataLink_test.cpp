@@ -89,6 +89,17 @@ const std::vector<Case> kCases = {
      {{"txtServer", "h1"}, {"txtUsername", "uid"}, {"txtPassword", "p"}},
      {{"txtServer", "h2"}},
      "Provider=PostgreSQL;Host=h2;User ID=uid;PWD=p"},
+    {"postgres TLS keys read as written and added after the login",
+     "Provider=PostgreSQL;Host=h;SSLMODE=require;sslcert=/c.crt",
+     Kind::PostgreSQL,
+     {{"cboSslMode", "require"}, {"txtSslCert", "/c.crt"}, {"txtSslRootCert", ""}},
+     {{"cboSslMode", "verify-full"},
+      {"txtSslRootCert", "/ca.crt"},
+      {"txtSslCert", ""},
+      {"txtSslKey", "/c.key"},
+      {"txtSslPassword", "phrase"}},
+     "Provider=PostgreSQL;Host=h;SSLMODE=verify-full;sslrootcert=/ca.crt;sslkey=/c.key;"
+     "sslpassword=phrase"},
     // ODBC
     {"odbc DSN",
      "DSN=stock;UID=sa",
@@ -120,6 +131,15 @@ const std::vector<Case> kCases = {
      {{"cboDSN", "stock"}},
      {},
      "Provider=MSDASQL.1;Data Source=stock"},
+    {"odbc MariaDB TLS keys: the check boxes read yes and write 1",
+     "Driver={MariaDB Unicode};Server=db;SSLVERIFY=yes;SSLCA=/ca.pem",
+     Kind::ODBC,
+     {{"chkSslVerify", "1"}, {"chkForceTls", "0"}, {"txtSslCa", "/ca.pem"}},
+     {{"chkForceTls", "1"},
+      {"chkSslVerify", "0"},
+      {"txtSslCert", "/c.pem"},
+      {"txtSslKey", "/k.pem"}},
+     "Driver={MariaDB Unicode};Server=db;SSLCA=/ca.pem;FORCETLS=1;SSLCERT=/c.pem;SSLKEY=/k.pem"},
     // SQL Server
     {"sql server login",
      "Provider=SQLOLEDB;Server=srv;Database=db",
@@ -265,8 +285,10 @@ TEST(DataLink, ProviderListAndForms) {
     EXPECT_EQ(captions,
               QStringList({"SQLite", "PostgreSQL", "ODBC (MSDASQL)", "SQL Server (SQLOLEDB)",
                            "Access files (Microsoft.Jet.OLEDB.4.0)"}));
-    EXPECT_EQ(DataLink::fieldNames(Kind::PostgreSQL),
-              QStringList({"txtServer", "txtPort", "txtDatabase", "txtUsername", "txtPassword"}));
+    EXPECT_EQ(
+        DataLink::fieldNames(Kind::PostgreSQL),
+        QStringList({"txtServer", "txtPort", "txtDatabase", "txtUsername", "txtPassword",
+                     "cboSslMode", "txtSslRootCert", "txtSslCert", "txtSslKey", "txtSslPassword"}));
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ bool MariaDbServer::startOnPort(int port, QString* error) {
                      QStringLiteral("--innodb-fast-shutdown=3"),
                      QStringLiteral("--max-connections=50"),
                      QStringLiteral("--lc-messages=en_US")};
+    args << mExtraArguments;
     if (runningAsRoot())
         args << QStringLiteral("--user=root");
     QProcess p;
@@ -235,17 +236,7 @@ void MariaDbServer::startWatchdog() {
         "  [ -f \"$f\" ] && kill -KILL \"$p\" 2>/dev/null\n"
         "fi\n"
         "rm -rf \"$2\"\n";
-    QProcess p;
-    p.setProgram(QStringLiteral("/bin/sh"));
-    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(kScript),
-                    QStringLiteral("dorvex-mariadb-watchdog"), QString::number(::getpid()),
-                    mFolder});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    if (p.startDetached(&pid))
-        mWatchdogPid = pid;
+    mWatchdogPid = startServerWatchdog(kScript, QStringLiteral("dorvex-mariadb-watchdog"), mFolder);
 }
 
 qint64 MariaDbServer::serverPid() const {

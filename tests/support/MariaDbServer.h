@@ -19,6 +19,9 @@ public:
     // Creates the data folder and starts the server; false with a reason in
     // *error when the server programs are missing or the server fails.
     bool start(QString* error = nullptr);
+    // Server options added to the ones it starts with (before start): TLS
+    // files, for instance.
+    void addArguments(const QStringList& args) { mExtraArguments += args; }
     // Shutdown and wait, then removes the folder. Safe to call twice.
     void stop();
     bool isRunning() const { return mRunning; }
@@ -60,6 +63,7 @@ private:
     QString mUser = QStringLiteral("dorvex");
     QString mPassword;
     QString mDatabase = QStringLiteral("dorvex");
+    QStringList mExtraArguments;
     int mPort = 0;
     bool mRunning = false;
     qint64 mWatchdogPid = 0;

@@ -38,6 +38,10 @@ bool giveToServerUser(const QString& path) {
 
 PgServer::PgServer() = default;
 
+bool PgServer::giveToServer(const QString& path) {
+    return giveToServerUser(path);
+}
+
 PgServer::~PgServer() {
     stop();
 }
@@ -172,7 +176,8 @@ bool PgServer::start(QString* error, int fixedPort) {
                                   "max_connections = 50\n"
                                   "lc_messages = 'C'\n")
                        .arg(mFolder)
-                       .toUtf8());
+                       .toUtf8() +
+                   mExtraConfig.toUtf8());
     }
 
     for (int attempt = 0; attempt < (fixedPort ? 1 : 8); ++attempt) {
@@ -221,16 +226,7 @@ void PgServer::startWatchdog() {
         "  [ -f \"$f\" ] && kill -KILL \"$p\" 2>/dev/null\n"
         "fi\n"
         "rm -rf \"$2\"\n";
-    QProcess p;
-    p.setProgram(QStringLiteral("/bin/sh"));
-    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(kScript),
-                    QStringLiteral("dorvex-pg-watchdog"), QString::number(::getpid()), mFolder});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    if (p.startDetached(&pid))
-        mWatchdogPid = pid;
+    mWatchdogPid = startServerWatchdog(kScript, QStringLiteral("dorvex-pg-watchdog"), mFolder);
 }
 
 void PgServer::stop() {

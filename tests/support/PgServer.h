@@ -20,6 +20,12 @@ public:
     // a free one; false with a reason in *error when the server programs are
     // missing or the server fails.
     bool start(QString* error = nullptr, int port = 0);
+    // Lines added to postgresql.conf when the server is made (before start):
+    // TLS files, a DateStyle other than the client's, and so on.
+    void addConfig(const QString& lines) { mExtraConfig += lines + QLatin1Char('\n'); }
+    // Hands a file made by the test to the user the server runs as, so it can
+    // read it (its TLS key must be the server user's own).
+    static bool giveToServer(const QString& path);
     // Fast shutdown, then removes the folder. Safe to call twice.
     void stop();
     bool isRunning() const { return mRunning; }
@@ -66,6 +72,7 @@ private:
     QString mBin;
     QString mUser = QStringLiteral("dorvex");
     QString mPassword;
+    QString mExtraConfig;
     int mPort = 0;
     bool mRunning = false;
     qint64 mWatchdogPid = 0;

@@ -65,6 +65,18 @@ bool runServerTool(QProcess& p, const QString& program, const QStringList& args,
     return true;
 }
 
+qint64 startServerWatchdog(const char* script, const QString& name, const QString& folder) {
+    QProcess p;
+    p.setProgram(QStringLiteral("/bin/sh"));
+    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(script), name,
+                    QString::number(::getpid()), folder});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    return p.startDetached(&pid) ? pid : 0;
+}
+
 QString readServerLog(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -23,6 +23,12 @@ QString randomTestPassword(int length = 24);
 bool runServerTool(QProcess& p, const QString& program, const QStringList& args,
                    const QString& name, int timeoutMs, QString* error, QString* output);
 
+// Starts a detached /bin/sh running script with $1 = this process's id and
+// $2 = folder, under the given process name: a watchdog that waits for this
+// process to end (however it ends) and then stops a server and removes its
+// folder. Returns the watchdog's process id, 0 when it could not start.
+qint64 startServerWatchdog(const char* script, const QString& name, const QString& folder);
+
 // The whole text of a server's log file, or nothing when it cannot be read.
 QString readServerLog(const QString& path);
 

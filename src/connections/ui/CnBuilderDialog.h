@@ -25,6 +25,8 @@ public:
 
     // Gives a field its enabled state and its background colour.
     static void setFieldEnabled(QWidget* field, bool enabled);
+    // The open dialog preset with file's text; the chosen file fills it.
+    static void browseForFile(QLineEdit* file, const QString& filter, const QString& defaultExt);
 
 public slots:
     void cmdOK_Click();
@@ -47,8 +49,6 @@ protected:
     // button "cmdBrowse" ("...") beside it; the button runs the open dialog
     // over the box with filter and defaultExt. Returns the box.
     QLineEdit* addFileRow(const QString& caption, const QString& filter, const QString& defaultExt);
-    // The open dialog preset with file's text; the chosen file fills it.
-    static void browseForFile(QLineEdit* file, const QString& filter, const QString& defaultExt);
 
     // A single-line text box and an editable combo box (no entry selected).
     QLineEdit* newLineEdit(const QString& name, QWidget* parent = nullptr);

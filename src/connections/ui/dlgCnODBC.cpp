@@ -2,6 +2,7 @@
 
 #include "connections/OdbcEnumeration.h"
 #include "connections/ui/PasswordMask.h"
+#include "connections/ui/TlsSection.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -52,6 +53,9 @@ dlgCnODBC::dlgCnODBC(QWidget* owner)
     auto* password = newLineEdit("txtPassword", this);
     MaskWithAsterisks(password);
     addRow(tr("&Password"), password);
+    form()->addWidget(
+        NewTlsSection(this, tr("TLS (MariaDB and MySQL drivers)"), TlsFields::mariaDb()),
+        form()->rowCount(), 0, 1, 3);
     form()->setColumnStretch(1, 1);
     resize(420, sizeHint().height());
 

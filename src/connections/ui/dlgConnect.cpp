@@ -6,6 +6,7 @@
 #include "app/Prompter.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/Help.h"
+#include "connections/ConnectionString.h"
 #include "connections/PasswordKeyring.h"
 #include "connections/ui/PasswordMask.h"
 #include "connections/ui/dlgCnAccess.h"
@@ -413,7 +414,10 @@ void dlgConnect::cmdConnect_Click() {
     }
     const SavedConnection shown = fields();
     ConnectRequest request;
-    request.cnStr = cnStr;
+    // A key's pass phrase, which no file keeps, comes back from the keyring.
+    request.cnStr = mKeyring && chkRememberPassword->isChecked()
+                        ? PasswordKeyring::withSecrets(caption, cnStr)
+                        : cnStr;
     request.user = txtUsername->text();
     request.password = txtPassword->text();
     request.caption = caption;
@@ -442,8 +446,8 @@ void dlgConnect::cmdConnect_Click() {
             // file no longer holds take theirs with them.
             if (!chkRememberPassword->isChecked())
                 PasswordKeyring::remove(caption, cnStr);
-            else if (!request.password.isEmpty())
-                PasswordKeyring::write(caption, cnStr, request.password);
+            else if (!request.password.isEmpty() || !CnStrSecretPieces(request.cnStr).isEmpty())
+                PasswordKeyring::write(caption, request.cnStr, request.password);
             PasswordKeyring::forgetRemoved(mLoaded, written);
         }
     }

@@ -7,6 +7,7 @@
 #include "connections/OdbcEnumeration.h"
 #include "connections/ui/CnBuilderDialog.h"
 #include "connections/ui/PasswordMask.h"
+#include "connections/ui/TlsSection.h"
 #include "connections/ui/dlgCnAccess.h"
 
 #include <QCheckBox>
@@ -201,6 +202,8 @@ QWidget* dlgDataLink::buildPostgreSQL() {
     addText(page, grid, "txtPort", tr("P&ort"));
     addText(page, grid, "txtDatabase", tr("&Database"));
     addLogin(page, grid);
+    grid->addWidget(NewTlsSection(page, tr("TLS"), TlsFields::postgres()), grid->rowCount(), 0, 1,
+                    3);
     return page;
 }
 
@@ -234,6 +237,9 @@ QWidget* dlgDataLink::buildODBC() {
     grid->addWidget(frame, 0, 0, 1, 3);
     addText(page, grid, "txtDatabase", tr("&Database"));
     addLogin(page, grid);
+    grid->addWidget(
+        NewTlsSection(page, tr("TLS (MariaDB and MySQL drivers)"), TlsFields::mariaDb()),
+        grid->rowCount(), 0, 1, 3);
     return page;
 }
 

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 const QString kPassword = QStringLiteral("Kr-5ecret!pw");
@@ -251,6 +253,46 @@ TEST_F(KeyringStep, F1OnTheCheckBox) {
     d.close();
 }
 
+// A key's pass phrase typed into the connection string: kept in the keyring
+// with the password, and given back to the connect of the next start.
+const QString kPassPhrase = QStringLiteral("Ph-5ecret!key");
+const QString kTlsCnStr =
+    QStringLiteral("Provider=PostgreSQL;Host=db;sslmode=verify-full;sslkey=/tls/client.key");
+
+TEST_F(KeyringStep, RememberPassPhrase) {
+    ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
+    dlgConnect d(nullptr, link);
+    control<QLineEdit>(d, "txtCnStr")
+        ->setText(kTlsCnStr + QStringLiteral(";sslpassword=") + kPassPhrase);
+    control<QLineEdit>(d, "txtCaption")->setText(QStringLiteral("Tls"));
+    control<QLineEdit>(d, "txtPassword")->setText(kPassword);
+    control<QCheckBox>(d, "chkRememberPassword")->click();
+    control<QPushButton>(d, "cmdConnect")->click();
+    EXPECT_FALSE(d.isLoaded());
+}
+
+TEST_F(KeyringStep, RecallPassPhrase) {
+    ASSERT_TRUE(waitUntil([] { return PasswordKeyring::available(); }, 10000));
+    QString opened;
+    const ConnectLink recording{[&](const ConnectRequest& r) {
+                                    opened = r.cnStr;
+                                    return true;
+                                },
+                                [] {},
+                                {}};
+    dlgConnect d(nullptr, recording);
+    auto* list = control<QTreeWidget>(d, "lsvConnections");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    // The box shows the string as the file keeps it; the connect gets the
+    // pass phrase too.
+    EXPECT_EQ(control<QLineEdit>(d, "txtCnStr")->text(), kTlsCnStr);
+    EXPECT_EQ(control<QLineEdit>(d, "txtPassword")->text(), kPassword);
+    control<QPushButton>(d, "cmdConnect")->click();
+    EXPECT_EQ(opened, kTlsCnStr + QStringLiteral(";sslpassword=") + kPassPhrase);
+    EXPECT_EQ(PasswordKeyring::withSecrets(QStringLiteral("Tls"), kTlsCnStr), opened);
+}
+
 TEST_F(KeyringStep, NoSecretService) {
     dlgConnect d(nullptr, link);
     auto* remember = control<QCheckBox>(d, "chkRememberPassword");
@@ -291,21 +333,50 @@ TEST(Keyring, ABusWithoutSecretServiceDisablesTheCheckBox) {
     EXPECT_TRUE(runStep("NoSecretService", bus.address, program, &out)) << out.toStdString();
 }
 
+// The program's folder and a keyring on a private bus, for the steps.
+class KeyringService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        program = testFolder() + QStringLiteral("/program");
+        QDir().mkpath(program);
+        keyring = std::make_unique<SecretService>(testFolder() + QStringLiteral("/keyring"), true);
+        ASSERT_TRUE(keyring->running);
+    }
+
+    // The settings file the steps left.
+    QByteArray settingsFile() const {
+        QFile settings(program + QStringLiteral("/Dorvex.ini.xml"));
+        EXPECT_TRUE(settings.open(QIODevice::ReadOnly));
+        return settings.readAll();
+    }
+
+    QString program;
+    std::unique_ptr<SecretService> keyring;
+};
+
+// A pass phrase remembered on one start reaches the connect on the next,
+// and is in no file of the program's folder or of the keyring's home.
+TEST_F(KeyringService, APassPhraseIsKeptInTheKeyringNotInAFile) {
+    QString out;
+    ASSERT_TRUE(runStep("RememberPassPhrase", keyring->address, program, &out))
+        << out.toStdString();
+    const QByteArray saved = settingsFile();
+    EXPECT_TRUE(saved.contains("sslkey=/tls/client.key")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("sslpassword")) << saved.toStdString();
+    ASSERT_TRUE(runStep("RecallPassPhrase", keyring->address, program, &out)) << out.toStdString();
+    EXPECT_TRUE(filesHolding(testFolder(), kPassPhrase.toUtf8()).isEmpty());
+}
+
 // Remembered on one start, the password fills the box on the next, and is in
 // no file of the program's folder or of the keyring's home.
-TEST(Keyring, ARememberedPasswordFillsTheBoxOnTheNextStart) {
-    for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
-    const QString program = testFolder() + QStringLiteral("/program");
-    QDir().mkpath(program);
-    SecretService service(testFolder() + QStringLiteral("/keyring"), true);
-    ASSERT_TRUE(service.running);
+TEST_F(KeyringService, ARememberedPasswordFillsTheBoxOnTheNextStart) {
+    SecretService& service = *keyring;
     QString out;
     ASSERT_TRUE(runStep("Remember", service.address, program, &out)) << out.toStdString();
-    QFile settings(program + QStringLiteral("/Dorvex.ini.xml"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray saved = settings.readAll();
+    const QByteArray saved = settingsFile();
     EXPECT_TRUE(saved.contains("caption=\"Kept\"")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("inline"));
     EXPECT_TRUE(filesHolding(program, kPassword.toUtf8()).isEmpty());

@@ -1,4 +1,5 @@
 #include "connections/ui/dlgDataLink.h"
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "PgTestServer.h"
 #include "ScriptedPrompter.h"
@@ -260,6 +261,61 @@ TEST(dlgDataLink, BrowseUsesTheOpenDialog) {
     EXPECT_EQ(scripted().last().defaultExt, "mdb");
     EXPECT_EQ(d.cnStr(), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/b.mdb");
     EXPECT_TRUE(scripted().drained());
+}
+
+// The TLS sections: PostgreSQL's SSL mode, certificates and key through the
+// open dialog, a masked pass phrase; the MariaDB driver's check boxes.
+TEST(dlgDataLink, TlsSectionsWriteTheDriversKeys) {
+    dlgDataLink d(TestProgress);
+    d.load("Provider=PostgreSQL;Host=db;sslmode=require");
+    EXPECT_EQ(shown<QComboBox>(d, "cboSslMode")->currentText(), "require");
+    QStringList modes;
+    for (int i = 0; i < shown<QComboBox>(d, "cboSslMode")->count(); ++i)
+        modes << shown<QComboBox>(d, "cboSslMode")->itemText(i);
+    EXPECT_EQ(modes,
+              QStringList({"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}));
+    shown<QComboBox>(d, "cboSslMode")->setCurrentText("verify-full");
+    struct Browse {
+        const char* button;
+        const char* file;
+    };
+    for (const Browse& b : {Browse{"cmdBrowseSslRootCert", "/tls/ca.crt"},
+                            Browse{"cmdBrowseSslCert", "/tls/client.crt"},
+                            Browse{"cmdBrowseSslKey", "/tls/client.key"}}) {
+        scripted().answerFile(QString::fromLatin1(b.file));
+        click(&d, b.button);
+        EXPECT_EQ(scripted().last().kind, ScriptedPrompter::Kind::OpenFile);
+        EXPECT_TRUE(scripted().last().filter.startsWith("Certificates and Keys ("));
+    }
+    EXPECT_EQ(shown<QLineEdit>(d, "txtSslPassword")->echoMode(), QLineEdit::Password);
+    shown<QLineEdit>(d, "txtSslPassword")->setText("phrase");
+    EXPECT_EQ(d.cnStr(),
+              "Provider=PostgreSQL;Host=db;sslmode=verify-full;sslrootcert=/tls/ca.crt;"
+              "sslcert=/tls/client.crt;sslkey=/tls/client.key;sslpassword=phrase");
+
+    d.load("Driver={MariaDB Unicode};Server=db;SSLVERIFY=1");
+    EXPECT_TRUE(shown<QCheckBox>(d, "chkSslVerify")->isChecked());
+    EXPECT_FALSE(shown<QCheckBox>(d, "chkForceTls")->isChecked());
+    shown<QCheckBox>(d, "chkForceTls")->setChecked(true);
+    scripted().answerFile("/tls/ca.pem");
+    click(&d, "cmdBrowseSslCa");
+    EXPECT_EQ(d.cnStr(),
+              "Driver={MariaDB Unicode};Server=db;SSLVERIFY=1;FORCETLS=1;SSLCA=/tls/ca.pem");
+    EXPECT_TRUE(scripted().drained());
+}
+
+// F1 in a TLS section opens the page on encrypted connections.
+TEST(dlgDataLink, F1InTheTlsSectionOpensItsPage) {
+    InstallHelpPages();
+    dlgDataLink d(TestProgress);
+    d.load("Provider=PostgreSQL;Host=db");
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return d.isActiveWindow(); }));
+    ExpectF1OpensPage(shown<QLineEdit>(d, "txtSslRootCert"), QStringLiteral("tls.html"));
+    d.load("DSN=x");
+    ExpectF1OpensPage(shown<QCheckBox>(d, "chkSslVerify"), QStringLiteral("tls.html"));
+    d.close();
 }
 
 // Test Connection opens a real connection and reports the outcome; the
