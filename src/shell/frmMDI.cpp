@@ -153,6 +153,8 @@ bool frmMDI::OpenDatabaseWindow(const ConnectRequest& request) {
     // Each connection opens in a new Database window, with the colours of
     // the Connect dialog's colour sample.
     frmRecords* window = NewDatabaseWindow();
+    // Close Group finds the window by the group of the connection it opened.
+    setWindowGroup(window, request.group);
     return window->Connect(request.cnStr, request.user, request.password, request.caption,
                            request.loadSchema, {request.backColor, request.foreColor});
 }
@@ -285,6 +287,7 @@ void frmMDI::createMenus() {
     connect(mnuWindowSidebar, &QAction::triggered, this, &frmMDI::mnuWindowSidebar_Click);
     connect(mnuWindowTileHoriz, &QAction::triggered, this, &frmMDI::mnuWindowTileHoriz_Click);
     connect(mnuWindowTileVert, &QAction::triggered, this, &frmMDI::mnuWindowTileVert_Click);
+    createGroupItems();
 
     menuHelp = addMenu(bar, this, "menuHelp", QStringLiteral("&Help"));
     mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
@@ -344,6 +347,9 @@ void frmMDI::runFrameCommand(FrameCommand command) {
             break;
         case FrameCommand::HelpAbout:
             mnuHelpAbout_Click();
+            break;
+        case FrameCommand::ArrangeConnected:
+            arrangeConnected();
             break;
     }
 }
@@ -625,6 +631,7 @@ void frmMDI::updateWindowList(QMenu* menu) {
         if (item->property(kListed).toBool())
             delete item;
     }
+    addWindowListItems(menu);
     int number = 0;
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isHidden())
@@ -640,6 +647,7 @@ void frmMDI::updateWindowList(QMenu* menu) {
         item->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
         item->setCheckable(true);
         item->setChecked(sub == mMdiArea->activeSubWindow());
+        decorateWindowListItem(item, sub);
         connect(item, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
             if (target)
                 mMdiArea->setActiveSubWindow(target);

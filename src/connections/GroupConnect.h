@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/AwaitedOperation.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+class Connection;
+class ConnectOperation;
+}  // namespace db
+
+// Opening many connections at once, each on its own worker, as one operation
+// a progress runner waits for: its progress is how many have opened ("12 of
+// 40 connected"), Cancel cancels every connect still going and Abandon gives
+// them up. It ends when every connect has ended; each one's outcome is read
+// apart.
+class GroupConnectOperation : public AwaitedOperation {
+    Q_OBJECT
+public:
+    enum class State { Connecting, Connected, Failed, Cancelled };
+    struct Outcome {
+        State state = State::Connecting;
+        QString message;  // why it failed
+    };
+
+    explicit GroupConnectOperation(QObject* parent = nullptr);
+    ~GroupConnectOperation() override;
+
+    // cn has its connection string set and outlives the operation.
+    void add(db::Connection& cn, const QString& user, const QString& password);
+    // Starts every connect at once and returns; one that cannot start (no
+    // such provider) fails at once.
+    void start();
+
+    int count() const { return int(mMembers.size()); }
+    int connectedCount() const { return mConnected; }
+    const Outcome& outcome(int index) const { return mMembers[size_t(index)].outcome; }
+
+    QString message() const override;
+    bool done() const override { return mStarted && mEnded == count(); }
+    void cancel() override;
+    bool abandonable() const override { return true; }
+    void abandon() override;
+
+private:
+    struct Member {
+        db::Connection* cn = nullptr;
+        QString user, password;
+        std::unique_ptr<db::ConnectOperation> operation;
+        Outcome outcome;
+    };
+    void memberEnded(size_t index);
+
+    std::vector<Member> mMembers;
+    int mEnded = 0;
+    int mConnected = 0;
+    bool mStarted = false;
+};
