@@ -31,9 +31,6 @@ namespace {
 // The dynamic property of a Database window naming the group it was opened from.
 const char* const kGroupProperty = "dorvexGroup";
 
-// The text window of the connections that did not open.
-constexpr int kConnectGroupHelp = 8830;
-
 QList<SavedConnection> savedConnections() {
     SettingsFile settings;
     settings.load(globals().settingsFile, globals().legacySettingsFile);
@@ -167,7 +164,8 @@ int frmMDI::ConnectGroup(const QString& group) {
     if (!failures.isEmpty() || cancelled > 0) {
         QString text = GroupFailuresText(members.front().group, connecting.connectedCount(),
                                          int(members.size()), failures, cancelled);
-        prompter().showNotedText(kConnectGroupHelp, text, QString(), 9600, 6300, false, false,
+        prompter().showNotedText(dlgConnectGroup::helpTopic(dlgConnectGroup::Purpose::Connect),
+                                 text, QString(), 9600, 6300, false, false,
                                  QStringLiteral("Connect Group"));
     }
     focusSqlWindow();

@@ -36,6 +36,8 @@ dlgConnect* gCurrent = nullptr;
 
 // The page on remembering passwords: F1 on the keyring check box.
 constexpr int kKeyringHelp = 8812;
+// The page on groups: F1 on the Group box or the Show filter.
+constexpr int kGroupsHelp = 8831;
 
 const QStringList kColumnTitles = {QStringLiteral("Caption"), QStringLiteral("Connection String"),
                                    QStringLiteral("Group")};
@@ -592,10 +594,17 @@ bool dlgConnect::eventFilter(QObject* watched, QEvent* event) {
             labColor_Click(key->key() == Qt::Key_B, ctrl);
             return true;
         }
-        // The dialog has no help of its own; the keyring check box has a page.
+        // The dialog has no help of its own; the keyring check box and the
+        // group boxes have a page.
         if (watched == chkRememberPassword && key->key() == Qt::Key_F1 &&
             key->modifiers() == Qt::NoModifier) {
             HelpTopic(kKeyringHelp);
+            return true;
+        }
+        const bool onGroup =
+            watched == cboGroup || watched == cboGroup->lineEdit() || watched == cboGroupFilter;
+        if (onGroup && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            HelpTopic(kGroupsHelp);
             return true;
         }
         if ((watched == lsvConnections || watched == lsvConnections->viewport()) && listKey(key))

@@ -1,4 +1,5 @@
 #include "connections/ui/dlgConnect.h"
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -869,4 +870,14 @@ TEST_F(DlgConnectTest, ReassignTakesTheGroupAndTheFilterOffersIt) {
     auto* filter = control<QComboBox>(d, "cboGroupFilter");
     EXPECT_EQ(filter->findText("Asia"), 1);
     EXPECT_EQ(filter->findText("No group"), filter->count() - 1);
+}
+
+TEST_F(DlgConnectTest, F1OnTheGroupBoxesOpensTheGroupsPage) {
+    InstallHelpPages();
+    dlgConnect d(nullptr, link);
+    d.show();
+    ExpectF1OpensPage(control<QComboBox>(d, "cboGroup")->lineEdit(),
+                      QStringLiteral("connection-groups.html"));
+    ExpectF1OpensPage(control<QComboBox>(d, "cboGroupFilter"),
+                      QStringLiteral("connection-groups.html"));
 }
