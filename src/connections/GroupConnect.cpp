@@ -10,29 +10,30 @@ GroupConnectOperation::GroupConnectOperation(QObject* parent) : AwaitedOperation
 GroupConnectOperation::~GroupConnectOperation() = default;
 
 void GroupConnectOperation::add(db::Connection& cn, const QString& user, const QString& password) {
-    Member m;
-    m.cn = &cn;
-    m.user = user;
-    m.password = password;
-    mMembers.push_back(std::move(m));
+    const size_t index = mMembers.size();
+    mMembers.emplace_back();
+    Member& m = mMembers.back();
+    m.operation = std::make_unique<db::ConnectOperation>(cn);
+    connect(m.operation.get(), &AwaitedOperation::ended, this,
+            [this, index] { memberEnded(index); });
+    try {
+        m.operation->start(user, password);
+    } catch (const AppError& e) {
+        m.operation.reset();
+        m.outcome = {State::Failed, e.description()};
+        ++mEnded;
+    }
 }
 
-void GroupConnectOperation::start() {
-    mStarted = true;
-    for (size_t i = 0; i < mMembers.size(); ++i) {
-        Member& m = mMembers[i];
-        m.operation = std::make_unique<db::ConnectOperation>(*m.cn);
-        connect(m.operation.get(), &AwaitedOperation::ended, this, [this, i] { memberEnded(i); });
-        try {
-            m.operation->start(m.user, m.password);
-        } catch (const AppError& e) {
-            m.operation.reset();
-            m.outcome = {State::Failed, e.description()};
-            ++mEnded;
-        }
-    }
+void GroupConnectOperation::allAdded() {
+    mAllAdded = true;
+    progress();
     if (done())
         emit ended();
+}
+
+void GroupConnectOperation::progress() {
+    emit progressed(QStringLiteral("Connecting...\n") + GroupProgressText(mConnected, count()));
 }
 
 void GroupConnectOperation::memberEnded(size_t index) {
@@ -45,7 +46,9 @@ void GroupConnectOperation::memberEnded(size_t index) {
     if (m.outcome.state == State::Connected)
         ++mConnected;
     ++mEnded;
-    emit progressed(QStringLiteral("Connecting...\n") + GroupProgressText(mConnected, count()));
+    if (!mAllAdded)
+        return;
+    progress();
     if (done())
         emit ended();
 }

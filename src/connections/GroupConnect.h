@@ -30,33 +30,34 @@ public:
     explicit GroupConnectOperation(QObject* parent = nullptr);
     ~GroupConnectOperation() override;
 
-    // cn has its connection string set and outlives the operation.
+    // Starts connecting cn at once and returns, so that the connects already
+    // started go on while the caller prepares the next ones; one that cannot
+    // start (no such provider) fails at once. cn has its connection string
+    // set and outlives the operation.
     void add(db::Connection& cn, const QString& user, const QString& password);
-    // Starts every connect at once and returns; one that cannot start (no
-    // such provider) fails at once.
-    void start();
+    // Every connection was added: the operation ends once their connects have.
+    void allAdded();
 
     int count() const { return int(mMembers.size()); }
     int connectedCount() const { return mConnected; }
     const Outcome& outcome(int index) const { return mMembers[size_t(index)].outcome; }
 
     QString message() const override;
-    bool done() const override { return mStarted && mEnded == count(); }
+    bool done() const override { return mAllAdded && mEnded == count(); }
     void cancel() override;
     bool abandonable() const override { return true; }
     void abandon() override;
 
 private:
     struct Member {
-        db::Connection* cn = nullptr;
-        QString user, password;
         std::unique_ptr<db::ConnectOperation> operation;
         Outcome outcome;
     };
     void memberEnded(size_t index);
+    void progress();
 
     std::vector<Member> mMembers;
     int mEnded = 0;
     int mConnected = 0;
-    bool mStarted = false;
+    bool mAllAdded = false;
 };

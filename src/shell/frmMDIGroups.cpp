@@ -122,7 +122,8 @@ int frmMDI::ConnectGroup(const QString& group) {
             MsgStyle::Exclamation);
         return 0;
     }
-    // Every connect starts at once, each on its own connection's worker; the
+    // Each connect starts as soon as its window is made, on its own
+    // connection's worker, and goes on while the next windows are made; the
     // progress counts them as they open.
     const bool keyring = PasswordKeyring::available();
     GroupConnectOperation connecting;
@@ -137,7 +138,7 @@ int frmMDI::ConnectGroup(const QString& group) {
         connecting.add(*window->session()->connection(), QString(), password);
         windows.append(window);
     }
-    connecting.start();
+    connecting.allAdded();
     progressDialog().Await(connecting);
 
     // The windows show one after another, arranged once at the end.
