@@ -603,7 +603,7 @@ void frmMDI::mnuWindowTileVert_Click() {
     tile(TileDirection::Vertical);
 }
 
-void frmMDI::tile(TileDirection direction) {
+QList<QMdiSubWindow*> frmMDI::arrangedWindows() const {
     // The topmost window takes the first place, as the platform's tiling does;
     // minimized windows stay where they are.
     QList<QMdiSubWindow*> windows;
@@ -612,12 +612,20 @@ void frmMDI::tile(TileDirection direction) {
         if (!(*it)->isHidden() && !(*it)->isMinimized())
             windows.append(*it);
     }
-    const QList<QRect> rects = tileRects(mMdiArea->viewport()->rect(), windows.size(), direction);
-    for (qsizetype i = 0; i < rects.size(); ++i) {
+    return windows;
+}
+
+void frmMDI::placeWindows(const QList<QMdiSubWindow*>& windows, const QList<QRect>& rects) {
+    for (qsizetype i = 0; i < rects.size() && i < windows.size(); ++i) {
         if (windows[i]->isMaximized())
             windows[i]->showNormal();
         windows[i]->setGeometry(rects[i]);
     }
+}
+
+void frmMDI::tile(TileDirection direction) {
+    const QList<QMdiSubWindow*> windows = arrangedWindows();
+    placeWindows(windows, tileRects(mMdiArea->viewport()->rect(), windows.size(), direction));
 }
 
 void frmMDI::menuWindow_AboutToShow() {

@@ -260,6 +260,9 @@ private:
     frmRecords* databaseWindow(int windowId) const;
     void layoutClient();
     void tile(TileDirection direction);
+    // The shown child windows a tile or cascade places, topmost first.
+    QList<QMdiSubWindow*> arrangedWindows() const;
+    static void placeWindows(const QList<QMdiSubWindow*>& windows, const QList<QRect>& rects);
     void createFanOutItems();
     void createGroupItems();
     QAction* addGroupItem(QMenu* menu, const char* name, const QString& caption,

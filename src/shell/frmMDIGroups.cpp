@@ -213,9 +213,7 @@ void frmMDI::arrangeConnected() {
     if (DBWindowCount() < kTabbedViewAt)
         mTabsDeclined = false;
     WorkAreaState area;
-    for (QMdiSubWindow* sub : mMdiArea->subWindowList())
-        if (!sub->isHidden() && !sub->isMinimized())
-            ++area.windows;
+    area.windows = int(arrangedWindows().size());
     area.databaseWindows = DBWindowCount();
     area.areaHeight = mMdiArea->viewport()->height();
     area.tabbed = tabbedView();
@@ -254,20 +252,9 @@ void frmMDI::decorateWindowListItem(QAction* item, QMdiSubWindow* sub) {
 }
 
 void frmMDI::cascade() {
-    // As tile() does: the topmost window first, minimized ones left alone.
-    QList<QMdiSubWindow*> windows;
-    const auto stacking = mMdiArea->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
-        if (!(*it)->isHidden() && !(*it)->isMinimized())
-            windows.append(*it);
+    const QList<QMdiSubWindow*> windows = arrangedWindows();
     // One title bar lower each.
     const int step = std::max(
         8, mMdiArea->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, mMdiArea) + 4);
-    const QList<QRect> rects =
-        cascadeRects(mMdiArea->viewport()->rect(), int(windows.size()), step);
-    for (qsizetype i = 0; i < rects.size(); ++i) {
-        if (windows[i]->isMaximized())
-            windows[i]->showNormal();
-        windows[i]->setGeometry(rects[i]);
-    }
+    placeWindows(windows, cascadeRects(mMdiArea->viewport()->rect(), int(windows.size()), step));
 }
