@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/TileLayout.h"
+#include "connections/ConnectRequest.h"
 #include "connections/SavedConnection.h"
 #include "connections/SettingsFile.h"
 #include "connections/ui/dlgConnectGroup.h"
@@ -221,12 +222,18 @@ TEST_F(ConnectGroupTest, CloseGroupClosesTheWindowsOfOneGroupOnly) {
     ASSERT_EQ(frame->ConnectGroup(QStringLiteral("A")), 2);
     ASSERT_EQ(frame->ConnectGroup(QStringLiteral("B")), 2);
     addSqlite(QStringLiteral("alone"), false);
-    ASSERT_EQ(frame->DBWindowCount(), 5);
+    // A saved connection of group A opened alone from the Connect dialog.
+    ConnectRequest request;
+    request.cnStr = sqliteString(testFolder() + QStringLiteral("/a-alone.db"));
+    request.caption = QStringLiteral("a-alone");
+    request.group = QStringLiteral("A");
+    ASSERT_TRUE(frame->OpenDatabaseWindow(request));
+    ASSERT_EQ(frame->DBWindowCount(), 6);
 
     // Through the menu: the dialog offers the groups of the open windows.
     onModal<dlgConnectGroup>([](dlgConnectGroup* d) {
         ASSERT_EQ(d->lstGroups->count(), 2);
-        EXPECT_EQ(d->lstGroups->item(0)->text(), QStringLiteral("A (2 windows)"));
+        EXPECT_EQ(d->lstGroups->item(0)->text(), QStringLiteral("A (3 windows)"));
         EXPECT_EQ(d->lstGroups->item(1)->text(), QStringLiteral("B (2 windows)"));
         EXPECT_EQ(d->cmdOK->text(), QStringLiteral("Close Windows"));
         d->lstGroups->setCurrentRow(0);
