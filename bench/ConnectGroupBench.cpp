@@ -121,7 +121,9 @@ DORVEX_BENCH(connect_group) {
         return;
     }
     char extra[200];
-    std::snprintf(extra, sizeof extra, "one_s=%.4f group100_s=%.4f spread=%.3f", times.baseline,
-                  times.measured, times.spread);
+    // Per window of the group: what the windows themselves cost once the
+    // connects overlap.
+    std::snprintf(extra, sizeof extra, "one_s=%.4f group100_s=%.4f per_window_ms=%.2f spread=%.3f",
+                  times.baseline, times.measured, times.measured * 1000 / 100, times.spread);
     printBench(kName, times.ratio, 3.0, extra);
 }
