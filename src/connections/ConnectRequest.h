@@ -11,6 +11,8 @@ struct ConnectRequest {
     QString user;
     QString password;  // kept in memory only
     QString caption;
+    // The saved connection's group, if any: Close Group closes the window with it.
+    QString group;
     bool loadSchema = false;
     // The colour sample: background and text of the window's records grid.
     std::uint32_t backColor = SavedConnection::kDefaultBackColor;

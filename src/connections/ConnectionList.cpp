@@ -18,8 +18,30 @@ QString ConnectionList::text(int index, int column) const {
     const Row& r = mRows[index];
     if (column == 0)
         return r.isNew ? newRowText() : r.entry.caption;
+    if (column == kGroupColumn)
+        return r.entry.group;
     // A password typed into a re-assigned row is not shown in the list.
     return MaskCnStrPasswords(r.entry.connectionString);
+}
+
+QStringList ConnectionList::groups() const {
+    QStringList out;
+    for (const Row& r : mRows) {
+        if (!r.isNew && !r.entry.group.isEmpty() &&
+            !out.contains(r.entry.group, Qt::CaseInsensitive))
+            out.append(r.entry.group);
+    }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+bool ConnectionList::passesFilter(int index) const {
+    const Row& r = mRows[index];
+    if (!mGroupFilter || r.isNew)
+        return true;
+    return r.entry.group.compare(*mGroupFilter, Qt::CaseInsensitive) == 0;
 }
 
 void ConnectionList::select(int index) {

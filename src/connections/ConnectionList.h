@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The Connect dialog's list apart from its widget: the pseudo-entry "(new)"
 // and the saved connections in the user's order, the selected row, sorting,
@@ -34,8 +37,18 @@ public:
     int count() const { return int(mRows.size()); }
     const Row& row(int index) const { return mRows[index]; }
     // The text a row shows in a column: 0 caption ("(new)" for the new row), 1 string
-    // with its password values masked.
+    // with its password values masked, 2 group.
     QString text(int index, int column) const;
+    static constexpr int kGroupColumn = 2;
+
+    // The groups the saved rows name, each once (the first spelling of names
+    // that differ only in case), sorted ignoring case.
+    QStringList groups() const;
+    // Which rows the list shows: all (no filter), those of one group, or with
+    // an empty name those in no group. "(new)" is always shown.
+    void setGroupFilter(std::optional<QString> group) { mGroupFilter = std::move(group); }
+    const std::optional<QString>& groupFilter() const { return mGroupFilter; }
+    bool passesFilter(int index) const;
 
     // The selected row, or -1 when none is.
     int selected() const { return mSelected; }
@@ -74,4 +87,5 @@ private:
     int mSelected = -1;
     int mSortColumn = -1;
     bool mAscending = true;
+    std::optional<QString> mGroupFilter;
 };

@@ -20,6 +20,7 @@ const QString kCnStr = QStringLiteral("connectionString");
 const QString kCaption = QStringLiteral("caption");
 const QString kBackColor = QStringLiteral("backColor");
 const QString kForeColor = QStringLiteral("foreColor");
+const QString kGroup = QStringLiteral("group");
 
 QString trimSpaces(const QString& line) {
     qsizetype begin = 0;
@@ -54,6 +55,9 @@ QByteArray entryXml(const SavedConnection& c) {
     w.writeAttribute(kCaption, xmlSafe(c.caption));
     w.writeAttribute(kBackColor, SettingsFile::colorToText(c.backColor));
     w.writeAttribute(kForeColor, SettingsFile::colorToText(c.foreColor));
+    // Last, and only when there is one: a file without groups stays as it was.
+    if (!c.group.trimmed().isEmpty())
+        w.writeAttribute(kGroup, xmlSafe(c.group.trimmed()));
     w.writeEndDocument();
     return bytes.trimmed();
 }
@@ -149,6 +153,7 @@ bool SettingsFile::readEntries() {
         }
         c.connectionString = e.attribute(kCnStr);
         c.caption = e.attribute(kCaption);
+        c.group = e.attribute(kGroup).trimmed();
         mConnections.append(c);
     }
     return true;

@@ -10,7 +10,10 @@
 
 // The settings file Dorvex.ini.xml with the saved connections:
 //   <Dorvex><Connections><Connection connectionString=".." caption=".."
-//            backColor="80000005" foreColor="80000008"/>...</Connections></Dorvex>
+//            backColor="80000005" foreColor="80000008" group=".."/>...</Connections></Dorvex>
+// The group attribute is written only for an entry in a group and is
+// optional when read: files without it read as before (no group), and copies
+// of the program that do not know it read the four others and skip it.
 // Everything outside "Connections" survives a rewrite. A file that cannot be
 // read is never rewritten: save() refuses until the next load().
 class SettingsFile {

@@ -88,9 +88,13 @@ void QuerySession::setCredentials(const QString& user, const QString& password) 
 bool QuerySession::OpenConnection() {
     if (!db::OpenAwaited(mRunner(), *mCn, mUser, mPassword))
         return false;
+    ConnectionOpened();
+    return true;
+}
+
+void QuerySession::ConnectionOpened() {
     mAsyncCapable = mCn->hasFeature(db::DriverFeature::AsyncExecution);
     mSourceReadOnly = ReadOnlySourceReason(*mCn);
-    return true;
 }
 
 QStringList QuerySession::catalogNames() {

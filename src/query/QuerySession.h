@@ -90,6 +90,9 @@ public:
     // Opens the connection through the runner; false when cancelled. Raises
     // the connection's error. Reads whether the driver runs asynchronously.
     bool OpenConnection();
+    // What OpenConnection reads once the connection is open, for a connection
+    // opened elsewhere (Connect Group opens many at once).
+    void ConnectionOpened();
     // The connection's default database first, then the other catalogs
     // (each once, whatever their case); empty when it names no database.
     QStringList catalogNames();

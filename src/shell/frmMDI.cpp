@@ -154,6 +154,8 @@ bool frmMDI::OpenDatabaseWindow(const ConnectRequest& request) {
     // Each connection opens in a new Database window, with the colours of
     // the Connect dialog's colour sample.
     frmRecords* window = NewDatabaseWindow();
+    // Close Group finds the window by the group of the connection it opened.
+    setWindowGroup(window, request.group);
     return window->Connect(request.cnStr, request.user, request.password, request.caption,
                            request.loadSchema, {request.backColor, request.foreColor});
 }
@@ -286,6 +288,7 @@ void frmMDI::createMenus() {
     connect(mnuWindowSidebar, &QAction::triggered, this, &frmMDI::mnuWindowSidebar_Click);
     connect(mnuWindowTileHoriz, &QAction::triggered, this, &frmMDI::mnuWindowTileHoriz_Click);
     connect(mnuWindowTileVert, &QAction::triggered, this, &frmMDI::mnuWindowTileVert_Click);
+    createGroupItems();
 
     menuHelp = addMenu(bar, this, "menuHelp", QStringLiteral("&Help"));
     mnuHelpContents = addItem(menuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
@@ -345,6 +348,9 @@ void frmMDI::runFrameCommand(FrameCommand command) {
             break;
         case FrameCommand::HelpAbout:
             mnuHelpAbout_Click();
+            break;
+        case FrameCommand::ArrangeConnected:
+            arrangeConnected();
             break;
     }
 }
@@ -611,7 +617,7 @@ void frmMDI::mnuWindowTileVert_Click() {
     tile(TileDirection::Vertical);
 }
 
-void frmMDI::tile(TileDirection direction) {
+QList<QMdiSubWindow*> frmMDI::arrangedWindows() const {
     // The topmost window takes the first place, as the platform's tiling does;
     // minimized windows stay where they are.
     QList<QMdiSubWindow*> windows;
@@ -620,12 +626,20 @@ void frmMDI::tile(TileDirection direction) {
         if (!(*it)->isHidden() && !(*it)->isMinimized())
             windows.append(*it);
     }
-    const QList<QRect> rects = tileRects(mMdiArea->viewport()->rect(), windows.size(), direction);
-    for (qsizetype i = 0; i < rects.size(); ++i) {
+    return windows;
+}
+
+void frmMDI::placeWindows(const QList<QMdiSubWindow*>& windows, const QList<QRect>& rects) {
+    for (qsizetype i = 0; i < rects.size() && i < windows.size(); ++i) {
         if (windows[i]->isMaximized())
             windows[i]->showNormal();
         windows[i]->setGeometry(rects[i]);
     }
+}
+
+void frmMDI::tile(TileDirection direction) {
+    const QList<QMdiSubWindow*> windows = arrangedWindows();
+    placeWindows(windows, tileRects(mMdiArea->viewport()->rect(), windows.size(), direction));
 }
 
 void frmMDI::menuWindow_AboutToShow() {
@@ -639,6 +653,7 @@ void frmMDI::updateWindowList(QMenu* menu) {
         if (item->property(kListed).toBool())
             delete item;
     }
+    addWindowListItems(menu);
     int number = 0;
     for (QMdiSubWindow* sub : mMdiArea->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isHidden())
@@ -654,6 +669,7 @@ void frmMDI::updateWindowList(QMenu* menu) {
         item->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
         item->setCheckable(true);
         item->setChecked(sub == mMdiArea->activeSubWindow());
+        decorateWindowListItem(item, sub);
         connect(item, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
             if (target)
                 mMdiArea->setActiveSubWindow(target);

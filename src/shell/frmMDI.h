@@ -14,6 +14,7 @@
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeySequence;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -58,6 +59,22 @@ public:
     // What the Connect dialog hands its connection to: OpenDatabaseWindow,
     // then the focus to the SQL window.
     ConnectLink connectLink();
+
+    // Connect Group: opens every saved connection of the group at once, each
+    // in a new Database window, under one progress ("12 of 40 connected",
+    // Cancel), passwords from the keyring; the connections that did not open
+    // are listed together in one Text window at the end. Returns how many
+    // opened.
+    int ConnectGroup(const QString& group);
+    // Close Group: closes every Database window opened from a connection of
+    // the group; returns how many closed.
+    int CloseGroup(const QString& group);
+    // The group a Database window was opened from; empty for none.
+    static QString windowGroup(const frmRecords* window);
+    static void setWindowGroup(frmRecords* window, const QString& group);
+    // The work area's tabbed view: one tab a window instead of windows.
+    bool tabbedView() const;
+    void setTabbedView(bool tabbed);
 
     // Inserts text into the SQL window after its selection; the focus does
     // not move. Nothing while there is no SQL window.
@@ -179,6 +196,7 @@ public:
     QAction* mnuDatabaseExecuteStatement = nullptr;
     QAction* mnuDatabasePreviewStatement = nullptr;
     QAction* mnuDatabaseConnect = nullptr;
+    QAction* mnuDatabaseConnectGroup = nullptr;
     QAction* mnuDatabaseExecuteAll = nullptr;
     QAction* mnuDatabasePreviewAll = nullptr;
     QAction* mnuDatabaseCancelAll = nullptr;
@@ -189,6 +207,8 @@ public:
     QAction* mnuWindowSidebar = nullptr;
     QAction* mnuWindowTileHoriz = nullptr;
     QAction* mnuWindowTileVert = nullptr;
+    QAction* mnuWindowTabbed = nullptr;
+    QAction* mnuWindowCloseGroup = nullptr;
     QAction* mnuHelpContents = nullptr;
     QAction* mnuHelpIndex = nullptr;
     QAction* mnuHelpShortcuts = nullptr;
@@ -203,6 +223,9 @@ public slots:
     void mnuWindowSidebar_Click();
     void mnuWindowTileHoriz_Click();
     void mnuWindowTileVert_Click();
+    void mnuDatabaseConnectGroup_Click();
+    void mnuWindowCloseGroup_Click();
+    void mnuWindowTabbed_Click();
     void mnuHelpContents_Click();
     void mnuHelpIndex_Click();
     void mnuHelpShortcuts_Click();
@@ -237,7 +260,22 @@ private:
     frmRecords* databaseWindow(int windowId) const;
     void layoutClient();
     void tile(TileDirection direction);
+    // The shown child windows a tile or cascade places, topmost first.
+    QList<QMdiSubWindow*> arrangedWindows() const;
+    static void placeWindows(const QList<QMdiSubWindow*>& windows, const QList<QRect>& rects);
     void createFanOutItems();
+    void createGroupItems();
+    QAction* addGroupItem(QMenu* menu, const char* name, const QString& caption,
+                          const QKeySequence& shortcut);
+    // After a Database window connected (or a whole group did): tiles while
+    // no window becomes a sliver, else cascades; switches to the tabbed view
+    // from kTabbedViewAt Database windows on (TileLayout.h).
+    void arrangeConnected();
+    void cascade();
+    // The work area's commands in a Database window's Window menu.
+    void addWindowListItems(QMenu* menu);
+    // A Database window's entry in the Window menu shows its grid colours.
+    static void decorateWindowListItem(QAction* item, QMdiSubWindow* sub);
     void showOutcomeWindow(FanOutRun* run);
 
     QWidget* mClient = nullptr;
@@ -257,6 +295,10 @@ private:
     bool mShowingChildMenus = false;
     QPointer<frmFanOut> mOutcomeWindow;
     QPointer<FanOutRun> mFanOutRun;
+    // While Connect Group shows its windows: they are arranged once, at the end.
+    bool mConnectingGroup = false;
+    // The user turned the tabbed view off with kTabbedViewAt windows or more.
+    bool mTabsDeclined = false;
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

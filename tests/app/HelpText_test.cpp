@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 
 const char* const kShortcutLines[] = {
@@ -58,6 +60,7 @@ const char* const kShortcutLines[] = {
     "F7        Toggle focus between SQL window and Browser",
     "",
     "Ctrl+Shift+O Open database file (SQLite or Access)",
+    "Ctrl+Shift+K Connect Group (every saved connection of a group)",
 };
 
 }  // namespace
@@ -67,12 +70,14 @@ TEST(LoadHelpText, ShortcutListHasEachOfItsLinesEndingInCrLf) {
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 51);
-    for (int i = 0; i < 51; ++i)
+    // Every line of the list, as many as it has.
+    const int count = int(std::size(kShortcutLines));
+    ASSERT_EQ(lines.size(), count);
+    for (int i = 0; i < count; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 51);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 51);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), count);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), count);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

@@ -143,4 +143,47 @@ TEST(ConnectionList, RowsToWrite) {
     EXPECT_EQ(list.rowsToWrite({false, Q::None}, fields).size(), 4);
 }
 
+SavedConnection inGroup(const QString& caption, const QString& group) {
+    SavedConnection c = entry(caption, caption + "=1");
+    c.group = group;
+    return c;
+}
+
+ConnectionList groupedSample() {
+    ConnectionList list;
+    list.reset({inGroup("eu2", "EU shards"), inGroup("solo", ""), inGroup("us1", "US"),
+                inGroup("eu1", "eu shards"), inGroup("us2", "US")});
+    return list;
+}
+
+TEST(ConnectionList, GroupsAreListedOnceAndSortTheList) {
+    ConnectionList list = groupedSample();
+    EXPECT_EQ(list.groups(), (QStringList{"EU shards", "US"}));
+    EXPECT_EQ(list.text(1, ConnectionList::kGroupColumn), "EU shards");
+    EXPECT_EQ(list.text(0, ConnectionList::kGroupColumn), "") << "(new) is in no group";
+    list.select(3);  // us1
+    list.applySort(ConnectionList::kGroupColumn);
+    // No group first, then by group ignoring case, the order kept within one.
+    EXPECT_EQ(captions(list), (QStringList{"(new)", "solo", "eu2", "eu1", "us1", "us2"}));
+    EXPECT_EQ(list.text(list.selected(), 0), "us1");
+}
+
+TEST(ConnectionList, GroupFilterShowsOneGroupOrTheRowsInNone) {
+    ConnectionList list = groupedSample();
+    const auto shown = [&list] {
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.passesFilter(i))
+                out << list.text(i, 0);
+        return out;
+    };
+    EXPECT_EQ(shown(), (QStringList{"(new)", "eu2", "solo", "us1", "eu1", "us2"}));
+    list.setGroupFilter(QStringLiteral("EU SHARDS"));
+    EXPECT_EQ(shown(), (QStringList{"(new)", "eu2", "eu1"}));
+    list.setGroupFilter(QString());
+    EXPECT_EQ(shown(), (QStringList{"(new)", "solo"}));
+    list.setGroupFilter(std::nullopt);
+    EXPECT_EQ(shown().size(), 6);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
@@ -276,3 +277,98 @@ TEST(SettingsFile, WriteFailureLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// How copies of the program made before groups read the file: the first
+// "Connections" of the root, each "Connection" with its four attributes and
+// hexadecimal colours, stopping at the first entry that lacks one.
+QList<SavedConnection> readAsBeforeGroups(const QByteArray& bytes, bool* complete) {
+    QList<SavedConnection> out;
+    *complete = false;
+    QDomDocument doc;
+    if (!doc.setContent(bytes))
+        return out;
+    const QDomElement list = doc.documentElement().firstChildElement(QStringLiteral("Connections"));
+    for (QDomElement e = list.firstChildElement(QStringLiteral("Connection")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("Connection"))) {
+        SavedConnection c;
+        for (const char* name : {"connectionString", "caption", "backColor", "foreColor"})
+            if (!e.hasAttribute(QLatin1String(name)))
+                return out;
+        if (!SettingsFile::textToColor(e.attribute(QStringLiteral("backColor")), c.backColor) ||
+            !SettingsFile::textToColor(e.attribute(QStringLiteral("foreColor")), c.foreColor))
+            return out;
+        c.connectionString = e.attribute(QStringLiteral("connectionString"));
+        c.caption = e.attribute(QStringLiteral("caption"));
+        out.append(c);
+    }
+    *complete = true;
+    return out;
+}
+
+SavedConnection grouped(const QString& caption, const QString& cnStr, const QString& group) {
+    SavedConnection c = entry(caption, cnStr);
+    c.group = group;
+    return c;
+}
+
+}  // namespace
+
+TEST(SettingsFile, GroupsAreKeptAndWrittenOnlyForEntriesInAGroup) {
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    const QList<SavedConnection> rows = {
+        grouped("eu1", "DSN=eu1", "EU shards"),
+        grouped("plain", "DSN=plain", ""),
+        grouped("eu2", "DSN=eu2", "  EU shards "),
+        grouped("odd", "DSN=odd", "a\"b<c>&d \u00e9"),
+    };
+    ASSERT_TRUE(s.save(rows));
+    const QByteArray bytes = readFile(settingsPath());
+    EXPECT_TRUE(
+        bytes.contains("<Connection connectionString=\"DSN=eu1\" caption=\"eu1\" "
+                       "backColor=\"80000005\" foreColor=\"80000008\" "
+                       "group=\"EU shards\"/>"))
+        << bytes.data();
+    EXPECT_TRUE(
+        bytes.contains("<Connection connectionString=\"DSN=plain\" caption=\"plain\" "
+                       "backColor=\"80000005\" foreColor=\"80000008\"/>"))
+        << bytes.data();
+
+    SettingsFile again;
+    again.load(settingsPath(), legacyPath());
+    QList<SavedConnection> expected = rows;
+    expected[2].group = QStringLiteral("EU shards");  // spaces around a name are not kept
+    EXPECT_EQ(again.connections(), expected);
+
+    // A copy of the program that knows no groups reads every entry all the same.
+    bool complete = false;
+    const QList<SavedConnection> old = readAsBeforeGroups(bytes, &complete);
+    EXPECT_TRUE(complete);
+    QList<SavedConnection> withoutGroups = expected;
+    for (SavedConnection& c : withoutGroups)
+        c.group.clear();
+    EXPECT_EQ(old, withoutGroups);
+}
+
+TEST(SettingsFile, AFileWithoutGroupsReadsAsNoGroupAndIsRewrittenAsItWas) {
+    const QByteArray older =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Dorvex>\n"
+        "  <Connections>\n"
+        "    <Connection connectionString=\"DSN=x;UID=u\" caption=\"Sales\" "
+        "backColor=\"000000FF\" foreColor=\"80000008\"/>\n"
+        "    <Connection connectionString=\"DSN=y\" caption=\"\" "
+        "backColor=\"80000005\" foreColor=\"80000008\"/>\n"
+        "  </Connections>\n"
+        "</Dorvex>\n";
+    writeFile(settingsPath(), older);
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    ASSERT_EQ(s.connections().size(), 2);
+    for (const SavedConnection& c : s.connections())
+        EXPECT_TRUE(c.group.isEmpty());
+    ASSERT_TRUE(s.save(s.connections()));
+    EXPECT_EQ(readFile(settingsPath()), older);
+}

@@ -223,7 +223,10 @@ TEST_F(DoSqlTest, TheDatabaseWindowsMenusRunTheFramesCommands) {
     EXPECT_NE(item(menuWindow, QStringLiteral("&1 SQL [untitled]")), nullptr);
     ASSERT_NE(item(menuWindow, QStringLiteral("&2 A")), nullptr);
     emit menuWindow->aboutToShow();
-    EXPECT_EQ(menuWindow->actions().size(), 8) << "five items, a separator and two windows";
+    EXPECT_EQ(menuWindow->actions().size(), 11)
+        << "five items, the frame's Tabbed View and Close Group between separators, two windows";
+    EXPECT_TRUE(menuWindow->actions().contains(frame->mnuWindowTabbed));
+    EXPECT_TRUE(menuWindow->actions().contains(frame->mnuWindowCloseGroup));
 
     Control<QAction>(a, "mnuWindowSidebar")->trigger();
     EXPECT_FALSE(frame->boxVisible());

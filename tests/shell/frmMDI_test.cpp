@@ -116,7 +116,8 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
           {"Ca&ncel All", "", "mnuDatabaseCancelAll"},
           {"Co&mpare Results", "", "mnuDatabaseCompare"},
           {"-", "", ""},
-          {"&Connect...", "", "mnuDatabaseConnect"}}},
+          {"&Connect...", "", "mnuDatabaseConnect"},
+          {"Connect &Group...", "Ctrl+Shift+K", "mnuDatabaseConnectGroup"}}},
         {"&Edit",
          {{"&Word Wrap", "Ctrl+W", "mnuEditWordWrap"},
           {"-", "", ""},
@@ -126,7 +127,9 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
           {"&Sidebar", "F8", "mnuWindowSidebar"},
           {"-", "", ""},
           {"Tile &Horizontally", "", "mnuWindowTileHoriz"},
-          {"Tile &Vertically", "", "mnuWindowTileVert"}}},
+          {"Tile &Vertically", "", "mnuWindowTileVert"},
+          {"Ta&bbed View", "", "mnuWindowTabbed"},
+          {"Close Gro&up...", "", "mnuWindowCloseGroup"}}},
         {"&Help",
          {{"&Contents", "", "mnuHelpContents"},
           {"&Index", "", "mnuHelpIndex"},
@@ -503,7 +506,7 @@ TEST_F(FrameTest, TileArrangesTheChildWindowsInRowsOrColumns) {
 TEST_F(FrameTest, WindowMenuListsTheOpenChildWindows) {
     emit frame->menuWindow->aboutToShow();
     const qsizetype fixed = frame->menuWindow->actions().size();
-    EXPECT_EQ(frame->menuWindow->actions().last(), frame->mnuWindowTileVert);  // no list yet
+    EXPECT_EQ(frame->menuWindow->actions().last(), frame->mnuWindowCloseGroup);  // no list yet
 
     auto* first = frame->mdiArea()->addSubWindow(new Child(QStringLiteral("SQL")));
     auto* second = frame->mdiArea()->addSubWindow(new Child(QStringLiteral("Tom & Jerry")));
@@ -538,11 +541,15 @@ TEST_F(FrameTest, WindowListFillsAnotherWindowsMenuAndKeepsItsItems) {
     frame->mdiArea()->addSubWindow(new Child(QStringLiteral("SQL")))->show();
     frame->updateWindowList(&menu);
     frame->updateWindowList(&menu);
+    // The frame's work-area commands come once, between separators, before the list.
     const QList<QAction*> items = menu.actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0], own);
     EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[2]->text(), QStringLiteral("&1 SQL"));
+    EXPECT_EQ(items[2], frame->mnuWindowTabbed);
+    EXPECT_EQ(items[3], frame->mnuWindowCloseGroup);
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[5]->text(), QStringLiteral("&1 SQL"));
 }
 
 TEST_F(FrameTest, ClosingTheFrameClosesTheChildWindowsThenUnloads) {

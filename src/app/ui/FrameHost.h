@@ -5,7 +5,9 @@ class QPlainTextEdit;
 class QWidget;
 
 // The commands of the frame's Window and Help menus, which a Database
-// window's own menus repeat so that both bars behave alike.
+// window's own menus repeat so that both bars behave alike; and
+// ArrangeConnected, which a Database window asks for once it has connected
+// and been added: the frame arranges the work area for the new window.
 enum class FrameCommand {
     NewInstance,
     Sidebar,
@@ -15,6 +17,7 @@ enum class FrameCommand {
     HelpIndex,
     HelpShortcuts,
     HelpAbout,
+    ArrangeConnected,
 };
 
 // What a child window may ask of the program's frame without knowing it. The

@@ -17,6 +17,7 @@
 #include "connections/ui/dlgDataLink.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,8 +37,12 @@ dlgConnect* gCurrent = nullptr;
 
 // The page on remembering passwords: F1 on the keyring check box.
 constexpr int kKeyringHelp = 8812;
+// The page on groups: F1 on the Group box or the Show filter.
+constexpr int kGroupsHelp = 8831;
 
-const QStringList kColumnTitles = {QStringLiteral("Caption"), QStringLiteral("Connection String")};
+const QStringList kColumnTitles = {QStringLiteral("Caption"), QStringLiteral("Connection String"),
+                                   QStringLiteral("Group")};
+constexpr int kColumns = 3;
 
 template <typename T>
 T* named(T* widget, const char* name, const QString& accessibleName) {
@@ -71,6 +76,7 @@ dlgConnect::dlgConnect(QWidget* owner, ConnectLink link) : QDialog(owner), mLink
     mSettings.load(globals().settingsFile, globals().legacySettingsFile);
     mList.reset(mSettings.connections());
     mLoaded = mSettings.connections();
+    refreshGroups();
     refreshList();
     showRow(0);
 }
@@ -95,10 +101,24 @@ void dlgConnect::Go(QWidget* owner, ConnectLink link) {
 void dlgConnect::buildControls() {
     auto* top = new QVBoxLayout(this);
 
+    auto* filterRow = new QHBoxLayout;
+    cboGroupFilter = named(new QComboBox(this), "cboGroupFilter", tr("Show group"));
+    cboGroupFilter->setToolTip(tr("Show the saved connections of one group only"));
+    auto* filterLabel = new QLabel(tr("Sho&w"), this);
+    filterLabel->setObjectName(QStringLiteral("lblGroupFilter"));
+    filterLabel->setBuddy(cboGroupFilter);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(cboGroupFilter, 1);
+    filterRow->addStretch(2);
+    top->addLayout(filterRow);
+
     auto* listRow = new QHBoxLayout;
     lsvConnections = named(new QTreeWidget(this), "lsvConnections", tr("Saved connections"));
-    lsvConnections->setColumnCount(2);
+    lsvConnections->setColumnCount(kColumns);
     lsvConnections->setHeaderLabels(kColumnTitles);
+    // The group stands beside the caption; the string keeps the rest of the width.
+    lsvConnections->header()->moveSection(ConnectionList::kGroupColumn, 1);
+    lsvConnections->setColumnWidth(ConnectionList::kGroupColumn, 100);
     lsvConnections->setRootIsDecorated(false);
     lsvConnections->setUniformRowHeights(true);
     lsvConnections->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -172,11 +192,18 @@ void dlgConnect::buildControls() {
     labColor->setFrameShadow(QFrame::Sunken);
     labColor->setMinimumWidth(60);
     form->addWidget(labColor, 2, 2);
+    cboGroup = named(new QComboBox(this), "cboGroup", tr("Group"));
+    cboGroup->setEditable(true);
+    cboGroup->setInsertPolicy(QComboBox::NoInsert);
+    cboGroup->setToolTip(tr("The group of connections this one is opened with (Connect Group)"));
+    cboGroup->lineEdit()->setAccessibleName(tr("Group"));
+    form->addWidget(label(tr("&Group"), cboGroup), 3, 0);
+    form->addWidget(cboGroup, 3, 1);
     chkLoadSchemaFromDB = named(new QCheckBox(tr("Load &Schema from Database"), this),
                                 "chkLoadSchemaFromDB", tr("Load Schema from Database"));
     chkLoadSchemaFromDB->setToolTip(
         tr("Read all table and field names, to assist in forming queries"));
-    form->addWidget(chkLoadSchemaFromDB, 3, 1, 1, 3);
+    form->addWidget(chkLoadSchemaFromDB, 4, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     top->addLayout(form);
@@ -215,6 +242,7 @@ void dlgConnect::buildControls() {
             &dlgConnect::lsvConnections_DblClick);
     connect(lsvConnections->header(), &QHeaderView::sectionClicked, this,
             &dlgConnect::lsvConnections_ColumnClick);
+    connect(cboGroupFilter, &QComboBox::activated, this, &dlgConnect::cboGroupFilter_Click);
     connect(cmdMoveUp, &QToolButton::clicked, this, &dlgConnect::cmdMoveUp_Click);
     connect(cmdMoveDown, &QToolButton::clicked, this, &dlgConnect::cmdMoveDown_Click);
     connect(cmdReassign, &QToolButton::clicked, this, &dlgConnect::cmdReassign_Click);
@@ -240,10 +268,11 @@ void dlgConnect::refreshList() {
     for (int i = 0; i < mList.count(); ++i) {
         auto* item = new QTreeWidgetItem(lsvConnections);
         const QColor fore = ToQColor(mList.row(i).entry.foreColor, lsvConnections->palette());
-        for (int column = 0; column < 2; ++column) {
+        for (int column = 0; column < kColumns; ++column) {
             item->setText(column, mList.text(i, column));
             item->setForeground(column, fore);
         }
+        item->setHidden(!mList.passesFilter(i));
     }
     if (mList.selected() >= 0) {
         QTreeWidgetItem* item = lsvConnections->topLevelItem(mList.selected());
@@ -258,12 +287,69 @@ void dlgConnect::refreshList() {
     mRefreshing = false;
 }
 
+void dlgConnect::refreshGroups() {
+    // The filter keeps its choice while that group is still listed.
+    const QStringList groups = mList.groups();
+    const std::optional<QString> filter = mList.groupFilter();
+    {
+        const QSignalBlocker block(cboGroupFilter);
+        cboGroupFilter->clear();
+        cboGroupFilter->addItem(tr("All groups"));
+        for (const QString& g : groups)
+            cboGroupFilter->addItem(g, g);
+        cboGroupFilter->addItem(tr("No group"), QString());
+        int at = 0;
+        if (filter)
+            at = filter->isEmpty() ? cboGroupFilter->count() - 1
+                                   : int(groups.indexOf(*filter, 0)) + 1;
+        if (at < 0) {
+            at = 0;
+            mList.setGroupFilter(std::nullopt);
+        }
+        cboGroupFilter->setCurrentIndex(at);
+    }
+    const QString typed = cboGroup->currentText();
+    const QSignalBlocker block(cboGroup);
+    cboGroup->clear();
+    cboGroup->addItems(groups);
+    cboGroup->setCurrentText(typed);
+}
+
+void dlgConnect::cboGroupFilter_Click() {
+    const QVariant data = cboGroupFilter->currentData();
+    mList.setGroupFilter(data.isValid() ? std::optional<QString>(data.toString()) : std::nullopt);
+    selectShownRow();
+    refreshList();
+}
+
+void dlgConnect::selectShownRow() {
+    // A row the filter hides is no longer the one the fields show: "(new)" is.
+    if (mList.selected() >= 0 && mList.passesFilter(mList.selected()))
+        return;
+    for (int i = 0; i < mList.count(); ++i)
+        if (mList.row(i).isNew)
+            mList.select(i);
+    showRow(mList.selected());
+}
+
+bool dlgConnect::moveSelectedPastShown(int delta) {
+    // Rows the filter hides are passed over: the move is by one shown place.
+    bool moved = false;
+    while (mList.moveSelected(delta)) {
+        moved = true;
+        if (mList.passesFilter(mList.selected() - delta))
+            break;
+    }
+    return moved;
+}
+
 void dlgConnect::showRow(int index) {
     if (index < 0 || index >= mList.count())
         return;
     const SavedConnection row = mList.shown(index);
     txtCaption->setText(row.caption);
     txtCnStr->setText(row.connectionString);
+    cboGroup->setCurrentText(row.group);
     setColors(row.backColor, row.foreColor);
     // A saved row whose password the keyring remembers fills the password
     // box; any other row leaves the box as it is.
@@ -295,7 +381,8 @@ void dlgConnect::setColors(std::uint32_t back, std::uint32_t fore) {
 }
 
 SavedConnection dlgConnect::fields() const {
-    return SavedConnection{txtCaption->text(), txtCnStr->text(), mBackColor, mForeColor};
+    return SavedConnection{txtCaption->text(), txtCnStr->text(), mBackColor, mForeColor,
+                           cboGroup->currentText().trimmed()};
 }
 
 void dlgConnect::lsvConnections_ItemClick() {
@@ -323,25 +410,29 @@ void dlgConnect::lsvConnections_DblClick() {
 }
 
 void dlgConnect::cmdMoveUp_Click() {
-    if (mList.moveSelected(-1))
+    if (moveSelectedPastShown(-1))
         refreshList();
 }
 
 void dlgConnect::cmdMoveDown_Click() {
-    if (mList.moveSelected(1))
+    if (moveSelectedPastShown(1))
         refreshList();
 }
 
 void dlgConnect::cmdReassign_Click() {
-    if (mList.reassignSelected(fields()))
-        refreshList();
+    if (!mList.reassignSelected(fields()))
+        return;
+    refreshGroups();
+    refreshList();
 }
 
 void dlgConnect::cmdRemove_Click() {
     if (!mList.removeSelected())
         return;
-    refreshList();
+    refreshGroups();
     showRow(mList.selected());
+    selectShownRow();
+    refreshList();
 }
 
 void dlgConnect::labColor_Click(bool background, bool ctrlHeld) {
@@ -421,6 +512,7 @@ void dlgConnect::cmdConnect_Click() {
     request.user = txtUsername->text();
     request.password = txtPassword->text();
     request.caption = caption;
+    request.group = shown.group;
     request.loadSchema = chkLoadSchemaFromDB->isChecked();
     request.backColor = mBackColor;
     request.foreColor = mForeColor;
@@ -506,10 +598,17 @@ bool dlgConnect::eventFilter(QObject* watched, QEvent* event) {
             labColor_Click(key->key() == Qt::Key_B, ctrl);
             return true;
         }
-        // The dialog has no help of its own; the keyring check box has a page.
+        // The dialog has no help of its own; the keyring check box and the
+        // group boxes have a page.
         if (watched == chkRememberPassword && key->key() == Qt::Key_F1 &&
             key->modifiers() == Qt::NoModifier) {
             HelpTopic(kKeyringHelp);
+            return true;
+        }
+        const bool onGroup =
+            watched == cboGroup || watched == cboGroup->lineEdit() || watched == cboGroupFilter;
+        if (onGroup && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            HelpTopic(kGroupsHelp);
             return true;
         }
         if ((watched == lsvConnections || watched == lsvConnections->viewport()) && listKey(key))

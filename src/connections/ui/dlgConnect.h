@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,8 @@ public slots:
     void lsvConnections_ItemClick();
     void lsvConnections_ColumnClick(int column);
     void lsvConnections_DblClick();
+    // The filter above the list: all rows, one group's, or those in none.
+    void cboGroupFilter_Click();
     void cmdMoveUp_Click();
     void cmdMoveDown_Click();
     void cmdReassign_Click();
@@ -73,6 +76,9 @@ protected:
 private:
     void buildControls();
     void refreshList();
+    void refreshGroups();
+    void selectShownRow();
+    bool moveSelectedPastShown(int delta);
     void showRow(int index);
     void setColors(std::uint32_t back, std::uint32_t fore);
     SavedConnection fields() const;
@@ -92,6 +98,7 @@ private:
     // A keyring service answers: passwords can be remembered.
     bool mKeyring = false;
 
+    QComboBox* cboGroupFilter = nullptr;
     QTreeWidget* lsvConnections = nullptr;
     QToolButton* cmdMoveUp = nullptr;
     QToolButton* cmdMoveDown = nullptr;
@@ -102,6 +109,7 @@ private:
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtCaption = nullptr;
     QLabel* labColor = nullptr;
+    QComboBox* cboGroup = nullptr;
     QCheckBox* chkRememberPassword = nullptr;
     QCheckBox* chkLoadSchemaFromDB = nullptr;
     QPushButton* cmdOLEDB = nullptr;

@@ -346,6 +346,20 @@ bool frmRecords::Connect(const QString& cnStr, const QString& user, const QStrin
     } catch (const AppError& e) {
         MsgBox(e.description(), MsgStyle::Critical);
     }
+    return ShowConnected(ok, cnStr, caption, loadSchema, colours);
+}
+
+bool frmRecords::ConnectOpened(bool opened, const QString& cnStr, const QString& caption,
+                               bool loadSchema, GridColours colours) {
+    if (opened) {
+        mSession->ConnectionOpened();
+        ShowCatalogs();
+    }
+    return ShowConnected(opened, cnStr, caption, loadSchema, colours);
+}
+
+bool frmRecords::ShowConnected(bool ok, const QString& cnStr, const QString& caption,
+                               bool loadSchema, GridColours colours) {
     if (!ok) {
         Form_Unload();
         deleteLater();
@@ -360,7 +374,7 @@ bool frmRecords::Connect(const QString& cnStr, const QString& user, const QStrin
 
     if (FrameHost* frame = frameHost()) {
         frame->addChildWindow(this, "frmRecordsFrame");
-        frame->runFrameCommand(FrameCommand::TileHorizontally);
+        frame->runFrameCommand(FrameCommand::ArrangeConnected);
     } else {
         show();
     }
@@ -413,6 +427,11 @@ void frmRecords::changeEvent(QEvent* event) {
 bool frmRecords::OpenConnection() {
     if (!mSession->OpenConnection())
         return false;
+    ShowCatalogs();
+    return true;
+}
+
+void frmRecords::ShowCatalogs() {
     try {
         const QString remembered = cboCatalog->currentText();
         cboCatalog->hide();
@@ -422,7 +441,7 @@ bool frmRecords::OpenConnection() {
         }
         const QStringList names = mSession->catalogNames();
         if (names.isEmpty())
-            return true;
+            return;
         {
             // While filled, the list switches nothing.
             const QSignalBlocker block(cboCatalog);
@@ -435,7 +454,6 @@ bool frmRecords::OpenConnection() {
     } catch (const AppError&) {
         // The window works with what it has: no catalog list.
     }
-    return true;
 }
 
 void frmRecords::cboCatalog_Click() {

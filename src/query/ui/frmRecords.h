@@ -58,6 +58,13 @@ public:
     // has unloaded itself (it is deleted later: do not use it after false).
     bool Connect(const QString& cnStr, const QString& user, const QString& password,
                  const QString& caption, bool loadSchema, GridColours colours = {});
+    // Connect's end for the session's connection opened elsewhere (Connect
+    // Group opens many at once): shows the window as Connect does when
+    // opened, else unloads it as a failed Connect does.
+    bool ConnectOpened(bool opened, const QString& cnStr, const QString& caption, bool loadSchema,
+                       GridColours colours = {});
+    // The grid's colours once connected (the frame's Window menu shows them).
+    std::optional<GridColours> colours() const { return mColours; }
 
     // Substitutes the tags of sql and runs it; true when the statement ran to
     // its end. position is -1 for a new statement, else the history position
@@ -229,6 +236,10 @@ private:
     void setGridTop(int twips);
 
     bool OpenConnection();
+    // The catalog list of the open connection; none when it cannot be read.
+    void ShowCatalogs();
+    bool ShowConnected(bool ok, const QString& cnStr, const QString& caption, bool loadSchema,
+                       GridColours colours);
     void FocusResults();
     void ShowProperties();
     // The grid's colours, given to the SQL window's editor too when it is

@@ -1,4 +1,5 @@
 #include "connections/ui/dlgConnect.h"
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -761,3 +763,121 @@ TEST_F(DlgConnectTest, WithoutAConnectorTheDialogStays) {
 }
 
 }  // namespace
+
+namespace {
+
+const QByteArray kGroupedRows =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dorvex>\n <Connections>\n"
+    "  <Connection connectionString=\"DSN=eu2\" caption=\"eu2\" backColor=\"80000005\" "
+    "foreColor=\"80000008\" group=\"EU shards\"/>\n"
+    "  <Connection connectionString=\"DSN=solo\" caption=\"solo\" backColor=\"80000005\" "
+    "foreColor=\"80000008\"/>\n"
+    "  <Connection connectionString=\"DSN=us1\" caption=\"us1\" backColor=\"80000005\" "
+    "foreColor=\"80000008\" group=\"US\"/>\n"
+    "  <Connection connectionString=\"DSN=eu1\" caption=\"eu1\" backColor=\"80000005\" "
+    "foreColor=\"80000008\" group=\"EU shards\"/>\n"
+    " </Connections>\n</Dorvex>\n";
+
+QStringList shownCaptions(dlgConnect& d) {
+    QStringList out;
+    for (int i = 0; i < list(d)->topLevelItemCount(); ++i)
+        if (!list(d)->topLevelItem(i)->isHidden())
+            out << list(d)->topLevelItem(i)->text(0);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DlgConnectTest, GroupColumnStandsBesideTheCaptionAndSorts) {
+    writeFile(globals().settingsFile, kGroupedRows);
+    dlgConnect d(nullptr, link);
+    EXPECT_EQ(list(d)->headerItem()->text(2), "Group");
+    EXPECT_EQ(list(d)->header()->visualIndex(2), 1);
+    EXPECT_EQ(rowTexts(d, 2), (QStringList{"", "EU shards", "", "US", "EU shards"}));
+    scripted().answerMessage(MsgResult::Ok);
+    emit list(d)->header()->sectionClicked(2);
+    EXPECT_EQ(scripted().last().text, "Sort list by group?");
+    EXPECT_EQ(rowTexts(d, 0), (QStringList{"(new)", "solo", "eu2", "eu1", "us1"}));
+}
+
+TEST_F(DlgConnectTest, GroupFilterShowsOneGroupAndHidesTheSelectedRowOfAnother) {
+    writeFile(globals().settingsFile, kGroupedRows);
+    dlgConnect d(nullptr, link);
+    auto* filter = control<QComboBox>(d, "cboGroupFilter");
+    ASSERT_NE(filter, nullptr);
+    QStringList choices;
+    for (int i = 0; i < filter->count(); ++i)
+        choices << filter->itemText(i);
+    EXPECT_EQ(choices, (QStringList{"All groups", "EU shards", "US", "No group"}));
+    selectRow(d, 3);  // us1
+    EXPECT_EQ(control<QComboBox>(d, "cboGroup")->currentText(), "US");
+
+    filter->setCurrentIndex(1);
+    emit filter->activated(1);
+    EXPECT_EQ(shownCaptions(d), (QStringList{"(new)", "eu2", "eu1"}));
+    EXPECT_EQ(list(d)->currentItem()->text(0), "(new)") << "us1 is hidden: (new) is selected";
+    EXPECT_EQ(control<QLineEdit>(d, "txtCaption")->text(), "");
+
+    // A move passes over the hidden rows: eu1 goes before eu2.
+    selectRow(d, 4);
+    clickButton(d, "cmdMoveUp");
+    EXPECT_EQ(shownCaptions(d), (QStringList{"(new)", "eu1", "eu2"}));
+
+    filter->setCurrentIndex(3);
+    emit filter->activated(3);
+    EXPECT_EQ(shownCaptions(d), (QStringList{"(new)", "solo"}));
+    filter->setCurrentIndex(0);
+    emit filter->activated(0);
+    EXPECT_EQ(shownCaptions(d).size(), 5);
+}
+
+TEST_F(DlgConnectTest, TheGroupFieldIsSavedWithTheConnectionAndGoesWithTheRequest) {
+    writeFile(globals().settingsFile, kGroupedRows);
+    dlgConnect d(nullptr, link);
+    auto* group = control<QComboBox>(d, "cboGroup");
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isEditable());
+    EXPECT_EQ(group->accessibleName(), "Group");
+    QStringList offered;
+    for (int i = 0; i < group->count(); ++i)
+        offered << group->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"EU shards", "US"}));
+
+    selectRow(d, 2);  // solo, in no group
+    group->setCurrentText(" Asia ");
+    results.push_back(true);
+    clickButton(d, "cmdConnect");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().group, "Asia");
+    const QList<SavedConnection> saved = savedEntries();
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_EQ(saved[1].caption, "solo");
+    EXPECT_EQ(saved[1].group, "Asia");
+    EXPECT_EQ(saved[0].group, "EU shards");
+    EXPECT_TRUE(readFile(globals().settingsFile)
+                    .contains("caption=\"solo\" "
+                              "backColor=\"80000005\" "
+                              "foreColor=\"80000008\" group=\"Asia\""));
+}
+
+TEST_F(DlgConnectTest, ReassignTakesTheGroupAndTheFilterOffersIt) {
+    writeFile(globals().settingsFile, kGroupedRows);
+    dlgConnect d(nullptr, link);
+    selectRow(d, 2);
+    control<QComboBox>(d, "cboGroup")->setCurrentText("Asia");
+    clickButton(d, "cmdReassign");
+    EXPECT_EQ(rowTexts(d, 2)[2], "Asia");
+    auto* filter = control<QComboBox>(d, "cboGroupFilter");
+    EXPECT_EQ(filter->findText("Asia"), 1);
+    EXPECT_EQ(filter->findText("No group"), filter->count() - 1);
+}
+
+TEST_F(DlgConnectTest, F1OnTheGroupBoxesOpensTheGroupsPage) {
+    InstallHelpPages();
+    dlgConnect d(nullptr, link);
+    d.show();
+    ExpectF1OpensPage(control<QComboBox>(d, "cboGroup")->lineEdit(),
+                      QStringLiteral("connection-groups.html"));
+    ExpectF1OpensPage(control<QComboBox>(d, "cboGroupFilter"),
+                      QStringLiteral("connection-groups.html"));
+}
