@@ -110,8 +110,8 @@ private:
         mOpenTag = mEmptyTag = false;
     }
     void newLine(int depth) {
-        mText += QLatin1Char('\n');
-        mText.append(QString(depth * 2, QLatin1Char(' ')));
+        static const QLatin1StringView indents("\n      ");
+        mText += indents.first(1 + 2 * depth);
     }
     void escape(const QString& value) {
         const QChar* begin = value.constData();
