@@ -14,6 +14,7 @@
 #include "db/Recordset.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "schema/SchemaFileWrites.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
 #include "schema/VocabularyEditor.h"
@@ -91,6 +92,7 @@ TEST_F(SchemaBrowserTest, ConnectWithLoadSchemaShowsTheTablesExpandedAndSavesThe
     EXPECT_TRUE(tree.isExpanded(node));
     EXPECT_EQ(tree.model()->rowCount(node), tables.size());
     EXPECT_EQ(*vocabularies().tables().find(db->key), tables);
+    FinishSchemaFileWrites();  // written on a thread of its own
     EXPECT_TRUE(
         QFile::exists(globals().paths.schemaFolder() + QStringLiteral("/northwind.db.schema.xml")));
     EXPECT_TRUE(scripted().prompts().empty());
