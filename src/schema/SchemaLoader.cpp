@@ -28,25 +28,46 @@ private:
     const SchemaProgress& mP;
 };
 
-bool lessByText(const SchemaNaming& naming, const CatalogTable& a, const CatalogTable& b) {
-    const QString ta = naming.tableText(a.schema, a.name);
-    const QString tb = naming.tableText(b.schema, b.name);
-    const int folded = ta.compare(tb, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : ta < tb;
+// A table's text with what orders it: the texts compare without letter case
+// first, then exactly. An ASCII text carries its lower-cased copy, which
+// compares as the text does without letter case, character by character.
+struct SortedTable {
+    QString text;
+    QString asciiFolded;  // null unless the text is ASCII
+    const CatalogTable* table;
+};
+
+SortedTable sortedTable(const SchemaNaming& naming, const CatalogTable& t) {
+    SortedTable s{naming.tableText(t.schema, t.name), QString(), &t};
+    bool ascii = true;
+    for (const QChar c : s.text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        s.asciiFolded = s.text.toLower();
+    return s;
+}
+
+bool lessByText(const SortedTable& a, const SortedTable& b) {
+    const int folded = !a.asciiFolded.isNull() && !b.asciiFolded.isNull()
+                           ? a.asciiFolded.compare(b.asciiFolded)
+                           : a.text.compare(b.text, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.text < b.text;
 }
 
 // Adds the tables in name order; false when cancelled.
-bool addTables(SchemaContent& content, std::vector<CatalogTable>& tables,
+bool addTables(SchemaContent& content, const std::vector<CatalogTable>& tables,
                const SchemaProgress& progress) {
-    const SchemaNaming& naming = content.naming();
-    std::stable_sort(
-        tables.begin(), tables.end(),
-        [&](const CatalogTable& a, const CatalogTable& b) { return lessByText(naming, a, b); });
     if (tables.empty())
         return true;
+    // Each table's text is made once, not once per comparison.
+    std::vector<SortedTable> sorted;
+    sorted.reserve(tables.size());
+    for (const CatalogTable& t : tables)
+        sorted.push_back(sortedTable(content.naming(), t));
+    std::stable_sort(sorted.begin(), sorted.end(), lessByText);
     Run run(progress, QStringLiteral("Reading table names..."), qint64(tables.size()));
-    for (const CatalogTable& t : tables) {
-        content.addTable(t.schema, t.name);
+    for (const SortedTable& s : sorted) {
+        content.addTable(s.table->schema, s.table->name);
         if (!run.advance())
             return false;
     }

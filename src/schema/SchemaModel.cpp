@@ -111,8 +111,13 @@ void SchemaModel::fillWordLists(const SchemaDatabase& db) {
         tables->clear();
         tables->reserve(qsizetype(db.tables.size()));
     }
-    if (fields)
+    if (fields) {
         fields->clear();
+        qsizetype count = 0;
+        for (const auto& t : db.tables)
+            count += qsizetype(t->fields.size());
+        fields->reserve(count);
+    }
     for (const auto& t : db.tables) {
         if (tables)
             tables->append(t->text);
