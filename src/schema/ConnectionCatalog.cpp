@@ -1,5 +1,6 @@
 #include "schema/ConnectionCatalog.h"
 
+#include "db/ColumnStore.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/SchemaRowsets.h"
@@ -57,16 +58,42 @@ bool ConnectionCatalog::readColumns(std::vector<CatalogColumn>& out, const Yield
         return false;
     const qint64 n = rs->recordCount();
     out.reserve(size_t(n));
+    // A list of a few hundred thousand columns is read from the fetched
+    // cells themselves (a catalog list is never edited), and a row naming
+    // the same schema and table as the one before shares its strings.
+    const db::ColumnStore* store = rs->hasEdits() ? nullptr : rs->store();
+    const auto cellText = [&](qint64 row, int col) {
+        if (!store)
+            return textOrEmpty(*rs, row, col);
+        return store->isNull(row, col) ? QString() : store->text(row, col);
+    };
+    const auto sameCell = [&](qint64 row, qint64 before, int col) {
+        if (store->isNull(row, col) || store->isNull(before, col))
+            return store->isNull(row, col) && store->isNull(before, col);
+        const db::ColumnStore::Kind kind = store->cellKind(row, col);
+        return kind == db::ColumnStore::Kind::Text && store->cellKind(before, col) == kind &&
+               store->bytesAt(row, col) == store->bytesAt(before, col);
+    };
+    qint64 before = -1;  // the row read before
     for (qint64 i = 0; i < n; ++i) {
         if (i % kYieldRows == kYieldRows - 1 && yield && !yield())
             return false;
         const qint64 row = rs->bookmarkAt(i);
         CatalogColumn c;
-        c.schema = textOrEmpty(*rs, row, kColumnTableSchema);
-        c.table = bareName(c.schema, rs->text(row, kColumnTableName));
-        c.name = rs->text(row, kColumnName);
-        c.position = rs->value(row, kOrdinalPosition).toLongLong();
+        if (store && before >= 0 && sameCell(row, before, kColumnTableSchema) &&
+            sameCell(row, before, kColumnTableName)) {
+            c.schema = out.back().schema;
+            c.table = out.back().table;
+        } else {
+            c.schema = cellText(row, kColumnTableSchema);
+            c.table = bareName(c.schema, cellText(row, kColumnTableName));
+        }
+        c.name = cellText(row, kColumnName);
+        c.position = store && store->cellKind(row, kOrdinalPosition) == db::ColumnStore::Kind::Int64
+                         ? store->int64At(row, kOrdinalPosition)
+                         : rs->value(row, kOrdinalPosition).toLongLong();
         out.push_back(std::move(c));
+        before = row;
     }
     return true;
 }

@@ -4,11 +4,16 @@
 #include "db/Connection.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
+#include "schema/SchemaFileWrites.h"
 #include "schema/SchemaModel.h"
 #include "schema/SchemaNaming.h"
 
 DatabaseSchema::DatabaseSchema(SchemaModel& model, int id, db::Connection& cn)
     : mModel(model), mCn(cn), mKey(DatabaseKey(id)) {}
+
+DatabaseSchema::~DatabaseSchema() {
+    FinishSchemaFileWrites();
+}
 
 QString DatabaseSchema::schemaFilePath() const {
     const QString name = SchemaFileName(mCn.connectionString());
@@ -25,8 +30,9 @@ SchemaLoadOutcome DatabaseSchema::connect(const QString& title, bool fromDatabas
     const SchemaLoadOutcome o = loadFromDatabase(progress);
     const QString path = schemaFilePath();
     if (o.complete() && !path.isEmpty()) {
+        // Written while the tree is shown.
         if (const SchemaDatabase* db = mModel.findDatabase(mKey))
-            SaveSchemaXml(path, *db, SchemaFileIdentity(mCn.connectionString()));
+            StartSchemaFileWrite(path, *db, SchemaFileIdentity(mCn.connectionString()));
     } else if (o.status == SchemaLoadOutcome::Failed) {
         loadFromFile();
     }
@@ -46,6 +52,7 @@ bool DatabaseSchema::loadFromFile() {
     const QString path = schemaFilePath();
     if (path.isEmpty())
         return false;
+    FinishSchemaFileWrites();
     ConnectionCatalog catalog(mCn);
     // The file of another connection with the same file name is skipped.
     const SchemaFileOutcome o =

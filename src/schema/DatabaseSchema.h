@@ -16,6 +16,10 @@ class Connection;
 class DatabaseSchema {
 public:
     DatabaseSchema(SchemaModel& model, int id, db::Connection& cn);
+    // Waits for the schema file being written.
+    ~DatabaseSchema();
+    DatabaseSchema(const DatabaseSchema&) = delete;
+    DatabaseSchema& operator=(const DatabaseSchema&) = delete;
 
     const QString& key() const { return mKey; }
     // The connection's schema file (the schema folder + SchemaFileName), or
@@ -27,7 +31,7 @@ public:
     // schema file; a failed one falls back to the file. Without, the schema
     // file is read, unless it was written for another connection. File
     // errors are silent; the load's failure is returned for the caller to
-    // show.
+    // show. The file is written on a thread of its own (SchemaFileWrites.h).
     SchemaLoadOutcome connect(const QString& title, bool fromDatabase,
                               const SchemaProgress& progress);
     // Reads the catalog into the node again (the node stays collapsed while

@@ -15,6 +15,7 @@ SchemaTable* SchemaContent::addTable(const QString& schema, const QString& name)
     mByKey.insert(table->keyName, table.get());
     table->row = int(mTables.size());
     mTables.push_back(std::move(table));
+    mFieldHashes.emplace_back();
     return mTables.back().get();
 }
 
@@ -23,22 +24,23 @@ SchemaTable* SchemaContent::findTable(const QString& schema, const QString& name
 }
 
 bool SchemaContent::addField(SchemaTable& table, const QString& name) {
-    SchemaField field;
-    field.name = name;
-    field.keyName = mNaming.keyName(name);
-    // Tables have tens of fields: a scan is cheaper than a hash per table.
-    const bool taken =
-        std::any_of(table.fields.begin(), table.fields.end(),
-                    [&](const SchemaField& f) { return f.keyName == field.keyName; });
-    if (taken)
-        return false;
-    table.fields.push_back(std::move(field));
+    // Tables have tens of fields: a scan of their hashes is cheaper than a
+    // hash table per table.
+    std::vector<quint32>& hashes = mFieldHashes[size_t(table.row)];
+    const quint32 hash = mNaming.keyHash(name);
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        if (hashes[i] == hash && mNaming.sameKey(table.fields[i].name, name))
+            return false;
+    }
+    hashes.push_back(hash);
+    table.fields.push_back({name});
     ++mFieldCount;
     return true;
 }
 
 std::vector<std::unique_ptr<SchemaTable>> SchemaContent::takeTables() {
     mByKey.clear();
+    mFieldHashes.clear();
     mFieldCount = 0;
     return std::move(mTables);
 }

@@ -35,5 +35,8 @@ private:
     SchemaNaming mNaming;
     std::vector<std::unique_ptr<SchemaTable>> mTables;
     QHash<QString, SchemaTable*> mByKey;
+    // The key hashes of each table's fields, by table row: a field's key is
+    // compared with those of the fields that share its hash.
+    std::vector<std::vector<quint32>> mFieldHashes;
     qsizetype mFieldCount = 0;
 };

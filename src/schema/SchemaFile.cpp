@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <vector>
 
@@ -53,6 +52,109 @@ QString xmlSafe(const QString& text) {
     }
     return out;
 }
+
+// The file's text as an indenting XML writer puts it (two spaces a level,
+// an element without content closed in its start tag, attribute values
+// escaped with &lt; &gt; &amp; &quot; &#9; &#10; &#13;), built in one string
+// and encoded once: a schema of a few hundred thousand columns is written
+// while the user waits for the tree.
+class SchemaXmlText {
+public:
+    SchemaXmlText() { mText += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"); }
+
+    // A start tag's beginning, on a line of its own at depth.
+    void open(const QString& element, int depth) {
+        closeTag();
+        newLine(depth);
+        mText += QLatin1Char('<');
+        mText += element;
+        mOpenTag = true;
+    }
+    void attribute(const QString& name, const QString& value) {
+        mText += QLatin1Char(' ');
+        mText += name;
+        mText += QLatin1String("=\"");
+        escape(value);
+        mText += QLatin1Char('"');
+    }
+    // Ends the element opened last: in its start tag when nothing came in
+    // between (content is true when something did).
+    void close(const QString& element, int depth, bool content) {
+        if (!content) {
+            mText += QLatin1String("/>");
+            mOpenTag = false;
+            return;
+        }
+        closeTag();
+        newLine(depth);
+        mText += QLatin1String("</");
+        mText += element;
+        mText += QLatin1Char('>');
+    }
+    // An element without content: its tag is closed by what follows.
+    void empty(const QString& element, int depth) {
+        open(element, depth);
+        mEmptyTag = true;
+    }
+    QByteArray finish() {
+        closeTag();
+        mText += QLatin1Char('\n');
+        return mText.toUtf8();
+    }
+
+private:
+    void closeTag() {
+        if (!mOpenTag)
+            return;
+        mText += mEmptyTag ? QLatin1String("/>") : QLatin1String(">");
+        mOpenTag = mEmptyTag = false;
+    }
+    void newLine(int depth) {
+        static const QLatin1StringView indents("\n      ");
+        mText += indents.first(1 + 2 * depth);
+    }
+    void escape(const QString& value) {
+        const QChar* begin = value.constData();
+        const QChar* end = begin + value.size();
+        const QChar* plain = begin;  // the start of the characters copied as they are
+        for (const QChar* c = begin; c != end; ++c) {
+            QLatin1StringView entity;
+            switch (c->unicode()) {
+                case u'<':
+                    entity = QLatin1StringView("&lt;");
+                    break;
+                case u'>':
+                    entity = QLatin1StringView("&gt;");
+                    break;
+                case u'&':
+                    entity = QLatin1StringView("&amp;");
+                    break;
+                case u'"':
+                    entity = QLatin1StringView("&quot;");
+                    break;
+                case u'\t':
+                    entity = QLatin1StringView("&#9;");
+                    break;
+                case u'\n':
+                    entity = QLatin1StringView("&#10;");
+                    break;
+                case u'\r':
+                    entity = QLatin1StringView("&#13;");
+                    break;
+                default:
+                    continue;
+            }
+            mText.append(plain, c - plain);
+            mText += entity;
+            plain = c + 1;
+        }
+        mText.append(plain, end - plain);
+    }
+
+    QString mText;
+    bool mOpenTag = false;   // a start tag waits for its ">" or "/>"
+    bool mEmptyTag = false;  // ... and it is an empty element's
+};
 
 struct FileColumn {
     bool named = false;
@@ -142,33 +244,31 @@ QString SchemaFileIdentity(const QString& cnStr) {
 
 SchemaFileOutcome SaveSchemaXml(const QString& path, const SchemaDatabase& db,
                                 const QString& identity) {
-    QByteArray bytes;
-    {
-        QXmlStreamWriter w(&bytes);
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(2);
-        w.writeStartDocument();
-        w.writeStartElement(kDatabase);
-        if (!identity.isEmpty())
-            w.writeAttribute(kConnection, xmlSafe(identity));
-        for (const auto& t : db.tables) {
-            if (!fitsXml(t->text) || !fitsXml(t->schema))
+    SchemaXmlText xml;
+    xml.open(kDatabase, 0);
+    if (!identity.isEmpty())
+        xml.attribute(kConnection, xmlSafe(identity));
+    bool anyTable = false;
+    for (const auto& t : db.tables) {
+        if (!fitsXml(t->text) || !fitsXml(t->schema))
+            continue;
+        anyTable = true;
+        xml.open(kTable, 1);
+        xml.attribute(kName, t->text);
+        if (!t->schema.isEmpty())
+            xml.attribute(kSchema, t->schema);
+        bool anyColumn = false;
+        for (const SchemaField& f : t->fields) {
+            if (!fitsXml(f.name))
                 continue;
-            w.writeStartElement(kTable);
-            w.writeAttribute(kName, t->text);
-            if (!t->schema.isEmpty())
-                w.writeAttribute(kSchema, t->schema);
-            for (const SchemaField& f : t->fields) {
-                if (!fitsXml(f.name))
-                    continue;
-                w.writeEmptyElement(kColumn);
-                w.writeAttribute(kName, f.name);
-            }
-            w.writeEndElement();
+            anyColumn = true;
+            xml.empty(kColumn, 2);
+            xml.attribute(kName, f.name);
         }
-        w.writeEndElement();
-        w.writeEndDocument();
+        xml.close(kTable, 1, anyColumn);
     }
+    xml.close(kDatabase, 0, anyTable);
+    const QByteArray bytes = xml.finish();
     try {
         // It names the server, the database and the user: the user's alone.
         SaveFileAtomically(path, bytes, NewFileAccess::OwnerOnly);

@@ -89,6 +89,7 @@ bool SchemaModel::setContent(const QString& nodeKey, SchemaContent content) {
         removeDatabaseNode(key);
         db = addDatabaseNode(key, text);
     }
+    db->naming = content.naming();
     std::vector<std::unique_ptr<SchemaTable>> tables = content.takeTables();
     if (!tables.empty()) {
         beginInsertRows(createIndex(db->row, 0, nullptr), 0, int(tables.size()) - 1);
@@ -110,8 +111,13 @@ void SchemaModel::fillWordLists(const SchemaDatabase& db) {
         tables->clear();
         tables->reserve(qsizetype(db.tables.size()));
     }
-    if (fields)
+    if (fields) {
         fields->clear();
+        qsizetype count = 0;
+        for (const auto& t : db.tables)
+            count += qsizetype(t->fields.size());
+        fields->reserve(count);
+    }
     for (const auto& t : db.tables) {
         if (tables)
             tables->append(t->text);
@@ -171,7 +177,7 @@ QString SchemaModel::keyOf(const QModelIndex& index) const {
         case SchemaNodeKind::Field: {
             const SchemaTable* t = tableOf(index);
             return QLatin1Char('f') + TableKey(db->key, *t) + QLatin1Char('.') +
-                   t->fields[size_t(index.row())].keyName;
+                   db->naming.keyName(t->fields[size_t(index.row())].name);
         }
     }
     return {};

@@ -18,6 +18,11 @@ struct SchemaNaming {
 
     // The name as it enters a key.
     QString keyName(const QString& name) const;
+    // True when the names enter a key alike (keyName(a) == keyName(b)).
+    bool sameKey(const QString& a, const QString& b) const;
+    // A hash of keyName(name), made without a copy for ASCII names: names
+    // with the same key have the same hash.
+    quint32 keyHash(const QString& name) const;
     // The text of a table node: the bare name in the default schema (or where
     // the engine has no schemas), schema.name otherwise.
     QString tableText(const QString& schema, const QString& name) const;

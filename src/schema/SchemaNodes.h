@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/SchemaNaming.h"
+
 #include <QString>
 
 #include <memory>
@@ -13,9 +15,10 @@ enum class SchemaNodeKind { Database, Table, Field };
 
 struct SchemaDatabase;
 
+// A field's key name is made when its key is asked for (SchemaNaming::keyName
+// of its database's naming): a tree holds hundreds of thousands of fields.
 struct SchemaField {
-    QString name;     // as the database gives it
-    QString keyName;  // name as it enters the key (upper-cased or exact)
+    QString name;  // as the database gives it
     bool checked = false;
 };
 
@@ -34,8 +37,9 @@ struct SchemaTable {
 struct SchemaDatabase {
     SchemaNodeKind kind = SchemaNodeKind::Database;
     int row = 0;
-    QString key;   // "d" + the Database window's identifier
-    QString text;  // the Database window's title
+    QString key;          // "d" + the Database window's identifier
+    QString text;         // the Database window's title
+    SchemaNaming naming;  // how its tables and fields enter keys
     std::vector<std::unique_ptr<SchemaTable>> tables;
     bool checked = false;
 };

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "schema/ConnectionCatalog.h"
 #include "schema/SchemaFile.h"
+#include "schema/SchemaFileWrites.h"
 #include "schema/SchemaModel.h"
 
 void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const QString& cnStr,
@@ -21,6 +22,8 @@ void SchemaXmlCommand(bool load, SchemaModel& model, const QString& key, const Q
         QStringLiteral("Schema XML Files (*.schema.xml)|*.schema.xml|All Files (*.*)|*.*");
     dialog.defaultExt = QStringLiteral("schema.xml");
     dialog.flags = FileFlags::NoChangeDir;
+    // The file the user picks may be one a connect is writing.
+    FinishSchemaFileWrites();
     if (load) {
         if (!prompter().openFile(dialog))
             return;

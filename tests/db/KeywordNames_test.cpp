@@ -93,7 +93,7 @@ protected:
         t.name = name;
         t.text = name;
         for (const QString& f : fields)
-            t.fields.push_back({f, f, checked.contains(f)});
+            t.fields.push_back({f, checked.contains(f)});
         return t;
     }
     SchemaTable keywordTable(const QString& name, const QStringList& checked = {}) const {

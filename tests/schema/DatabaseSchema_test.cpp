@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "schema/SchemaFile.h"
+#include "schema/SchemaFileWrites.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
 
@@ -53,6 +54,7 @@ TEST_F(DatabaseSchemaTest, LoadedFromTheDatabaseIsSavedAndReadBackUnchecked) {
     const QStringList tables = tableTexts(model, QStringLiteral("d1"));
     EXPECT_TRUE(tables.contains(QStringLiteral("Order Details")));
     EXPECT_EQ(model.findDatabase(QStringLiteral("d1"))->text, QStringLiteral("Northwind"));
+    FinishSchemaFileWrites();  // written on a thread of its own
     ASSERT_TRUE(QFile::exists(first.schemaFilePath()));
     EXPECT_EQ(*words.tables().find(QStringLiteral("d1")), tables);
 
@@ -126,6 +128,7 @@ TEST_F(DatabaseSchemaTest, ACancelledLoadKeepsThePartialTreeAndTheOldFile) {
     open(cn, file);
     DatabaseSchema s(model, 1, cn);
     ASSERT_TRUE(s.connect(QStringLiteral("c"), true, {}).complete());
+    FinishSchemaFileWrites();
     QFile saved(s.schemaFilePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray before = saved.readAll();

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamWriter>
 
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,84 @@ TEST_F(SchemaFile, SaveThenLoadGivesTheSameTreeAndWordLists) {
     EXPECT_EQ(*words.fields().find(QStringLiteral("d1")), fieldWords);
     // The node had tables: it was made anew at the end.
     EXPECT_EQ(model.databaseAt(1)->key, QStringLiteral("d1"));
+}
+
+// The bytes an indenting QXmlStreamWriter writes for the tables and fields
+// the file holds: what the program has always written.
+QByteArray streamWriterBytes(const SchemaDatabase& db, const QString& identity) {
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("Database"));
+    if (!identity.isEmpty())
+        w.writeAttribute(QStringLiteral("connection"), identity);
+    for (const auto& t : db.tables) {
+        w.writeStartElement(QStringLiteral("Table"));
+        w.writeAttribute(QStringLiteral("name"), t->text);
+        if (!t->schema.isEmpty())
+            w.writeAttribute(QStringLiteral("schema"), t->schema);
+        for (const SchemaField& f : t->fields) {
+            w.writeEmptyElement(QStringLiteral("Column"));
+            w.writeAttribute(QStringLiteral("name"), f.name);
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return bytes;
+}
+
+TEST_F(SchemaFile, TheFileIsWrittenAsAnIndentingXmlWriterWritesIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<QString>> tables;  // name, then its fields
+        QString identity;
+    };
+    const SchemaNaming pg = NamingFor(db::SqlDialect::postgres());
+    const std::vector<Case> cases = {
+        {"no tables", {}, {}},
+        {"no tables, an identity", {}, QStringLiteral("Data Source=/x/db")},
+        {"empty tables", {{QStringLiteral("a")}, {QStringLiteral("b")}}, {}},
+        {"tables and fields",
+         {{QStringLiteral("Order Details"), QStringLiteral("OrderID"),
+           QStringLiteral("Unit Price")},
+          {QStringLiteral("Empty")},
+          {QStringLiteral("x"), QStringLiteral("y")}},
+         QStringLiteral("Provider=SQLite;Data Source=/x/db")},
+        {"escaped characters",
+         {{QStringLiteral("a<b>&\"c'"),
+           QString::fromUtf8("gr\xc3\xb6\xc3\x9f"
+                             "e \t\n\r x"),
+           QStringLiteral("&&<<"), QStringLiteral("\"")}},
+         QStringLiteral("Data Source=<&\">\t")},
+        {"characters outside the basic plane",
+         {{QString::fromUtf8("\xf0\x9f\x98\x80 t"),
+           QString::fromUtf8("\xe2\x82\xac\xf0\x9f\x98\x80")}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SchemaContent content;
+        for (const auto& t : c.tables) {
+            SchemaTable* table = content.addTable({}, t[0]);
+            for (size_t i = 1; i < t.size(); ++i)
+                content.addField(*table, t[i]);
+        }
+        model.setContent(QStringLiteral("d1"), std::move(content));
+        const SchemaDatabase& db = *model.findDatabase(QStringLiteral("d1"));
+        ASSERT_TRUE(SaveSchemaXml(path(), db, c.identity).ok()) << c.what;
+        EXPECT_EQ(readBytes(path()), streamWriterBytes(db, c.identity)) << c.what;
+    }
+    // Tables in schemas.
+    SchemaContent content(pg);
+    content.addField(*content.addTable(QStringLiteral("sales"), QStringLiteral("orders")),
+                     QStringLiteral("id"));
+    content.addTable(QStringLiteral("public"), QStringLiteral("plain"));
+    model.setContent(QStringLiteral("d1"), std::move(content));
+    const SchemaDatabase& db = *model.findDatabase(QStringLiteral("d1"));
+    ASSERT_TRUE(SaveSchemaXml(path(), db).ok());
+    EXPECT_EQ(readBytes(path()), streamWriterBytes(db, {}));
 }
 
 TEST_F(SchemaFile, SchemasSurviveTheRoundTrip) {

@@ -12,7 +12,9 @@
 #include "schema/Vocabularies.h"
 
 #include <gtest/gtest.h>
+
 #include <QAbstractItemModelTester>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +124,26 @@ TEST_F(SchemaLoaderTest, TablesInNameOrderFieldsInColumnOrder) {
     EXPECT_EQ(log.open, 0);
     EXPECT_EQ(*words.tables().find(QStringLiteral("d1")), (QStringList{"A", "b", "c"}));
     EXPECT_EQ(*words.fields().find(QStringLiteral("d1")), (QStringList{"a1", "b1", "c1", "c2"}));
+}
+
+TEST_F(SchemaLoaderTest, TablesSortWithoutLetterCaseThenExactly) {
+    const QStringList names{QStringLiteral("b_2"),    QStringLiteral("B_1"),
+                            QStringLiteral("apple"),  QStringLiteral("\u00c9clair"),
+                            QStringLiteral("Apple2"), QStringLiteral("\u00e9clairs"),
+                            QStringLiteral("Zed"),    QStringLiteral("_x"),
+                            QStringLiteral("a[1]"),   QStringLiteral("\u00e9p\u00e9e"),
+                            QStringLiteral("eclair")};
+    catalog.tables.clear();
+    catalog.columns.clear();
+    for (const QString& n : names)
+        catalog.tables.push_back({{}, n});
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    EXPECT_TRUE(load().complete());
+    EXPECT_EQ(tableTexts(model, QStringLiteral("d1")), expected);
 }
 
 TEST_F(SchemaLoaderTest, NamesThatShareAKeyShareANode) {

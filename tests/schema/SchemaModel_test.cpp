@@ -56,6 +56,38 @@ TEST(SchemaNaming, KeysAndTextsPerEngine) {
     EXPECT_EQ(DatabaseKey(3), QStringLiteral("d3"));
 }
 
+TEST(SchemaNaming, SameKeyAndKeyHashFollowTheKeyName) {
+    const SchemaNaming folded = NamingFor(db::SqlDialect::sqlite());
+    const SchemaNaming exact = NamingFor(db::SqlDialect::postgres());
+    const char* names[] = {"id",
+                           "ID",
+                           "Id",
+                           "id ",
+                           "idx",
+                           "",
+                           "a_1",
+                           "A_1",
+                           "straße",
+                           "STRASSE",
+                           "Straße",
+                           "\xc3\xa9t\xc3\xa9",
+                           "\xc3\x89T\xc3\x89",
+                           "@x",
+                           "`x"};
+    for (const SchemaNaming& n : {folded, exact}) {
+        for (const char* a : names) {
+            for (const char* b : names) {
+                const QString qa = QString::fromUtf8(a), qb = QString::fromUtf8(b);
+                const bool same = n.keyName(qa) == n.keyName(qb);
+                EXPECT_EQ(n.sameKey(qa, qb), same) << a << " / " << b;
+                if (same) {
+                    EXPECT_EQ(n.keyHash(qa), n.keyHash(qb)) << a << " / " << b;
+                }
+            }
+        }
+    }
+}
+
 TEST(SchemaContent, KeysKeepNodesUnique) {
     // Case-insensitive engines: names that differ in case share one node.
     SchemaContent upper(NamingFor(db::SqlDialect::sqlite()));

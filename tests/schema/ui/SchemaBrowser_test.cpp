@@ -12,15 +12,20 @@
 #include "app/AppGlobals.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/SqlDialect.h"
+#include "editor/CompletionWords.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmRecords.h"
+#include "schema/SchemaFileWrites.h"
 #include "schema/SchemaModel.h"
+#include "schema/SchemaSnippets.h"
 #include "schema/Vocabularies.h"
 #include "schema/VocabularyEditor.h"
 #include "schema/VocabularyFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -91,6 +96,7 @@ TEST_F(SchemaBrowserTest, ConnectWithLoadSchemaShowsTheTablesExpandedAndSavesThe
     EXPECT_TRUE(tree.isExpanded(node));
     EXPECT_EQ(tree.model()->rowCount(node), tables.size());
     EXPECT_EQ(*vocabularies().tables().find(db->key), tables);
+    FinishSchemaFileWrites();  // written on a thread of its own
     EXPECT_TRUE(
         QFile::exists(globals().paths.schemaFolder() + QStringLiteral("/northwind.db.schema.xml")));
     EXPECT_TRUE(scripted().prompts().empty());
@@ -153,6 +159,62 @@ TEST_F(SchemaBrowserTest, NodesHavePicturesAndCheckBoxes) {
     }
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_NE(pictures[1], pictures[2]);
+}
+
+// The tree asks for a table's fields only when the table is expanded; the
+// fields are there for everything else before that.
+TEST_F(SchemaBrowserTest, ATableNeverExpandedGivesItsFieldsToSnippetsAndCompletion) {
+    tree.resize(300, 400);
+    tree.show();
+    frmRecords* w =
+        connect(sqliteString(copyTestData(QStringLiteral("northwind/northwind.db"))), true);
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    const QModelIndex db = schemaModel().databaseIndex(nodeOf(w)->key);
+    ASSERT_TRUE(tree.isExpanded(db));
+    QModelIndex table;
+    for (int r = 0; r < tree.model()->rowCount(db); ++r) {
+        if (tree.model()->index(r, 0, db).data().toString() == QLatin1String("Order Details"))
+            table = tree.model()->index(r, 0, db);
+    }
+    ASSERT_TRUE(table.isValid());
+    EXPECT_FALSE(tree.isExpanded(table));
+    const QStringList fields{"OrderID", "ProductID", "UnitPrice", "Quantity", "Discount"};
+
+    // Completion: every field of the database, expanded or not.
+    bool listed = false;
+    for (const QStringList& words : completionWords().wordLists(QStringLiteral("_Fields"))) {
+        if (words.contains(QStringLiteral("UnitPrice")) &&
+            words.contains(QStringLiteral("Discount")))
+            listed = true;
+    }
+    EXPECT_TRUE(listed);
+
+    // Snippets: checking the collapsed table checks its fields.
+    ASSERT_TRUE(tree.model()->setData(table, Qt::Checked, Qt::CheckStateRole));
+    const SchemaTable* t = schemaModel().tableOf(table);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(schemaModel().checkedFieldNames(*t), fields);
+    EXPECT_EQ(TableSnippetText(TableSnippet::Select, db::SqlDialect::sqlite(), *t),
+              QStringLiteral("SELECT OrderID, ProductID, UnitPrice, Quantity, Discount FROM "
+                             "[Order Details]\r\n"));
+    EXPECT_FALSE(tree.isExpanded(table));
+
+    // Expanding shows the fields below the table, checked, with their own keys.
+    tree.scrollTo(table, QAbstractItemView::PositionAtTop);
+    tree.expand(table);
+    QApplication::processEvents();
+    QStringList shown;
+    QModelIndex below = tree.indexBelow(table);
+    for (int i = 0; i < fields.size() && below.isValid(); ++i, below = tree.indexBelow(below)) {
+        EXPECT_FALSE(tree.visualRect(below).isEmpty());
+        EXPECT_EQ(below.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(below.parent(), table);
+        shown << below.data().toString();
+    }
+    EXPECT_EQ(shown, fields);
+    EXPECT_EQ(schemaModel().keyOf(tree.indexBelow(table)),
+              QStringLiteral("ft") + nodeOf(w)->key + QStringLiteral(".ORDER DETAILS.ORDERID"));
 }
 
 TEST_F(SchemaBrowserTest, PostgresTablesOfTwoSchemasAndCancelWhileTheCatalogIsRead) {
