@@ -1,12 +1,12 @@
 // schema_load_tree: Connect with Load Schema in the program itself, to the
 // painted schema tree, over the raw catalog reads of the same database
-// (SchemaTables, as schema_load reads them) timed in the same run, in
-// alternating pairs. The database is 10,000 tables of 21 columns in a SQLite
-// file. The program is watched from outside on a private X server
-// (OutsideRun): a fresh program is started on the file (named on the command
-// line, a database file opens as a connection with Load Schema), and is timed
-// from its frame's first paint, after which it connects, to the last drawing
-// it does before it rests (no CPU, nothing drawn for a second): the tree.
+// (SchemaTables, as schema_load reads them) on a database opened for them,
+// the opening counted, timed in the same run, in alternating pairs (the
+// reads alone on a connection already open are printed too). The database is 10,000 tables of 21
+// columns in a SQLite file. The program is watched from outside on a private X server (OutsideRun):
+// a fresh program is started on the file (named on the command line, a database file opens as a
+// connection with Load Schema), and is timed from its frame's first paint, after which it connects,
+// to the last drawing it does before it rests (no CPU, nothing drawn for a second): the tree.
 #include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
@@ -16,6 +16,8 @@
 #include "db/Connection.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <optional>
@@ -68,19 +70,28 @@ DORVEX_BENCH(schema_load_tree) {
         failBench(kName, "cannot make the tables");
         return;
     }
-    db::Connection cn;
-    cn.setConnectionString(QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + database);
-    cn.open();
-    if (!(cn.state() & db::Connection::adStateOpen)) {
+    // The baseline opens the database as the program does and reads its
+    // catalog: the program's connect opens it too, and SQLite parses the
+    // 10,000 tables' schema at the first statement either way.
+    const QString cnStr = QStringLiteral("Provider=SQLite;Mode=Read;Data Source=") + database;
+    qint64 rows = 0;
+    if (openAndReadCatalog(cnStr, &rows) < 0) {  // and warms the page cache
         failBench(kName, "cannot open the database");
         return;
     }
-    qint64 rows = 0;
-    rawCatalogReads(cn, &rows);  // warm the page cache
+    double warmRaw = 1e300;
     bool failed = false;
     constexpr int kPairs = 5;
     const PairedTimes t = pairedMedians(
-        kPairs, [&] { return rawCatalogReads(cn, &rows); },
+        kPairs,
+        [&] {
+            const double ms = openAndReadCatalog(cnStr, &rows);
+            db::Connection open;
+            open.setConnectionString(cnStr);
+            open.open();
+            warmRaw = std::min(warmRaw, rawCatalogReads(open, &rows));
+            return ms;
+        },
         [&] {
             if (failed)
                 return 0.0;
@@ -92,8 +103,8 @@ DORVEX_BENCH(schema_load_tree) {
         failBench(kName, why.c_str());
         return;
     }
-    char extra[120];
-    std::snprintf(extra, sizeof extra, "tree_ms=%.0f raw_ms=%.0f rows=%lld", t.measured, t.baseline,
-                  static_cast<long long>(rows));
+    char extra[160];
+    std::snprintf(extra, sizeof extra, "tree_ms=%.0f raw_ms=%.0f raw_warm_ms=%.0f rows=%lld",
+                  t.measured, t.baseline, warmRaw, static_cast<long long>(rows));
     printBench(kName, t.ratio, 1.5, extra);
 }

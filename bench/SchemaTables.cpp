@@ -26,3 +26,14 @@ double rawCatalogReads(db::Connection& cn, qint64* rows) {
     *rows = tables->recordCount() + columns->recordCount();
     return ms;
 }
+
+double openAndReadCatalog(const QString& connectionString, qint64* rows) {
+    const double start = benchNowMs();
+    db::Connection cn;
+    cn.setConnectionString(connectionString);
+    cn.open();
+    if (!(cn.state() & db::Connection::adStateOpen))
+        return -1;
+    rawCatalogReads(cn, rows);
+    return benchNowMs() - start;
+}

@@ -20,3 +20,9 @@ bool makeSchemaTables(const QString& path);
 // recordsets through the driver alone, nothing built from them. Returns the
 // milliseconds; *rows is set to the rows of both lists.
 double rawCatalogReads(db::Connection& cn, qint64* rows);
+
+// The same reads as the first thing on a connection opened for them, timed
+// with the opening: what a user waits for when reading the catalog of a
+// database not yet open (SQLite parses the schema of every table then).
+// Returns the milliseconds, or a negative number when the open fails.
+double openAndReadCatalog(const QString& connectionString, qint64* rows);
