@@ -1,12 +1,14 @@
 // schema_load_tree: Connect with Load Schema in the program itself, to the
 // painted schema tree, over the raw catalog reads of the same database
 // (SchemaTables, as schema_load reads them) on a database opened for them,
-// the opening counted, timed in the same run, in alternating pairs (the
-// reads alone on a connection already open are printed too). The database is 10,000 tables of 21
-// columns in a SQLite file. The program is watched from outside on a private X server (OutsideRun):
-// a fresh program is started on the file (named on the command line, a database file opens as a
-// connection with Load Schema), and is timed from its frame's first paint, after which it connects,
-// to the last drawing it does before it rests (no CPU, nothing drawn for a second): the tree.
+// the opening counted, timed in the same run, in alternating pairs (the reads
+// alone on a connection already open are printed too). The database is
+// 10,000 tables of 21 columns in a SQLite file. The program is watched from
+// outside on a private X server (OutsideRun): a fresh program is started on
+// the file (named on the command line, a database file opens as a connection
+// with Load Schema), and is timed from its frame's first paint, after which
+// it connects, to the last drawing it does before it rests (no CPU, nothing
+// drawn for a second): the tree.
 #include "BenchApp.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
