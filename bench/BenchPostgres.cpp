@@ -121,3 +121,14 @@ std::string benchPgValue(const BenchPgParams& p, const std::string& sql, const c
     PQfinish(cn);
     return value;
 }
+
+bool benchPgFleet(std::unique_ptr<PgFleet>& fleet, const PgFleetOptions& options,
+                  const char* name) {
+    fleet = std::make_unique<PgFleet>(options);
+    QString err;
+    if (fleet->start(&err))
+        return true;
+    failBenchf(name, "no fleet: %s", qPrintable(err));
+    fleet.reset();
+    return false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PgFleet.h"
 #include "PgServer.h"
 
 #include <QString>
@@ -29,3 +30,7 @@ pg_conn* benchPgConnect(const BenchPgParams& p, const char* name);
 bool benchPgExec(const BenchPgParams& p, const std::string& sql, const char* name);
 // The first value of the first row of a query, as text; empty on failure.
 std::string benchPgValue(const BenchPgParams& p, const std::string& sql, const char* name);
+
+// A private fleet of PostgreSQL servers and SQLite files (tests/support's
+// PgFleet) started into fleet; false (and a message) when it cannot start.
+bool benchPgFleet(std::unique_ptr<PgFleet>& fleet, const PgFleetOptions& options, const char* name);

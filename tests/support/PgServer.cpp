@@ -170,8 +170,8 @@ bool PgServer::start(QString* error, int fixedPort) {
                                   "fsync = off\nsynchronous_commit = off\n"
                                   "full_page_writes = off\n"
                                   "max_connections = 50\n"
-                                  "lc_messages = 'C'\n")
-                       .arg(mFolder)
+                                  "lc_messages = 'C'\n%2\n")
+                       .arg(mFolder, mExtraConfig)
                        .toUtf8());
     }
 

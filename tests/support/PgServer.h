@@ -20,6 +20,9 @@ public:
     // a free one; false with a reason in *error when the server programs are
     // missing or the server fails.
     bool start(QString* error = nullptr, int port = 0);
+    // postgresql.conf lines added after the defaults (the later line wins),
+    // for example a smaller shared_buffers; set before start().
+    void setExtraConfig(const QString& lines) { mExtraConfig = lines; }
     // Fast shutdown, then removes the folder. Safe to call twice.
     void stop();
     bool isRunning() const { return mRunning; }
@@ -66,6 +69,7 @@ private:
     QString mBin;
     QString mUser = QStringLiteral("dorvex");
     QString mPassword;
+    QString mExtraConfig;
     int mPort = 0;
     bool mRunning = false;
     qint64 mWatchdogPid = 0;
