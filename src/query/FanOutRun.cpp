@@ -3,6 +3,8 @@
 #include "app/AppError.h"
 #include "query/QuerySession.h"
 
+#include <algorithm>
+
 QString FanOutStatusText(FanOutOutcome::Status status) {
     switch (status) {
         case FanOutOutcome::Status::Waiting:
@@ -21,6 +23,11 @@ QString FanOutStatusText(FanOutOutcome::Status status) {
             return QStringLiteral("error");
     }
     return {};
+}
+
+QList<FanOutOutcome::Status> FanOutStatuses() {
+    using S = FanOutOutcome::Status;
+    return {S::Waiting, S::Running, S::Records, S::Affected, S::Completed, S::Cancelled, S::Error};
 }
 
 FanOutRun::FanOutRun(const QList<Target>& targets, QObject* parent) : QObject(parent) {
@@ -149,6 +156,13 @@ FanOutRun::Totals FanOutRun::totals() const {
             ++t.failed;
         else if (part.outcome.status == FanOutOutcome::Status::Cancelled)
             ++t.cancelled;
+        else
+            ++t.going;
+        if (part.outcome.recordCount > 0)
+            t.records += part.outcome.recordCount;
+        if (part.outcome.recordsAffected > 0)
+            t.affected += part.outcome.recordsAffected;
+        t.slowestMs = std::max(t.slowestMs, part.outcome.elapsedMs);
         t.sumMs += part.outcome.elapsedMs;
     }
     t.wallMs = mWallMs >= 0 ? mWallMs : (mStarted ? mWall.elapsed() : 0);

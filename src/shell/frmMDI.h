@@ -25,6 +25,7 @@ class dlgAsync;
 class frmRecords;
 class FanOutRun;
 class frmFanOut;
+class frmMergedRecords;
 
 // The program's one top-level window: the menu bar, the sidebar along its
 // left edge and the area of the child windows (the SQL window and one
@@ -122,6 +123,12 @@ public:
     // Opens the outcome window over the records every Database window shows
     // now (after F5) and compares them.
     void CompareResults();
+    // One grid of the records of every connection of the outcome window's
+    // run (without one, of every Database window), with a column naming the
+    // connection; the connections whose columns differ are left out.
+    void ShowAllRecordsTogether();
+    // The window ShowAllRecordsTogether last opened, if still open.
+    frmMergedRecords* mergedWindow() const;
 
     // Before the tag substitution reads the tag's value: a value typed into
     // the sidebar's combo for it, not yet confirmed with Enter, is committed.
@@ -183,6 +190,7 @@ public:
     QAction* mnuDatabasePreviewAll = nullptr;
     QAction* mnuDatabaseCancelAll = nullptr;
     QAction* mnuDatabaseCompare = nullptr;
+    QAction* mnuDatabaseTogether = nullptr;
     QAction* mnuEditWordWrap = nullptr;
     QAction* mnuEditVocabulary = nullptr;
     QAction* mnuNewInstance = nullptr;
@@ -257,6 +265,7 @@ private:
     bool mShowingChildMenus = false;
     QPointer<frmFanOut> mOutcomeWindow;
     QPointer<FanOutRun> mFanOutRun;
+    QPointer<frmMergedRecords> mMergedWindow;
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

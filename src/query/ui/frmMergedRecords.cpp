@@ -1,0 +1,168 @@
+#include "query/ui/frmMergedRecords.h"
+
+#include "app/ui/Help.h"
+#include "db/RecordData.h"
+#include "db/Recordset.h"
+#include "query/MergedRecords.h"
+#include "query/ui/GridConversion.h"
+#include "records/ConvertFormats.h"
+#include "records/RecordsetModel.h"
+#include "records/ui/GridSelection.h"
+#include "records/ui/RecordsDelegate.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The help topic of the window (F1).
+constexpr int kMergedHelp = 8842;
+
+QString number(qint64 n) {
+    return QLocale().toString(n);
+}
+
+}  // namespace
+
+frmMergedRecords::frmMergedRecords(std::unique_ptr<MergedRecords> merged,
+                                   ProgressDialogSource progress, QWidget* parent)
+    : QWidget(parent),
+      mMerged(std::move(merged)),
+      mProgress(std::move(progress)),
+      mRecords(std::make_unique<db::Recordset>()) {
+    setObjectName(QStringLiteral("frmMergedRecords"));
+    setWindowTitle(QStringLiteral("All Records Together"));
+    setAccessibleName(windowTitle());
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setAccessibleName(QStringLiteral("Menu bar"));
+    menuRecords = menuBar->addMenu(QStringLiteral("&Records"));
+    menuRecords->setObjectName(QStringLiteral("menuRecords"));
+    int count = 0;
+    const ConvertFormatInfo* formats = ConvertFormatTable(&count);
+    for (int i = 0; i < count; ++i) {
+        const ConvertFormatInfo& f = formats[i];
+        if (f.format == ConvertFormat::Json)
+            menuRecords->addSeparator();
+        QAction* a = menuRecords->addAction(QString::fromLatin1(f.caption));
+        a->setObjectName(QString::fromLatin1(f.objectName));
+        const ConvertFormat format = f.format;
+        connect(a, &QAction::triggered, this, [this, format] { mnuCvt_Click(format); });
+        mnuCvt.append(a);
+    }
+
+    lblLeftOut = new QLabel(this);
+    lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
+    lblLeftOut->setWordWrap(true);
+    lblLeftOut->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblLeftOut->setAccessibleDescription(QStringLiteral("Connections left out"));
+    if (mMerged->leftOut().isEmpty()) {
+        lblLeftOut->hide();
+    } else {
+        const QString text = QStringLiteral("Left out, their columns differ:\n") +
+                             mMerged->leftOut().join(QLatin1Char('\n'));
+        lblLeftOut->setText(text);
+        lblLeftOut->setAccessibleName(text);
+    }
+    lblCount = new QLabel(this);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->setAccessibleDescription(QStringLiteral("Records"));
+
+    mModel = new RecordsetModel(this);
+    DataGrid = new QTableView(this);
+    DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    DataGrid->setAccessibleName(QStringLiteral("Records of every connection"));
+    mDelegate = new RecordsDelegate(mModel, this);
+    DataGrid->setItemDelegate(mDelegate);
+    DataGrid->setModel(mModel);
+    DataGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DataGrid->verticalHeader()->setDefaultSectionSize(DataGrid->fontMetrics().height() + 6);
+    DataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DataGrid->setWordWrap(false);
+    DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    mSelection = new GridSelection(DataGrid);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(lblLeftOut);
+    layout->addWidget(DataGrid, 1);
+    layout->addWidget(lblCount);
+
+    // A header click sorts by that column, once every record is in.
+    connect(DataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!finished())
+            return;
+        const Qt::SortOrder order =
+            mModel->sortColumn() == column && mModel->sortOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+        mModel->sortByColumn(column, order);
+        mSelection->reset();
+    });
+
+    menuRecords->setEnabled(false);
+    if (mMerged->records()) {
+        mRecords->openArriving(mMerged->records());
+        mModel->setRecordset(mRecords.get());
+    }
+    connect(mMerged.get(), &MergedRecords::progress, this, [this](qint64 rows) {
+        mRecords->reportArrival(rows);
+        showCount();
+    });
+    connect(mMerged.get(), &MergedRecords::finished, this, &frmMergedRecords::allIn);
+    showCount();
+    mMerged->start();
+}
+
+frmMergedRecords::~frmMergedRecords() {
+    mMerged->stop();  // its thread lets go of the records first
+}
+
+bool frmMergedRecords::finished() const {
+    return mMerged->isFinished();
+}
+
+void frmMergedRecords::allIn() {
+    mRecords->endArrival();
+    mModel->setRecordset(mRecords.get());
+    menuRecords->setEnabled(mMerged->records() != nullptr);
+    showCount();
+}
+
+void frmMergedRecords::showCount() {
+    QString text;
+    const int connections = int(mMerged->included().size());
+    if (!mMerged->records())
+        text = QStringLiteral("No connection shows records.");
+    else if (!finished())
+        text = QStringLiteral("Putting the records together: %1 of %2")
+                   .arg(number(mMerged->records()->fetched.load()), number(mMerged->total()));
+    else
+        text = QStringLiteral("%1 records of %2 connections")
+                   .arg(number(mRecords->recordCount()), number(connections));
+    lblCount->setText(text);
+    lblCount->setAccessibleName(text);
+}
+
+void frmMergedRecords::mnuCvt_Click(ConvertFormat format) {
+    if (!finished() || !mMerged->records())
+        return;
+    RunGridConversion(format, *DataGrid, *mSelection, *mModel, mProgress());
+}
+
+void frmMergedRecords::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        HelpTopic(kMergedHelp);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

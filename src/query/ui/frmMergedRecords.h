@@ -1,0 +1,68 @@
+#pragma once
+
+#include "query/ui/dlgAsync.h"
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class GridSelection;
+class MergedRecords;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTableView;
+class RecordsDelegate;
+class RecordsetModel;
+enum class ConvertFormat;
+namespace db {
+class Recordset;
+}
+
+// "All Records Together": the records of every connection of a run in one
+// read-only grid, a first column naming each record's connection. The grid
+// is the Database window's (RecordsetModel over a recordset), shown as the
+// records are put together; once all are in, its Records menu converts them
+// as a Database window's Records menu does (the selection, or every record),
+// and a header click sorts by that column. A line above the grid names the
+// connections left out for their columns. F1 opens the window's help page.
+class frmMergedRecords : public QWidget {
+    Q_OBJECT
+public:
+    // Takes the merge over and starts it; progress gives the conversions'
+    // progress dialog.
+    frmMergedRecords(std::unique_ptr<MergedRecords> merged, ProgressDialogSource progress,
+                     QWidget* parent = nullptr);
+    ~frmMergedRecords() override;
+
+    MergedRecords* merged() const { return mMerged.get(); }
+    // The recordset the grid shows (every record once finished).
+    db::Recordset* recordset() const { return mRecords.get(); }
+    RecordsetModel* model() const { return mModel; }
+    bool finished() const;
+
+    QMenuBar* menuBar = nullptr;
+    QMenu* menuRecords = nullptr;
+    QList<QAction*> mnuCvt;  // one per conversion, in the Records menu's order
+    QLabel* lblLeftOut = nullptr;
+    QLabel* lblCount = nullptr;
+    QTableView* DataGrid = nullptr;
+
+    // The Records menu's conversions of the shown records.
+    void mnuCvt_Click(ConvertFormat format);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showCount();
+    void allIn();
+
+    std::unique_ptr<MergedRecords> mMerged;
+    ProgressDialogSource mProgress;
+    std::unique_ptr<db::Recordset> mRecords;
+    RecordsetModel* mModel = nullptr;
+    RecordsDelegate* mDelegate = nullptr;
+    GridSelection* mSelection = nullptr;
+};
