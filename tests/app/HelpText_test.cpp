@@ -13,6 +13,7 @@ const char* const kShortcutLines[] = {
     "Ctrl+Enter Execute the statement at the caret",
     "F9        Execute SQL on all connections at once",
     "Shift+F9  Preview SQL on all connections at once",
+    "Ctrl+Shift+T Show all records of every connection together",
     "",
     "Ctrl+F    Complete field name",
     "Ctrl+T    Complete table name",
@@ -67,12 +68,12 @@ TEST(LoadHelpText, ShortcutListHasEachOfItsLinesEndingInCrLf) {
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.takeLast(), QString());  // after the last CR LF
-    ASSERT_EQ(lines.size(), 51);
-    for (int i = 0; i < 51; ++i)
+    ASSERT_EQ(lines.size(), 52);
+    for (int i = 0; i < 52; ++i)
         EXPECT_EQ(lines[i].toStdString(), kShortcutLines[i]) << "line " << i + 1;
     // No lone line feeds or carriage returns hide inside a line.
-    EXPECT_EQ(text.count(QLatin1Char('\n')), 51);
-    EXPECT_EQ(text.count(QLatin1Char('\r')), 51);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 52);
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 52);
 }
 
 TEST(LoadHelpText, UnknownResourceRaisesTheProgramsError) {

@@ -5,6 +5,7 @@
 // by status with their totals; a connection whose columns differ named and
 // left out; the grid read-only.
 #include "FrameFixture.h"
+#include "HelpPages.h"
 #include "PgFleetTestServer.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -296,4 +297,12 @@ TEST_F(FleetGridTest, TheCommandHasAMenuItemAKeyAndAHelpPage) {
     ASSERT_TRUE(waitUntil([grid] { return grid->finished(); }));
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->windowTitle(), QStringLiteral("All Records Together"));
+    EXPECT_EQ(grid->DataGrid->accessibleName(), QStringLiteral("Records of every connection"));
+
+    InstallHelpPages();
+    grid->activateWindow();
+    for (QWidget* target : {static_cast<QWidget*>(grid->DataGrid), static_cast<QWidget*>(grid)})
+        ExpectF1OpensPage(target, QStringLiteral("all-records-together.html"));
+    frame->activateWindow();
+    ExpectF1OpensPage(out->lsvOutcome, QStringLiteral("fan-out.html"));
 }

@@ -22,7 +22,7 @@
 namespace {
 
 // The help topic of the window (F1).
-constexpr int kMergedHelp = 8842;
+constexpr int kMergedHelp = 8841;
 
 QString number(qint64 n) {
     return QLocale().toString(n);
