@@ -3,6 +3,8 @@
 #include "app/AppError.h"
 #include "query/QuerySession.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 QString FanOutStatusText(FanOutOutcome::Status status) {
@@ -98,9 +100,28 @@ void FanOutRun::start() {
 }
 
 void FanOutRun::cancel() {
-    for (Part& part : mParts)
-        if (part.outcome.status == FanOutOutcome::Status::Running && part.session)
+    mCancelFrom = 0;
+    cancelSome();
+}
+
+void FanOutRun::cancelSome() {
+    // Each cancel starts a request to its server: hundreds of them are sent
+    // a few milliseconds' worth at a time, the event loop turning between.
+    QElapsedTimer spent;
+    spent.start();
+    int sent = 0;
+    while (mCancelFrom < mParts.size()) {
+        Part& part = mParts[mCancelFrom++];
+        if (part.outcome.status == FanOutOutcome::Status::Running && part.session) {
             part.session->cancelRun();
+            ++sent;
+        }
+        if ((sent >= kCancelsPerTurn || spent.elapsed() >= kCancelSliceMs) &&
+            mCancelFrom < mParts.size()) {
+            QTimer::singleShot(0, this, &FanOutRun::cancelSome);
+            return;
+        }
+    }
 }
 
 void FanOutRun::abandon() {

@@ -70,7 +70,8 @@ public:
     void prepare(const QString& sql);
     // Starts every prepared session; finished follows at once when none is left.
     void start();
-    // Cancels every run still going; each still reports its end.
+    // Cancels every run still going; each still reports its end. Many are
+    // cancelled over a few turns of the event loop, the first at once.
     void cancel();
     // Gives up every run still going (their servers answer not even the
     // cancel): each ends at once with its connection lost.
@@ -94,6 +95,7 @@ private:
         FanOutOutcome outcome;
     };
 
+    void cancelSome();
     void partEnded(size_t index);
     void settle(size_t index, FanOutOutcome::Status status, const QString& error);
 
@@ -103,4 +105,7 @@ private:
     int mPending = 0;
     bool mStarted = false;
     bool mStarting = false;  // start() is still starting the runs
+    size_t mCancelFrom = 0;  // the next part cancel() has yet to reach
+    static constexpr int kCancelSliceMs = 2;
+    static constexpr int kCancelsPerTurn = 8;
 };

@@ -26,6 +26,8 @@ enum Column { Caption, Status, Records, Time, Error, ColumnCount };
 
 // The help topic of the window (F1).
 constexpr int kFanOutHelp = 8800;
+// How often the window shows the runs that ended meanwhile.
+constexpr int kRefreshMs = 50;
 
 QString seconds(qint64 ms) {
     return QString::number(double(ms) / 1000.0, 'f', 2) + QStringLiteral(" s");
@@ -165,12 +167,22 @@ frmFanOut::frmFanOut(FanOutRun* run, const QList<std::pair<QColor, QColor>>& col
     layout->addLayout(buttons);
     layout->addWidget(txtCompare, 1);
 
+    // Hundreds of runs end within moments: each end is taken at once, and
+    // the window is painted again (sorted, filtered, totalled) every
+    // kRefreshMs, not at every end.
+    mRefresh = new QTimer(this);
+    mRefresh->setSingleShot(true);
+    mRefresh->setInterval(kRefreshMs);
+    connect(mRefresh, &QTimer::timeout, this, &frmFanOut::refresh);
     connect(run, &FanOutRun::outcomeChanged, this, [this](int i) {
         showOutcome(i);
-        showTotals();
+        if (!mRefresh->isActive()) {
+            setUpdatesEnabled(false);
+            mRefresh->start();
+        }
     });
     connect(run, &FanOutRun::finished, this, [this] {
-        showTotals();
+        refresh();
         cmdCancel->setEnabled(false);
         mAbandonOffer->stop();
         cmdAbandon->hide();
@@ -240,16 +252,21 @@ void frmFanOut::showOutcome(int index) {
                          o.ended() ? QVariant(o.elapsedMs) : QVariant());
     cells[Error]->setText(o.error.section(QLatin1Char('\n'), 0, 0));
     cells[Error]->setToolTip(o.error);
-    if (!cboStatus)
-        return;  // still filling the rows
+    if (!cboStatus || mSortColumn >= 0)
+        return;  // still filling the rows, or sorted again at the refresh
+    const QVariant shown = cboStatus->currentData();
+    lsvOutcome->setRowHidden(cells[Caption]->row(),
+                             shown.isValid() && shown.toInt() != int(o.status));
+}
+
+void frmFanOut::refresh() {
+    mRefresh->stop();
     if (mSortColumn >= 0) {
         lsvOutcome->sortItems(mSortColumn, mSortOrder);
         applyFilter(0);  // the hidden rows are the view's, not the cells'
-    } else {
-        const QVariant shown = cboStatus->currentData();
-        lsvOutcome->setRowHidden(cells[Caption]->row(),
-                                 shown.isValid() && shown.toInt() != int(o.status));
     }
+    showTotals();
+    setUpdatesEnabled(true);
 }
 
 void frmFanOut::sortBy(int column, Qt::SortOrder order) {

@@ -81,10 +81,13 @@ private:
     void showOutcome(int index);
     void showTotals();
     void applyFilter(int index);
+    // Sorts, filters and totals what ended since the last refresh, and paints.
+    void refresh();
 
     QPointer<FanOutRun> mRun;
     int mAbandonDelayMs = kUnansweredCancelMs;
     QTimer* mAbandonOffer = nullptr;
+    QTimer* mRefresh = nullptr;
     FanOutTimeBar* mTimeBar = nullptr;
     int mSortColumn = -1;  // none: the run's order
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
