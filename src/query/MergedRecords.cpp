@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 
+#include <chrono>
+
 namespace {
 
 using db::ColumnStore;
@@ -212,93 +214,198 @@ void MergedRecords::threadEnded() {
 }
 
 void MergedRecords::copyAll() {
+    // The columns are split over a few lanes, each a thread appending its
+    // columns' cells batch by batch (one thread per column, as the store
+    // asks); a row is complete once every lane has passed it, and only then
+    // counted and published.
+    ColumnStore& out = mData->store;
+    const int lanes = std::min(out.columnCount(), kLanes);
+    std::vector<std::atomic<qint64>> passed(static_cast<size_t>(lanes));
+    std::vector<std::thread> threads;
+    for (int lane = 0; lane < lanes; ++lane)
+        threads.emplace_back(
+            [this, lane, lanes, &passed] { copyLane(lane, lanes, passed[size_t(lane)]); });
     QElapsedTimer sent;
     sent.start();
-    bool first = true;
+    qint64 published = 0;
+    bool first = true;  // the first rows are shown at once
+    while (published < mTotal && !mStop.load(std::memory_order_relaxed)) {
+        qint64 ready = mTotal;
+        for (const std::atomic<qint64>& p : passed)
+            ready = std::min(ready, p.load(std::memory_order_acquire));
+        if (ready <= published) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        for (; published < ready; ++published)
+            out.finishRow();
+        mData->fetched.store(published, std::memory_order_release);
+        if (first || sent.elapsed() >= kProgressMs || published == mTotal) {
+            first = false;
+            sent.restart();
+            QMetaObject::invokeMethod(
+                this, [this, published] { emit progress(published); }, Qt::QueuedConnection);
+        }
+    }
+    for (std::thread& t : threads)
+        t.join();
+}
+
+void MergedRecords::copyLane(int lane, int lanes, std::atomic<qint64>& passed) {
+    const int columns = mData->store.columnCount();
+    qint64 rows = 0;
     for (const MergeSource& s : mSources) {
         const QByteArray caption = s.caption.toUtf8();
         const qint64 n = s.count();
         for (qint64 from = 0; from < n; from += kBatchRows) {
             if (mStop.load(std::memory_order_relaxed))
                 return;
-            copyRows(s, caption, from, std::min(n, from + kBatchRows));
-            const qint64 rows = mData->store.rowCount();
-            mData->fetched.store(rows, std::memory_order_release);
-            if (first || sent.elapsed() >= kProgressMs) {
-                first = false;
-                sent.restart();
-                QMetaObject::invokeMethod(
-                    this, [this, rows] { emit progress(rows); }, Qt::QueuedConnection);
-            }
+            const qint64 to = std::min(n, from + kBatchRows);
+            for (int o = lane; o < columns; o += lanes)
+                copyBatch(s, caption, o, from, to);
+            rows += to - from;
+            passed.store(rows, std::memory_order_release);
         }
     }
 }
 
-void MergedRecords::copyRows(const MergeSource& source, const QByteArray& caption, qint64 from,
-                             qint64 to) {
+void MergedRecords::copyBatch(const MergeSource& source, const QByteArray& caption, int o,
+                              qint64 from, qint64 to) {
     const ColumnStore& in = source.data->store;
     ColumnStore& out = mData->store;
-    const int columns = in.columnCount();
-    const bool edited = !source.written.isEmpty();
+    if (o == 0) {
+        for (qint64 i = from; i < to; ++i)
+            out.appendText(0, caption.constData(), caption.size());
+        return;
+    }
+    const int c = o - 1;
+    if (!source.written.isEmpty() || in.columnKind(c) == ColumnStore::Kind::Mixed) {
+        copyCells(source, c, from, to);
+        return;
+    }
+    switch (in.columnKind(c)) {
+        case ColumnStore::Kind::Int64:
+            copyColumn(source, c, from, to,
+                       [&](qint64 row) { out.appendInt64(o, in.int64At(row, c)); });
+            break;
+        case ColumnStore::Kind::Bool:
+            copyColumn(source, c, from, to,
+                       [&](qint64 row) { out.appendBool(o, in.int64At(row, c) != 0); });
+            break;
+        case ColumnStore::Kind::Date:
+            copyColumn(source, c, from, to,
+                       [&](qint64 row) { out.appendDate(o, in.int64At(row, c)); });
+            break;
+        case ColumnStore::Kind::Time:
+            copyColumn(source, c, from, to,
+                       [&](qint64 row) { out.appendTime(o, in.int64At(row, c)); });
+            break;
+        case ColumnStore::Kind::DateTime:
+            copyColumn(source, c, from, to,
+                       [&](qint64 row) { out.appendDateTime(o, in.int64At(row, c)); });
+            break;
+        case ColumnStore::Kind::Double:
+            copyColumn(source, c, from, to,
+                       [&](qint64 row) { out.appendDouble(o, in.doubleAt(row, c)); });
+            break;
+        case ColumnStore::Kind::Decimal:
+            copyColumn(source, c, from, to, [&](qint64 row) {
+                const QByteArrayView b = in.bytesAt(row, c);
+                out.appendDecimal(o, b.data(), b.size());
+            });
+            break;
+        case ColumnStore::Kind::Text:
+            copyColumn(source, c, from, to, [&](qint64 row) {
+                const QByteArrayView b = in.bytesAt(row, c);
+                out.appendText(o, b.data(), b.size());
+            });
+            break;
+        case ColumnStore::Kind::Bytes:
+            copyColumn(source, c, from, to, [&](qint64 row) {
+                const QByteArrayView b = in.bytesAt(row, c);
+                out.appendBytes(o, b.data(), b.size());
+            });
+            break;
+        case ColumnStore::Kind::Empty:
+        case ColumnStore::Kind::Mixed:
+            for (qint64 i = from; i < to; ++i)
+                out.appendNull(o);
+            break;
+    }
+}
+
+template <typename Append>
+void MergedRecords::copyColumn(const MergeSource& source, int c, qint64 from, qint64 to,
+                               Append append) {
+    const ColumnStore& in = source.data->store;
+    ColumnStore& out = mData->store;
     for (qint64 i = from; i < to; ++i) {
         const qint64 row = source.rowAt(i);
-        out.appendText(0, caption.constData(), caption.size());
-        for (int c = 0; c < columns; ++c) {
-            const int o = c + 1;
-            if (edited) {
-                const auto r = source.written.constFind(row);
-                if (r != source.written.constEnd()) {
-                    const auto v = r->constFind(c);
-                    if (v != r->constEnd()) {
-                        out.appendVariant(o, *v);
-                        continue;
-                    }
+        if (in.isNull(row, c))
+            out.appendNull(c + 1);
+        else
+            append(row);
+    }
+}
+
+void MergedRecords::copyCells(const MergeSource& source, int c, qint64 from, qint64 to) {
+    const ColumnStore& in = source.data->store;
+    ColumnStore& out = mData->store;
+    const int o = c + 1;
+    for (qint64 i = from; i < to; ++i) {
+        const qint64 row = source.rowAt(i);
+        if (!source.written.isEmpty()) {
+            const auto r = source.written.constFind(row);
+            if (r != source.written.constEnd()) {
+                const auto v = r->constFind(c);
+                if (v != r->constEnd()) {
+                    out.appendVariant(o, *v);
+                    continue;
                 }
-            }
-            if (in.isNull(row, c)) {
-                out.appendNull(o);
-                continue;
-            }
-            switch (in.cellKind(row, c)) {
-                case ColumnStore::Kind::Int64:
-                    out.appendInt64(o, in.int64At(row, c));
-                    break;
-                case ColumnStore::Kind::Bool:
-                    out.appendBool(o, in.int64At(row, c) != 0);
-                    break;
-                case ColumnStore::Kind::Date:
-                    out.appendDate(o, in.int64At(row, c));
-                    break;
-                case ColumnStore::Kind::Time:
-                    out.appendTime(o, in.int64At(row, c));
-                    break;
-                case ColumnStore::Kind::DateTime:
-                    out.appendDateTime(o, in.int64At(row, c));
-                    break;
-                case ColumnStore::Kind::Double:
-                    out.appendDouble(o, in.doubleAt(row, c));
-                    break;
-                case ColumnStore::Kind::Decimal: {
-                    const QByteArrayView b = in.bytesAt(row, c);
-                    out.appendDecimal(o, b.data(), b.size());
-                    break;
-                }
-                case ColumnStore::Kind::Text: {
-                    const QByteArrayView b = in.bytesAt(row, c);
-                    out.appendText(o, b.data(), b.size());
-                    break;
-                }
-                case ColumnStore::Kind::Bytes: {
-                    const QByteArrayView b = in.bytesAt(row, c);
-                    out.appendBytes(o, b.data(), b.size());
-                    break;
-                }
-                case ColumnStore::Kind::Empty:
-                case ColumnStore::Kind::Mixed:
-                    out.appendNull(o);
-                    break;
             }
         }
-        out.finishRow();
+        if (in.isNull(row, c)) {
+            out.appendNull(o);
+            continue;
+        }
+        switch (in.cellKind(row, c)) {
+            case ColumnStore::Kind::Int64:
+                out.appendInt64(o, in.int64At(row, c));
+                break;
+            case ColumnStore::Kind::Bool:
+                out.appendBool(o, in.int64At(row, c) != 0);
+                break;
+            case ColumnStore::Kind::Date:
+                out.appendDate(o, in.int64At(row, c));
+                break;
+            case ColumnStore::Kind::Time:
+                out.appendTime(o, in.int64At(row, c));
+                break;
+            case ColumnStore::Kind::DateTime:
+                out.appendDateTime(o, in.int64At(row, c));
+                break;
+            case ColumnStore::Kind::Double:
+                out.appendDouble(o, in.doubleAt(row, c));
+                break;
+            case ColumnStore::Kind::Decimal: {
+                const QByteArrayView b = in.bytesAt(row, c);
+                out.appendDecimal(o, b.data(), b.size());
+                break;
+            }
+            case ColumnStore::Kind::Text: {
+                const QByteArrayView b = in.bytesAt(row, c);
+                out.appendText(o, b.data(), b.size());
+                break;
+            }
+            case ColumnStore::Kind::Bytes: {
+                const QByteArrayView b = in.bytesAt(row, c);
+                out.appendBytes(o, b.data(), b.size());
+                break;
+            }
+            case ColumnStore::Kind::Empty:
+            case ColumnStore::Kind::Mixed:
+                out.appendNull(o);
+                break;
+        }
     }
 }

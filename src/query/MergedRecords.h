@@ -80,7 +80,18 @@ private:
     // How the columns theirs differ from mine; empty when they match.
     static QString difference(const QList<db::FieldInfo>& mine, const QList<db::FieldInfo>& theirs);
     void copyAll();
-    void copyRows(const MergeSource& source, const QByteArray& caption, qint64 from, qint64 to);
+    // One lane's columns (lane, lane + lanes, ...) of every source; passed
+    // counts the rows whose cells it has appended.
+    void copyLane(int lane, int lanes, std::atomic<qint64>& passed);
+    // One output column of a batch of a source's rows (0: the caption).
+    void copyBatch(const MergeSource& source, const QByteArray& caption, int o, qint64 from,
+                   qint64 to);
+    static constexpr int kLanes = 4;
+    // One column of a batch whose cells are all of one kind (or null).
+    template <typename Append>
+    void copyColumn(const MergeSource& source, int c, qint64 from, qint64 to, Append append);
+    // One column cell by cell: of mixed kinds, or with written-back values.
+    void copyCells(const MergeSource& source, int c, qint64 from, qint64 to);
     void threadEnded();
 
     std::vector<MergeSource> mSources;  // the ones taken in

@@ -203,3 +203,41 @@ TEST_F(MergedRecordsTest, TheRecordsTakeNoEdit) {
     EXPECT_ANY_THROW(rs.addNew());
     EXPECT_ANY_THROW(rs.deleteCurrent());
 }
+
+// More columns than copying threads and more records than a batch: every
+// record whole, in order; stopped half-way, the records published so far are
+// whole too.
+TEST_F(MergedRecordsTest, WideAndLongRecordsArriveWholeInOrder) {
+    const QString create = QStringLiteral(
+        "CREATE TABLE t(a INTEGER, b TEXT, c REAL, d INTEGER, e TEXT, f BLOB, g TEXT);"
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5000) "
+        "INSERT INTO t SELECT x, 'b' || x, x * 0.5, CASE WHEN x % 7 = 0 THEN NULL ELSE x END, "
+        "'e', x'00ff', NULL FROM n");
+    QList<MergeSource> sources;
+    for (int i = 0; i < 3; ++i)
+        sources << MergeSource::of(QStringLiteral("S%1").arg(i),
+                                   records(QStringLiteral("wide%1").arg(i), create));
+    MergedRecords merged(sources);
+    await(merged);
+    const db::RecordData& data = *merged.records();
+    ASSERT_EQ(data.store.rowCount(), 15000);
+    ASSERT_EQ(data.store.columnCount(), 8);
+    for (qint64 r : {qint64(0), qint64(4999), qint64(5000), qint64(13999), qint64(14999)}) {
+        const qint64 x = r % 5000 + 1;
+        EXPECT_EQ(data.store.text(r, 0), QStringLiteral("S%1").arg(r / 5000));
+        EXPECT_EQ(data.store.value(r, 1).toLongLong(), x);
+        EXPECT_EQ(data.store.text(r, 2), QStringLiteral("b%1").arg(x));
+        EXPECT_DOUBLE_EQ(data.store.value(r, 3).toDouble(), double(x) * 0.5);
+        EXPECT_EQ(data.store.isNull(r, 4), x % 7 == 0) << r;
+        EXPECT_EQ(data.store.value(r, 6).toByteArray(), QByteArray("\x00\xff", 2));
+        EXPECT_TRUE(data.store.isNull(r, 7));
+    }
+
+    MergedRecords stopped(sources);
+    stopped.start();
+    stopped.stop();
+    const qint64 published = stopped.records()->fetched.load();
+    EXPECT_LE(published, 15000);
+    for (qint64 r = 0; r < published; ++r)
+        ASSERT_EQ(stopped.records()->store.text(r, 0), QStringLiteral("S%1").arg(r / 5000));
+}
