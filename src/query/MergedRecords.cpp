@@ -158,6 +158,11 @@ MergedRecords::MergedRecords(QList<MergeSource> sources, QObject* parent) : QObj
     }
     mData = std::make_shared<db::RecordData>(shape);
     mData->store.reserve(mTotal);
+    mRecordset = std::make_unique<db::Recordset>();
+}
+
+qint64 MergedRecords::count() const {
+    return mData ? mData->fetched.load(std::memory_order_acquire) : 0;
 }
 
 MergedRecords::~MergedRecords() {
@@ -194,6 +199,7 @@ void MergedRecords::start() {
         }
         return;
     }
+    mRecordset->openArriving(mData);
     mThread = std::thread([this] {
         copyAll();
         QMetaObject::invokeMethod(this, &MergedRecords::threadEnded, Qt::QueuedConnection);
@@ -209,6 +215,7 @@ void MergedRecords::stop() {
 void MergedRecords::threadEnded() {
     if (mThread.joinable())
         mThread.join();
+    mRecordset->endArrival();
     mFinished = true;
     emit finished();
 }
@@ -244,7 +251,12 @@ void MergedRecords::copyAll() {
             first = false;
             sent.restart();
             QMetaObject::invokeMethod(
-                this, [this, published] { emit progress(published); }, Qt::QueuedConnection);
+                this,
+                [this, published] {
+                    mRecordset->reportArrival(published);
+                    emit progress(published);
+                },
+                Qt::QueuedConnection);
         }
     }
     for (std::thread& t : threads)

@@ -43,7 +43,7 @@ struct MergeSource {
 // leftOut() says which and how ("Sales EU: column 3 is "amount" (text), not
 // "amount" (integer)"). Sources without records are left out silently.
 //
-// start() copies the records on a thread of its own, in the order of the
+// start() copies the records on threads of its own, in the order of the
 // sources, publishing them in batches (RecordData::fetched) so that a grid
 // over records() shows the first ones at once; progress follows every few
 // batches and finished once every record is in and the thread has ended.
@@ -60,12 +60,18 @@ public:
     bool empty() const { return !mData; }
     // The records put together so far (published rows only), null when empty.
     const std::shared_ptr<db::RecordData>& records() const { return mData; }
+    // A read-only recordset over them for a grid, null when empty: from
+    // start() on, the records arrive in it as a fetch's do (fetchProgress
+    // with progress, fetchComplete before finished).
+    db::Recordset* recordset() const { return mRecordset.get(); }
     // The captions of the sources taken in, in order.
     const QStringList& included() const { return mIncluded; }
     // One line per source left out for its columns.
     const QStringList& leftOut() const { return mLeftOut; }
     // The records there will be once all are in.
     qint64 total() const { return mTotal; }
+    // The records put together so far.
+    qint64 count() const;
 
     void start();
     bool isFinished() const { return mFinished; }
@@ -98,6 +104,7 @@ private:
     QStringList mIncluded;
     QStringList mLeftOut;
     std::shared_ptr<db::RecordData> mData;
+    std::unique_ptr<db::Recordset> mRecordset;
     qint64 mTotal = 0;
     std::thread mThread;
     std::atomic<bool> mStop{false};

@@ -6,7 +6,9 @@
 #include "records/RecordsetModel.h"
 #include "records/ui/GridSelection.h"
 
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTableView>
 
 #include <algorithm>
@@ -38,4 +40,21 @@ void RunGridConversion(ConvertFormat format, QTableView& grid, const GridSelecti
     };
     progress.unload = [&dialog] { dialog.Unload(); };
     RunConversion(request, *shown, model.dialect(), progress);
+}
+
+QList<QAction*> AddConversionItems(QMenu* menu, const std::function<void(ConvertFormat)>& convert) {
+    QList<QAction*> items;
+    int count = 0;
+    const ConvertFormatInfo* formats = ConvertFormatTable(&count);
+    for (int i = 0; i < count; ++i) {
+        const ConvertFormatInfo& f = formats[i];
+        if (f.format == ConvertFormat::Json)
+            menu->addSeparator();
+        QAction* a = menu->addAction(QString::fromLatin1(f.caption));
+        a->setObjectName(QString::fromLatin1(f.objectName));
+        const ConvertFormat format = f.format;
+        QObject::connect(a, &QAction::triggered, menu, [convert, format] { convert(format); });
+        items.append(a);
+    }
+    return items;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <functional>
+
 class GridSelection;
+class QAction;
+class QMenu;
 class QTableView;
 class RecordsetModel;
 class dlgAsync;
@@ -12,3 +17,7 @@ enum class ConvertFormat;
 // dialog (RunConversion).
 void RunGridConversion(ConvertFormat format, QTableView& grid, const GridSelection& selection,
                        const RecordsetModel& model, dlgAsync& dialog);
+
+// The Records menu's conversion items, in menu order (a separator before the
+// further formats), each calling convert with its format.
+QList<QAction*> AddConversionItems(QMenu* menu, const std::function<void(ConvertFormat)>& convert);

@@ -1,8 +1,6 @@
 #include "query/ui/frmMergedRecords.h"
 
 #include "app/ui/Help.h"
-#include "db/RecordData.h"
-#include "db/Recordset.h"
 #include "query/MergedRecords.h"
 #include "query/ui/GridConversion.h"
 #include "records/ConvertFormats.h"
@@ -32,10 +30,7 @@ QString number(qint64 n) {
 
 frmMergedRecords::frmMergedRecords(std::unique_ptr<MergedRecords> merged,
                                    ProgressDialogSource progress, QWidget* parent)
-    : QWidget(parent),
-      mMerged(std::move(merged)),
-      mProgress(std::move(progress)),
-      mRecords(std::make_unique<db::Recordset>()) {
+    : QWidget(parent), mMerged(std::move(merged)), mProgress(std::move(progress)) {
     setObjectName(QStringLiteral("frmMergedRecords"));
     setWindowTitle(QStringLiteral("All Records Together"));
     setAccessibleName(windowTitle());
@@ -45,18 +40,7 @@ frmMergedRecords::frmMergedRecords(std::unique_ptr<MergedRecords> merged,
     menuBar->setAccessibleName(QStringLiteral("Menu bar"));
     menuRecords = menuBar->addMenu(QStringLiteral("&Records"));
     menuRecords->setObjectName(QStringLiteral("menuRecords"));
-    int count = 0;
-    const ConvertFormatInfo* formats = ConvertFormatTable(&count);
-    for (int i = 0; i < count; ++i) {
-        const ConvertFormatInfo& f = formats[i];
-        if (f.format == ConvertFormat::Json)
-            menuRecords->addSeparator();
-        QAction* a = menuRecords->addAction(QString::fromLatin1(f.caption));
-        a->setObjectName(QString::fromLatin1(f.objectName));
-        const ConvertFormat format = f.format;
-        connect(a, &QAction::triggered, this, [this, format] { mnuCvt_Click(format); });
-        mnuCvt.append(a);
-    }
+    mnuCvt = AddConversionItems(menuRecords, [this](ConvertFormat f) { mnuCvt_Click(f); });
 
     lblLeftOut = new QLabel(this);
     lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
@@ -110,17 +94,11 @@ frmMergedRecords::frmMergedRecords(std::unique_ptr<MergedRecords> merged,
     });
 
     menuRecords->setEnabled(false);
-    if (mMerged->records()) {
-        mRecords->openArriving(mMerged->records());
-        mModel->setRecordset(mRecords.get());
-    }
-    connect(mMerged.get(), &MergedRecords::progress, this, [this](qint64 rows) {
-        mRecords->reportArrival(rows);
-        showCount();
-    });
+    connect(mMerged.get(), &MergedRecords::progress, this, &frmMergedRecords::showCount);
     connect(mMerged.get(), &MergedRecords::finished, this, &frmMergedRecords::allIn);
-    showCount();
     mMerged->start();
+    mModel->setRecordset(mMerged->recordset());
+    showCount();
 }
 
 frmMergedRecords::~frmMergedRecords() {
@@ -131,9 +109,12 @@ bool frmMergedRecords::finished() const {
     return mMerged->isFinished();
 }
 
+db::Recordset* frmMergedRecords::recordset() const {
+    return mMerged->recordset();
+}
+
 void frmMergedRecords::allIn() {
-    mRecords->endArrival();
-    mModel->setRecordset(mRecords.get());
+    mModel->setRecordset(mMerged->recordset());
     menuRecords->setEnabled(mMerged->records() != nullptr);
     showCount();
 }
@@ -145,10 +126,10 @@ void frmMergedRecords::showCount() {
         text = QStringLiteral("No connection shows records.");
     else if (!finished())
         text = QStringLiteral("Putting the records together: %1 of %2")
-                   .arg(number(mMerged->records()->fetched.load()), number(mMerged->total()));
+                   .arg(number(mMerged->count()), number(mMerged->total()));
     else
         text = QStringLiteral("%1 records of %2 connections")
-                   .arg(number(mRecords->recordCount()), number(connections));
+                   .arg(number(mMerged->count()), number(connections));
     lblCount->setText(text);
     lblCount->setAccessibleName(text);
 }

@@ -38,7 +38,7 @@ public:
 
     MergedRecords* merged() const { return mMerged.get(); }
     // The recordset the grid shows (every record once finished).
-    db::Recordset* recordset() const { return mRecords.get(); }
+    db::Recordset* recordset() const;
     RecordsetModel* model() const { return mModel; }
     bool finished() const;
 
@@ -61,7 +61,6 @@ private:
 
     std::unique_ptr<MergedRecords> mMerged;
     ProgressDialogSource mProgress;
-    std::unique_ptr<db::Recordset> mRecords;
     RecordsetModel* mModel = nullptr;
     RecordsDelegate* mDelegate = nullptr;
     GridSelection* mSelection = nullptr;
