@@ -266,6 +266,7 @@ private:
     QPointer<frmFanOut> mOutcomeWindow;
     QPointer<FanOutRun> mFanOutRun;
     QPointer<frmMergedRecords> mMergedWindow;
+    int mMergedNumber = 1;  // of the last merged grid opened while others were open
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

@@ -155,6 +155,13 @@ void frmMDI::ShowAllRecordsTogether() {
     auto* window =
         new frmMergedRecords(std::move(merged), [this]() -> dlgAsync& { return progressDialog(); });
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Each has a caption of its own, so Compare With can tell them apart.
+    QList<frmMergedRecords*> open = mdiArea()->findChildren<frmMergedRecords*>();
+    if (!open.isEmpty())
+        window->setWindowTitle(window->windowTitle() + QStringLiteral(" %1").arg(++mMergedNumber));
+    else
+        mMergedNumber = 1;
+    window->setCompareCandidates([this] { return mdiArea()->findChildren<frmMergedRecords*>(); });
     mMergedWindow = window;
     addChildWindow(window, "subMergedRecords");
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -305,4 +306,40 @@ TEST_F(FleetGridTest, TheCommandHasAMenuItemAKeyAndAHelpPage) {
         ExpectF1OpensPage(target, QStringLiteral("all-records-together.html"));
     frame->activateWindow();
     ExpectF1OpensPage(out->lsvOutcome, QStringLiteral("fan-out.html"));
+}
+
+// Compare With: the records of one run's grid against an earlier one's, as
+// any records compare.
+TEST_F(FleetGridTest, AGridComparesWithAnEarlierOne) {
+    addSqlite(QStringLiteral("A"), true);
+    frmRecords* b = addSqlite(QStringLiteral("B"), true);
+    frmFanOut* out = executeOnAll(QStringLiteral("SELECT * FROM t"));
+    ASSERT_NE(out, nullptr);
+    QPointer<frmMergedRecords> earlier = showTogether(out);
+    ASSERT_NE(earlier, nullptr);
+    b->DoQueryTags(QStringLiteral("INSERT INTO t(v) VALUES ('three')"), false, -1);
+    out = executeOnAll(QStringLiteral("SELECT * FROM t"));
+    ASSERT_NE(out, nullptr);
+    frmMergedRecords* later = showTogether(out);
+    ASSERT_NE(later, nullptr);
+    ASSERT_FALSE(earlier.isNull());
+    EXPECT_EQ(earlier->windowTitle(), QStringLiteral("All Records Together"));
+    EXPECT_EQ(later->windowTitle(), QStringLiteral("All Records Together 2"));
+
+    emit later->menuCompare->aboutToShow();
+    const QList<QAction*> offered = later->menuCompare->actions();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0]->text(), earlier->windowTitle());
+    ASSERT_TRUE(offered[0]->isEnabled());
+    offered[0]->trigger();
+    EXPECT_FALSE(later->txtCompare->isHidden());
+    const QString text = later->txtCompare->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("All Records Together is the reference: ")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("identical"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("three"))) << text.toStdString();
+
+    earlier->compareWith(*earlier);
+    EXPECT_TRUE(earlier->txtCompare->toPlainText().contains(QStringLiteral("identical")))
+        << earlier->txtCompare->toPlainText().toStdString();
 }

@@ -1,6 +1,7 @@
 #include "query/ui/frmMergedRecords.h"
 
 #include "app/ui/Help.h"
+#include "query/CompareRecords.h"
 #include "query/MergedRecords.h"
 #include "query/ui/GridConversion.h"
 #include "records/ConvertFormats.h"
@@ -14,6 +15,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,6 +44,10 @@ frmMergedRecords::frmMergedRecords(std::unique_ptr<MergedRecords> merged,
     menuRecords = menuBar->addMenu(QStringLiteral("&Records"));
     menuRecords->setObjectName(QStringLiteral("menuRecords"));
     mnuCvt = AddConversionItems(menuRecords, [this](ConvertFormat f) { mnuCvt_Click(f); });
+    menuRecords->addSeparator();
+    menuCompare = menuRecords->addMenu(QStringLiteral("Co&mpare With"));
+    menuCompare->setObjectName(QStringLiteral("menuCompare"));
+    connect(menuCompare, &QMenu::aboutToShow, this, &frmMergedRecords::fillCompareMenu);
 
     lblLeftOut = new QLabel(this);
     lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
@@ -75,11 +82,19 @@ frmMergedRecords::frmMergedRecords(std::unique_ptr<MergedRecords> merged,
     DataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     mSelection = new GridSelection(DataGrid);
 
+    txtCompare = new QPlainTextEdit(this);
+    txtCompare->setObjectName(QStringLiteral("txtCompare"));
+    txtCompare->setAccessibleName(QStringLiteral("Comparison"));
+    txtCompare->setReadOnly(true);
+    txtCompare->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtCompare->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(lblLeftOut);
     layout->addWidget(DataGrid, 1);
     layout->addWidget(lblCount);
+    layout->addWidget(txtCompare);
 
     // A header click sorts by that column, once every record is in.
     connect(DataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -138,6 +153,37 @@ void frmMergedRecords::mnuCvt_Click(ConvertFormat format) {
     if (!finished() || !mMerged->records())
         return;
     RunGridConversion(format, *DataGrid, *mSelection, *mModel, mProgress());
+}
+
+void frmMergedRecords::fillCompareMenu() {
+    menuCompare->clear();
+    const QList<frmMergedRecords*> others =
+        mCandidates ? mCandidates() : QList<frmMergedRecords*>{};
+    for (frmMergedRecords* other : others) {
+        if (other == this)
+            continue;
+        QAction* a = menuCompare->addAction(other->windowTitle());
+        a->setEnabled(finished() && other->finished());
+        const QPointer<frmMergedRecords> reference(other);
+        connect(a, &QAction::triggered, this, [this, reference] {
+            if (reference)
+                compareWith(*reference);
+        });
+    }
+    if (menuCompare->isEmpty())
+        menuCompare->addAction(QStringLiteral("(no other window of all records)"))
+            ->setEnabled(false);
+}
+
+void frmMergedRecords::compareWith(const frmMergedRecords& reference) {
+    if (!finished() || !reference.finished() || !mMerged->records() ||
+        !reference.merged()->records())
+        return;
+    const CompareResult result =
+        CompareRecords(*reference.merged()->records(), *mMerged->records());
+    txtCompare->setPlainText(reference.windowTitle() + QStringLiteral(" is the reference: ") +
+                             DescribeComparison(result));
+    txtCompare->show();
 }
 
 void frmMergedRecords::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class GridSelection;
@@ -12,6 +13,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QTableView;
 class RecordsDelegate;
 class RecordsetModel;
@@ -25,8 +27,10 @@ class Recordset;
 // is the Database window's (RecordsetModel over a recordset), shown as the
 // records are put together; once all are in, its Records menu converts them
 // as a Database window's Records menu does (the selection, or every record),
-// and a header click sorts by that column. A line above the grid names the
-// connections left out for their columns. F1 opens the window's help page.
+// and a header click sorts by that column, and Compare With compares them
+// with the records of another such window (CompareRecords), say of an
+// earlier run. A line above the grid names the connections left out for
+// their columns. F1 opens the window's help page.
 class frmMergedRecords : public QWidget {
     Q_OBJECT
 public:
@@ -44,19 +48,29 @@ public:
 
     QMenuBar* menuBar = nullptr;
     QMenu* menuRecords = nullptr;
-    QList<QAction*> mnuCvt;  // one per conversion, in the Records menu's order
+    QList<QAction*> mnuCvt;        // one per conversion, in the Records menu's order
+    QMenu* menuCompare = nullptr;  // "Compare With": the other windows, by caption
+    QPlainTextEdit* txtCompare = nullptr;
     QLabel* lblLeftOut = nullptr;
     QLabel* lblCount = nullptr;
     QTableView* DataGrid = nullptr;
 
     // The Records menu's conversions of the shown records.
     void mnuCvt_Click(ConvertFormat format);
+    // The windows Compare With offers (the frame's other merged grids).
+    void setCompareCandidates(std::function<QList<frmMergedRecords*>()> candidates) {
+        mCandidates = std::move(candidates);
+    }
+    // Compares these records with those of reference (both all in) and
+    // shows how they differ below the grid.
+    void compareWith(const frmMergedRecords& reference);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showCount();
+    void fillCompareMenu();
     void allIn();
 
     std::unique_ptr<MergedRecords> mMerged;
@@ -64,4 +78,5 @@ private:
     RecordsetModel* mModel = nullptr;
     RecordsDelegate* mDelegate = nullptr;
     GridSelection* mSelection = nullptr;
+    std::function<QList<frmMergedRecords*>()> mCandidates;
 };
