@@ -143,7 +143,8 @@ void frmMergedRecords::showCount() {
         text = QStringLiteral("Putting the records together: %1 of %2")
                    .arg(number(mMerged->count()), number(mMerged->total()));
     else
-        text = QStringLiteral("%1 records of %2 connections")
+        text = (connections == 1 ? QStringLiteral("%1 records of %2 connection")
+                                 : QStringLiteral("%1 records of %2 connections"))
                    .arg(number(mMerged->count()), number(connections));
     lblCount->setText(text);
     lblCount->setAccessibleName(text);
