@@ -22,7 +22,10 @@ namespace db {
 // 4 GiB, take 4 bytes a cell.
 //
 // Drivers append on the worker thread, row by row: one append call per column
-// in column order, then finishRow(). Other threads may read the rows the
+// in column order, then finishRow(). The columns are independent: records put
+// together from others (MergedRecords) append each column from a thread of
+// its own, one thread per column, and count the rows with finishRow() once
+// every column holds their cells. Other threads may read the rows the
 // fetch has published meanwhile (RecordData::fetched, stored with release
 // order once a row is complete, loaded with acquire order), without locking:
 // stored values never move (the chunked arrays keep replaced chunks until

@@ -92,6 +92,20 @@ void Recordset::openOver(std::shared_ptr<RecordData> records, bool readOnly) {
     finishFetch(nullptr, Connection::adStatusOK);
 }
 
+void Recordset::openArriving(std::shared_ptr<RecordData> records) {
+    if (mState != adStateClosed)
+        raise(QStringLiteral("Operation is not allowed when the object is open."));
+    resetToClosed();
+    mCloneOf = true;
+    attachResult(std::move(records));
+    emit fetchStarted();
+}
+
+void Recordset::endArrival() {
+    if (mState & adStateFetching)
+        finishFetch(nullptr, Connection::adStatusOK);
+}
+
 void Recordset::attachResult(std::shared_ptr<RecordData> data) {
     mData = std::move(data);
     mOrder.reset();

@@ -89,6 +89,13 @@ public:
     // Opens over records a run of the connection has already fetched (its
     // synchronous calls); readOnly refuses every edit whatever the lock type.
     void openOver(std::shared_ptr<RecordData> records, bool readOnly);
+    // Opens read-only over records the program is still putting together
+    // elsewhere (one thread appends and publishes RecordData::fetched): they
+    // show as they arrive (state 9, fetchStarted) until endArrival(), once
+    // that thread has let go of them; reportArrival() sends fetchProgress.
+    void openArriving(std::shared_ptr<RecordData> records);
+    void reportArrival(qint64 recordsSoFar) { emit fetchProgress(recordsSoFar); }
+    void endArrival();
     // The connection's run this recordset was opened by (0 before, or once
     // closed): the answers of any other run are dropped.
     RunId runId() const { return mRunId; }

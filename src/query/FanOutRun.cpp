@@ -3,6 +3,10 @@
 #include "app/AppError.h"
 #include "query/QuerySession.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 QString FanOutStatusText(FanOutOutcome::Status status) {
     switch (status) {
         case FanOutOutcome::Status::Waiting:
@@ -21,6 +25,11 @@ QString FanOutStatusText(FanOutOutcome::Status status) {
             return QStringLiteral("error");
     }
     return {};
+}
+
+QList<FanOutOutcome::Status> FanOutStatuses() {
+    using S = FanOutOutcome::Status;
+    return {S::Waiting, S::Running, S::Records, S::Affected, S::Completed, S::Cancelled, S::Error};
 }
 
 FanOutRun::FanOutRun(const QList<Target>& targets, QObject* parent) : QObject(parent) {
@@ -91,9 +100,28 @@ void FanOutRun::start() {
 }
 
 void FanOutRun::cancel() {
-    for (Part& part : mParts)
-        if (part.outcome.status == FanOutOutcome::Status::Running && part.session)
+    mCancelFrom = 0;
+    cancelSome();
+}
+
+void FanOutRun::cancelSome() {
+    // Each cancel starts a request to its server: hundreds of them are sent
+    // a few milliseconds' worth at a time, the event loop turning between.
+    QElapsedTimer spent;
+    spent.start();
+    int sent = 0;
+    while (mCancelFrom < mParts.size()) {
+        Part& part = mParts[mCancelFrom++];
+        if (part.outcome.status == FanOutOutcome::Status::Running && part.session) {
             part.session->cancelRun();
+            ++sent;
+        }
+        if ((sent >= kCancelsPerTurn || spent.elapsed() >= kCancelSliceMs) &&
+            mCancelFrom < mParts.size()) {
+            QTimer::singleShot(0, this, &FanOutRun::cancelSome);
+            return;
+        }
+    }
 }
 
 void FanOutRun::abandon() {
@@ -149,6 +177,13 @@ FanOutRun::Totals FanOutRun::totals() const {
             ++t.failed;
         else if (part.outcome.status == FanOutOutcome::Status::Cancelled)
             ++t.cancelled;
+        else
+            ++t.going;
+        if (part.outcome.recordCount > 0)
+            t.records += part.outcome.recordCount;
+        if (part.outcome.recordsAffected > 0)
+            t.affected += part.outcome.recordsAffected;
+        t.slowestMs = std::max(t.slowestMs, part.outcome.elapsedMs);
         t.sumMs += part.outcome.elapsedMs;
     }
     t.wallMs = mWallMs >= 0 ? mWallMs : (mStarted ? mWall.elapsed() : 0);

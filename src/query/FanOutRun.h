@@ -29,6 +29,8 @@ struct FanOutOutcome {
 
 // The status as the outcome window lists it: "running", "records", ...
 QString FanOutStatusText(FanOutOutcome::Status status);
+// Every status, in the order the outcome window offers them to filter by.
+QList<FanOutOutcome::Status> FanOutStatuses();
 
 // One SQL text run on a set of sessions at the same time, each on its own
 // connection's worker, without any dialog. prepare() substitutes the tags of
@@ -47,8 +49,12 @@ public:
         int ok = 0;
         int failed = 0;
         int cancelled = 0;
-        qint64 wallMs = 0;  // from start() to the last run's end (or now)
-        qint64 sumMs = 0;   // the individual times added up
+        int going = 0;         // waiting or running still
+        qint64 records = 0;    // records returned, added up
+        qint64 affected = 0;   // rows the statements changed, added up
+        qint64 slowestMs = 0;  // the longest individual time
+        qint64 wallMs = 0;     // from start() to the last run's end (or now)
+        qint64 sumMs = 0;      // the individual times added up
     };
 
     explicit FanOutRun(const QList<Target>& targets, QObject* parent = nullptr);
@@ -64,12 +70,15 @@ public:
     void prepare(const QString& sql);
     // Starts every prepared session; finished follows at once when none is left.
     void start();
-    // Cancels every run still going; each still reports its end.
+    // Cancels every run still going; each still reports its end. Many are
+    // cancelled over a few turns of the event loop, the first at once.
     void cancel();
     // Gives up every run still going (their servers answer not even the
     // cancel): each ends at once with its connection lost.
     void abandon();
     bool isFinished() const { return mStarted && mPending == 0; }
+    // Started and not yet finished.
+    bool isGoing() const { return mStarted && mPending > 0; }
     Totals totals() const;
 
 signals:
@@ -86,6 +95,7 @@ private:
         FanOutOutcome outcome;
     };
 
+    void cancelSome();
     void partEnded(size_t index);
     void settle(size_t index, FanOutOutcome::Status status, const QString& error);
 
@@ -95,4 +105,7 @@ private:
     int mPending = 0;
     bool mStarted = false;
     bool mStarting = false;  // start() is still starting the runs
+    size_t mCancelFrom = 0;  // the next part cancel() has yet to reach
+    static constexpr int kCancelSliceMs = 2;
+    static constexpr int kCancelsPerTurn = 8;
 };

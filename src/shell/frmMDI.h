@@ -26,6 +26,7 @@ class dlgAsync;
 class frmRecords;
 class FanOutRun;
 class frmFanOut;
+class frmMergedRecords;
 
 // The program's one top-level window: the menu bar, the sidebar along its
 // left edge and the area of the child windows (the SQL window and one
@@ -139,6 +140,12 @@ public:
     // Opens the outcome window over the records every Database window shows
     // now (after F5) and compares them.
     void CompareResults();
+    // One grid of the records of every connection of the outcome window's
+    // run (without one, of every Database window), with a column naming the
+    // connection; the connections whose columns differ are left out.
+    void ShowAllRecordsTogether();
+    // The window ShowAllRecordsTogether last opened, if still open.
+    frmMergedRecords* mergedWindow() const;
 
     // Before the tag substitution reads the tag's value: a value typed into
     // the sidebar's combo for it, not yet confirmed with Enter, is committed.
@@ -201,6 +208,7 @@ public:
     QAction* mnuDatabasePreviewAll = nullptr;
     QAction* mnuDatabaseCancelAll = nullptr;
     QAction* mnuDatabaseCompare = nullptr;
+    QAction* mnuDatabaseTogether = nullptr;
     QAction* mnuEditWordWrap = nullptr;
     QAction* mnuEditVocabulary = nullptr;
     QAction* mnuNewInstance = nullptr;
@@ -299,6 +307,8 @@ private:
     bool mConnectingGroup = false;
     // The user turned the tabbed view off with kTabbedViewAt windows or more.
     bool mTabsDeclined = false;
+    QPointer<frmMergedRecords> mMergedWindow;
+    int mMergedNumber = 1;  // of the last merged grid opened while others were open
 };
 
 // The program's frame, or nullptr before it loads and after it unloads.

@@ -6,8 +6,12 @@
 #include "editor/ui/frmMain.h"
 #include "query/FanOutRun.h"
 #include "query/FetchWaits.h"
+#include "query/MergedRecords.h"
+#include "query/QuerySession.h"
 #include "query/ui/frmFanOut.h"
+#include "query/ui/frmMergedRecords.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 #include "shell/frmMDI.h"
 
 #include <QAction>
@@ -41,6 +45,11 @@ void frmMDI::createFanOutItems() {
         addFanOutItem(menuDatabase, "mnuDatabaseCancelAll", QStringLiteral("Ca&ncel All"), {});
     mnuDatabaseCompare =
         addFanOutItem(menuDatabase, "mnuDatabaseCompare", QStringLiteral("Co&mpare Results"), {});
+    mnuDatabaseTogether = addFanOutItem(menuDatabase, "mnuDatabaseTogether",
+                                        QStringLiteral("Show All &Records Together"),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    mnuDatabaseTogether->setEnabled(true);
+    connect(mnuDatabaseTogether, &QAction::triggered, this, &frmMDI::ShowAllRecordsTogether);
     connect(mnuDatabaseExecuteAll, &QAction::triggered, this, [this] { DoSQLAtOnce(false); });
     connect(mnuDatabasePreviewAll, &QAction::triggered, this, [this] { DoSQLAtOnce(true); });
     connect(mnuDatabaseCancelAll, &QAction::triggered, this, &frmMDI::CancelAtOnce);
@@ -132,6 +141,45 @@ void frmMDI::CompareResults() {
     mOutcomeWindow->compare();
 }
 
+void frmMDI::ShowAllRecordsTogether() {
+    QList<MergeSource> sources;
+    if (mOutcomeWindow && mFanOutRun) {
+        for (int i = 0; i < mFanOutRun->count(); ++i) {
+            QuerySession* s = mFanOutRun->session(i);
+            sources << MergeSource::of(mFanOutRun->caption(i), s ? s->records() : nullptr);
+        }
+    } else {
+        for (frmRecords* w : databaseWindows())
+            sources << MergeSource::of(w->windowTitle(), w->model()->recordset());
+    }
+    auto merged = std::make_unique<MergedRecords>(sources);
+    if (merged->empty()) {
+        WarningBox(QStringLiteral("No connection shows records to put together."),
+                   MsgStyle::Exclamation);
+        return;
+    }
+    auto* window =
+        new frmMergedRecords(std::move(merged), [this]() -> dlgAsync& { return progressDialog(); });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Each has a caption of its own, so Compare With can tell them apart.
+    QList<frmMergedRecords*> open = mdiArea()->findChildren<frmMergedRecords*>();
+    if (!open.isEmpty())
+        window->setWindowTitle(window->windowTitle() + QStringLiteral(" %1").arg(++mMergedNumber));
+    else
+        mMergedNumber = 1;
+    window->setCompareCandidates([this] { return mdiArea()->findChildren<frmMergedRecords*>(); });
+    mMergedWindow = window;
+    addChildWindow(window, "subMergedRecords");
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(800, 480);
+    }
+}
+
+frmMergedRecords* frmMDI::mergedWindow() const {
+    return mMergedWindow;
+}
+
 void frmMDI::showOutcomeWindow(FanOutRun* run) {
     const QList<frmRecords*> windows = databaseWindows();
     QList<std::pair<QColor, QColor>> colours;
@@ -151,6 +199,7 @@ void frmMDI::showOutcomeWindow(FanOutRun* run) {
     auto* window = new frmFanOut(run, colours);
     window->setAttribute(Qt::WA_DeleteOnClose);
     run->setParent(window);
+    connect(window, &frmFanOut::togetherRequested, this, &frmMDI::ShowAllRecordsTogether);
     connect(window, &frmFanOut::activateRequested, this, [this, order](int index) {
         if (index < 0 || index >= order.size() || !order[index])
             return;

@@ -15,6 +15,7 @@ const char* const kShortcutLines[] = {
     "Ctrl+Enter Execute the statement at the caret",
     "F9        Execute SQL on all connections at once",
     "Shift+F9  Preview SQL on all connections at once",
+    "Ctrl+Shift+T Show all records of every connection together",
     "",
     "Ctrl+F    Complete field name",
     "Ctrl+T    Complete table name",

@@ -115,6 +115,7 @@ TEST_F(FrameTest, MenuBarHoldsEveryMenuItemCaptionAndShortcut) {
           {"Previe&w on All at Once", "Shift+F9", "mnuDatabasePreviewAll"},
           {"Ca&ncel All", "", "mnuDatabaseCancelAll"},
           {"Co&mpare Results", "", "mnuDatabaseCompare"},
+          {"Show All &Records Together", "Ctrl+Shift+T", "mnuDatabaseTogether"},
           {"-", "", ""},
           {"&Connect...", "", "mnuDatabaseConnect"},
           {"Connect &Group...", "Ctrl+Shift+K", "mnuDatabaseConnectGroup"}}},

@@ -8,6 +8,7 @@
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
 #include "connections/ConnectionString.h"
+#include "query/ui/GridConversion.h"
 #include "query/ui/dlgAsync.h"
 #include "records/ConvertFormats.h"
 #include "records/RecordEditor.h"
@@ -253,18 +254,7 @@ void frmRecords::createMenus() {
     menuRecords = new QMenu(QStringLiteral("&Records"), this);
     menuRecords->setObjectName(QStringLiteral("menuRecords"));
     // The seven conversions of the records to text, then the further formats.
-    int count = 0;
-    const ConvertFormatInfo* formats = ConvertFormatTable(&count);
-    for (int i = 0; i < count; ++i) {
-        const ConvertFormatInfo& f = formats[i];
-        if (f.format == ConvertFormat::Json)
-            menuRecords->addSeparator();
-        QAction* a = menuRecords->addAction(QString::fromLatin1(f.caption));
-        a->setObjectName(QString::fromLatin1(f.objectName));
-        const ConvertFormat format = f.format;
-        connect(a, &QAction::triggered, this, [this, format] { mnuCvt_Click(format); });
-        mnuCvt.append(a);
-    }
+    mnuCvt = AddConversionItems(menuRecords, [this](ConvertFormat f) { mnuCvt_Click(f); });
     menuRecords->menuAction()->setEnabled(false);
     createGridCommands();
 
