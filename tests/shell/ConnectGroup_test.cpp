@@ -6,6 +6,7 @@
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "PgFleet.h"
+#include "SavedConnectionsXml.h"
 #include "ScriptedPrompter.h"
 #include "SilentListener.h"
 #include "SqliteFiles.h"
@@ -61,23 +62,10 @@ SavedConnection saved(const QString& caption, const QString& cnStr, const QStrin
     return c;
 }
 
-// The settings file with these entries, passwords and all: a test's file,
-// written as the user's own would be.
 void writeSettings(const QList<SavedConnection>& entries) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dorvex>\n <Connections>\n";
-    for (const SavedConnection& c : entries) {
-        xml += "  <Connection connectionString=\"" + c.connectionString.toHtmlEscaped().toUtf8() +
-               "\" caption=\"" + c.caption.toHtmlEscaped().toUtf8() + "\" backColor=\"" +
-               SettingsFile::colorToText(c.backColor).toUtf8() + "\" foreColor=\"" +
-               SettingsFile::colorToText(c.foreColor).toUtf8() + "\"";
-        if (!c.group.isEmpty())
-            xml += " group=\"" + c.group.toHtmlEscaped().toUtf8() + "\"";
-        xml += "/>\n";
-    }
-    xml += " </Connections>\n</Dorvex>\n";
     QFile f(globals().settingsFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(xml);
+    f.write(savedConnectionsXml(entries));
 }
 
 QStringList captions(const QList<frmRecords*>& windows) {

@@ -7,8 +7,11 @@
 #include "FrameFixture.h"
 #include "HelpPages.h"
 #include "PgFleetTestServer.h"
+#include "SavedConnectionsXml.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
+#include "app/AppGlobals.h"
+#include "connections/SavedConnection.h"
 #include "db/Recordset.h"
 #include "editor/ui/frmMain.h"
 #include "query/MergedRecords.h"
@@ -37,12 +40,26 @@ namespace {
 
 class FleetGridTest : public FrameTest {
 protected:
-    // Opens a Database window on every member through the frame's connect
-    // path, captioned by the member's name, in order.
+    // Saves the members as one group and opens them all with Connect Group,
+    // as a user does; the windows in the members' order.
     QList<frmRecords*> openConnections(const std::vector<PgFleetMember>& members) {
+        QList<SavedConnection> saved;
+        for (const PgFleetMember& m : members) {
+            SavedConnection c{m.name, m.connectionString};
+            c.group = QStringLiteral("Fleet");
+            saved << c;
+        }
+        QFile settings(globals().settingsFile);
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(savedConnectionsXml(saved));
+        settings.close();
+        EXPECT_EQ(frame->ConnectGroup(QStringLiteral("Fleet")), int(members.size()));
+        QHash<QString, frmRecords*> byCaption;
+        for (frmRecords* w : frame->databaseWindows())
+            byCaption.insert(w->windowTitle(), w);
         QList<frmRecords*> windows;
         for (const PgFleetMember& m : members)
-            windows << connect(m.connectionString, m.name);
+            windows << byCaption.value(m.name);
         return windows;
     }
     // F9 on the text, to the end of every run.
@@ -115,30 +132,31 @@ QList<QStringList> readCsv(const QString& text) {
 
 }  // namespace
 
-TEST_F(FleetGridTest, ManyConnectionsRunAtOnceAndShowAllTheirRecordsInOneGrid) {
+TEST_F(FleetGridTest, AGroupOfAHundredConnectsRunsAtOnceAndShowsAllItsRecordsInOneGrid) {
     DORVEX_SHARED_PG_FLEET(fleet);
-    const std::vector<PgFleetMember> members = fleet->pick(80, 0);
+    const std::vector<PgFleetMember> members = fleet->pick(80, 20);
     const QList<frmRecords*> windows = openConnections(members);
-    ASSERT_EQ(frame->databaseWindows().size(), 80);
+    ASSERT_EQ(frame->databaseWindows().size(), 100);
+    ASSERT_FALSE(windows.contains(nullptr));
 
     frmFanOut* out = executeOnAll(QStringLiteral("SELECT * FROM items ORDER BY id"));
     ASSERT_NE(out, nullptr);
-    ASSERT_EQ(out->lsvOutcome->rowCount(), 80);
-    EXPECT_EQ(shownColumn(out, 1), QStringList(80, QStringLiteral("records")));
-    EXPECT_EQ(shownColumn(out, 2), QStringList(80, QStringLiteral("3")));
+    ASSERT_EQ(out->lsvOutcome->rowCount(), 100);
+    EXPECT_EQ(shownColumn(out, 1), QStringList(100, QStringLiteral("records")));
+    EXPECT_EQ(shownColumn(out, 2), QStringList(100, QStringLiteral("3")));
     EXPECT_TRUE(out->lblTotals->text().startsWith(
-        QStringLiteral("80 ok / 0 failed / 0 cancelled of 80 connections; 240 records in all")))
+        QStringLiteral("100 ok / 0 failed / 0 cancelled of 100 connections; 300 records in all")))
         << out->lblTotals->text().toStdString();
 
     frmMergedRecords* grid = showTogether(out);
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->lblLeftOut->isHidden());
     RecordsetModel* model = grid->model();
-    ASSERT_EQ(model->rowCount(), 240);
+    ASSERT_EQ(model->rowCount(), 300);
     ASSERT_EQ(model->columnCount(), 4);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Connection"));
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("amount"));
-    EXPECT_EQ(grid->lblCount->text(), QStringLiteral("240 records of 80 connections"));
+    EXPECT_EQ(grid->lblCount->text(), QStringLiteral("300 records of 100 connections"));
     // Every window's records under its caption, in the windows' order.
     for (int w = 0; w < windows.size(); ++w) {
         for (int r = 0; r < 3; ++r) {
@@ -163,9 +181,9 @@ TEST_F(FleetGridTest, ManyConnectionsRunAtOnceAndShowAllTheirRecordsInOneGrid) {
     const auto shownTexts = scripted().prompts(ScriptedPrompter::Kind::ShowText);
     ASSERT_EQ(shownTexts.size(), 1u);
     const QList<QStringList> read = readCsv(shownTexts[0].text);
-    ASSERT_EQ(read.size(), 241);
+    ASSERT_EQ(read.size(), 301);
     EXPECT_EQ(read[0], (QStringList{"Connection", "id", "name", "amount"}));
-    for (int row = 0; row < 240; ++row) {
+    for (int row = 0; row < 300; ++row) {
         QStringList shown;
         for (int c = 0; c < 4; ++c)
             shown << model->index(row, c).data().toString();
