@@ -1,0 +1,315 @@
+// Connections through an SSH tunnel, against real components: a private
+// sshd on 127.0.0.1 with a generated host key, a generated user key in a
+// private ssh-agent, the Host alias in an ssh config file of the test's
+// folder, and private PostgreSQL and MariaDB servers that listen on
+// 127.0.0.2 only, where the tunnel forwards to. The program's ssh questions
+// come back through its own executable (SSH_ASKPASS) and the prompter.
+#include "db/SshTunnel.h"
+#include "MariaDbServer.h"
+#include "PgServer.h"
+#include "ScriptedPrompter.h"
+#include "SshServer.h"
+#include "TestSupport.h"
+#include "app/AppError.h"
+#include "connections/SshTunnelQuestions.h"
+#include "db/Connection.h"
+#include "db/Fields.h"
+#include "db/Recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <csignal>
+
+namespace {
+
+struct Servers {
+    SshServer ssh;
+    PgServer pg;
+    MariaDbServer maria;
+    QString failure;
+};
+
+Servers* gServers = nullptr;
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The forward folders the program's tunnels made under the temporary folder.
+QStringList tunnelFolders() {
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("dorvex-ssh-*")}, QDir::Dirs);
+}
+
+enum class Db { Postgres, MariaDb };
+
+class SshTunnelTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        gServers = new Servers;
+        QString why;
+        if (!gServers->ssh.start(&why))
+            gServers->failure = QStringLiteral("sshd: ") + why;
+        gServers->pg.setListenAddress(QStringLiteral("127.0.0.2"));
+        if (gServers->failure.isEmpty() && !gServers->pg.start(&why))
+            gServers->failure = QStringLiteral("PostgreSQL: ") + why;
+        gServers->maria.setListenAddress(QStringLiteral("127.0.0.2"));
+        if (gServers->failure.isEmpty() && !gServers->maria.start(&why))
+            gServers->failure = QStringLiteral("MariaDB: ") + why;
+    }
+    static void TearDownTestSuite() {
+        delete gServers;
+        gServers = nullptr;
+    }
+
+protected:
+    void SetUp() override {
+        if (SshServer::programMissing())
+            GTEST_SKIP() << "OpenSSH's server is not installed";
+        ASSERT_TRUE(gServers->failure.isEmpty()) << gServers->failure.toStdString();
+        ssh().use();
+        // Questions come back through the program's own executable.
+        db::SetSshAskpassProgram(QStringLiteral(DORVEX_BIN_DIR "/dorvex"));
+        InstallSshTunnelQuestions();
+        ASSERT_TRUE(ssh().trustHostKey());
+        foldersBefore = tunnelFolders();
+    }
+    void TearDown() override {
+        db::SetSshQuestionHandler({});
+        db::SetSshAskpassProgram({});
+    }
+
+    static SshServer& ssh() { return gServers->ssh; }
+    static PgServer& pg() { return gServers->pg; }
+    static MariaDbServer& maria() { return gServers->maria; }
+
+    static QString cnStr(Db db, const QString& tunnel) {
+        if (db == Db::Postgres)
+            return pg().connectionString() + QLatin1Char(';') + tunnel;
+        return QStringLiteral(
+                   "Driver={MariaDB Unicode};Server=%1;Port=%2;Database=%3;UID=%4;"
+                   "PWD=%5;")
+                   .arg(maria().host())
+                   .arg(maria().port())
+                   .arg(maria().database(), maria().user(), maria().password()) +
+               tunnel;
+    }
+    static QString byAlias() { return QStringLiteral("SSH Host=") + ssh().alias(); }
+
+    static QString scalar(db::Connection& cn, const QString& sql) {
+        return cn.execute(sql)->fields().item(0).value().toString();
+    }
+
+    // Whether the server runs the long query of the cancel test.
+    static bool serverRunsTheSleep(Db db) {
+        QString out;
+        if (db == Db::Postgres)
+            pg().runSql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query = "
+                                       "'SELECT pg_sleep(120)'"),
+                        QStringLiteral("postgres"), nullptr, &out);
+        else
+            maria().runSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                          "WHERE INFO = 'SELECT SLEEP(120)'"),
+                           {}, nullptr, &out);
+        return out.trimmed() == QLatin1String("1");
+    }
+
+    // What the connection's failed open said.
+    static QString openFailure(db::Connection& cn) {
+        try {
+            cn.open();
+        } catch (const AppError& e) {
+            return e.description();
+        }
+        return QStringLiteral("(opened)");
+    }
+
+    QStringList foldersBefore;
+};
+
+class SshTunnelDbTest : public SshTunnelTest, public ::testing::WithParamInterface<Db> {};
+
+TEST_P(SshTunnelDbTest, AliasWithAgentKeyReachesTheServerBehindTheHost) {
+    db::Connection cn;
+    cn.setConnectionString(cnStr(GetParam(), byAlias()));
+    ASSERT_NO_THROW(cn.open()) << (cn.errors().isEmpty()
+                                       ? std::string()
+                                       : cn.errors().first().description.toStdString());
+    if (GetParam() == Db::Postgres)
+        EXPECT_EQ(scalar(cn, QStringLiteral("SELECT host(inet_server_addr())")),
+                  QStringLiteral("127.0.0.2"));
+    else
+        EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 40 + 2")), QStringLiteral("42"));
+    // The connection's properties show the tunnel, without a secret.
+    const QString tunnel =
+        cn.properties().value(QString::fromLatin1(db::kSshTunnelProperty)).toString();
+    EXPECT_TRUE(tunnel.contains(ssh().alias())) << tunnel.toStdString();
+    EXPECT_TRUE(tunnel.contains(QStringLiteral("127.0.0.2"))) << tunnel.toStdString();
+    // No password on ssh's command line, where ps shows it.
+    const QList<qint64> clients = ssh().clientPids();
+    ASSERT_EQ(clients.size(), 1);
+    const QString cmdline = readAll(QStringLiteral("/proc/%1/cmdline").arg(clients.first()));
+    EXPECT_FALSE(
+        cmdline.contains(GetParam() == Db::Postgres ? pg().password() : maria().password()));
+    cn.close();
+}
+
+TEST_P(SshTunnelDbTest, CancelStopsALongQueryThroughTheTunnel) {
+    db::Connection cn;
+    cn.setConnectionString(cnStr(GetParam(), byAlias()));
+    ASSERT_NO_THROW(cn.open());
+    const db::RunId run =
+        cn.startStatement(GetParam() == Db::Postgres ? QStringLiteral("SELECT pg_sleep(120)")
+                                                     : QStringLiteral("SELECT SLEEP(120)"));
+    // Cancelled once the server runs it, as a user would.
+    ASSERT_TRUE(waitUntil([this] { return serverRunsTheSleep(GetParam()); }, 60000));
+    cn.cancel();
+    const db::RunResult r = cn.waitForRun(run);
+    EXPECT_FALSE(r.error) << r.error->description.toStdString();
+    // MariaDB ends a killed SLEEP with a row of its own; PostgreSQL's is cancelled.
+    if (GetParam() == Db::Postgres) {
+        EXPECT_EQ(r.status, db::Connection::adStatusCancel);
+    }
+    // The session and its tunnel stay usable.
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 7")), QStringLiteral("7"));
+}
+
+TEST_P(SshTunnelDbTest, TheTunnelEndsWithTheConnectionAndReconnectOpensANewOne) {
+    QList<qint64> first;
+    {
+        db::Connection cn;
+        cn.setConnectionString(cnStr(GetParam(), byAlias()));
+        ASSERT_NO_THROW(cn.open());
+        first = ssh().clientPids();
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_EQ(tunnelFolders().size(), foldersBefore.size() + 1);
+        cn.close();
+        // No ssh left, no socket or folder left.
+        EXPECT_TRUE(ssh().clientPids().isEmpty());
+        EXPECT_EQ(tunnelFolders(), foldersBefore);
+
+        ASSERT_NO_THROW(cn.open());
+        const QList<qint64> second = ssh().clientPids();
+        ASSERT_EQ(second.size(), 1);
+        EXPECT_NE(second.first(), first.first());
+        EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+    }
+    // A connection that goes without close() takes its tunnel with it.
+    EXPECT_TRUE(ssh().clientPids().isEmpty());
+    EXPECT_EQ(tunnelFolders(), foldersBefore);
+}
+
+TEST_P(SshTunnelDbTest, ADroppedTunnelIsALostConnectionWithSshsReason) {
+    db::Connection cn;
+    cn.setConnectionString(cnStr(GetParam(), byAlias()));
+    ASSERT_NO_THROW(cn.open());
+    const int dropped = ssh().dropSessions();
+    ASSERT_GE(dropped, 1);
+    const db::RunResult r = cn.runStatement(QStringLiteral("SELECT 1"));
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->sqlState, QStringLiteral("08006"));
+    EXPECT_TRUE(r.error->description.contains(QStringLiteral("The SSH tunnel through")))
+        << r.error->description.toStdString();
+    // ssh's own words for the end of its link, not just its exit.
+    const QString reason = r.error->description.section(QStringLiteral("has ended: "), 1);
+    EXPECT_FALSE(reason.trimmed().isEmpty()) << r.error->description.toStdString();
+    EXPECT_FALSE(reason.startsWith(QStringLiteral("ssh ended")) ||
+                 reason.startsWith(QStringLiteral("ssh was ended")))
+        << r.error->description.toStdString();
+    cn.close();
+    EXPECT_TRUE(ssh().clientPids().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SshTunnelDbTest, ::testing::Values(Db::Postgres, Db::MariaDb),
+                         [](const auto& info) {
+                             return info.param == Db::Postgres ? "PostgreSQL" : "MariaDB";
+                         });
+
+TEST_F(SshTunnelTest, AnUnknownHostKeyIsAddedToKnownHostsOnlyOnYes) {
+    QFile::remove(ssh().knownHostsFile());
+    QProcess fingerprint;
+    fingerprint.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-l"), QStringLiteral("-f"),
+                                                     ssh().folder() + "/host_key.pub"});
+    ASSERT_TRUE(fingerprint.waitForFinished(30000));
+    const QString expected =
+        QString::fromLatin1(fingerprint.readAllStandardOutput()).section(' ', 1, 1);
+    ASSERT_TRUE(expected.startsWith(QStringLiteral("SHA256:")));
+
+    // No: refused in words, known_hosts left as it was.
+    {
+        scripted().answerMessage(MsgResult::No);
+        db::Connection cn;
+        cn.setConnectionString(cnStr(Db::Postgres, byAlias()));
+        const QString why = openFailure(cn);
+        EXPECT_TRUE(why.contains(QStringLiteral("was not trusted"))) << why.toStdString();
+        ASSERT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
+        const ScriptedPrompter::Prompt& asked = scripted().last();
+        EXPECT_TRUE(asked.text.contains(expected)) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(ssh().alias()));
+        EXPECT_EQ(asked.helpContext, 8851);
+        EXPECT_FALSE(QFile::exists(ssh().knownHostsFile()) &&
+                     !readAll(ssh().knownHostsFile()).isEmpty());
+    }
+    EXPECT_TRUE(ssh().clientPids().isEmpty());
+    // Yes: connected, and the key is in known_hosts.
+    scripted().clear();
+    scripted().answerMessage(MsgResult::Yes);
+    db::Connection cn;
+    cn.setConnectionString(cnStr(Db::Postgres, byAlias()));
+    ASSERT_NO_THROW(cn.open());
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+    const QString hostKey = readAll(ssh().folder() + "/host_key.pub").section(' ', 1, 1);
+    EXPECT_TRUE(readAll(ssh().knownHostsFile()).contains(hostKey));
+    cn.close();
+    // Now known: no question the next time.
+    scripted().clear();
+    ASSERT_NO_THROW(cn.open());
+    EXPECT_TRUE(scripted().prompts().empty());
+}
+
+TEST_F(SshTunnelTest, AChangedHostKeyIsRefusedInWords) {
+    const QString trusted = readAll(ssh().knownHostsFile());
+    ASSERT_TRUE(ssh().changeHostKey());
+    db::Connection cn;
+    cn.setConnectionString(cnStr(Db::Postgres, byAlias()));
+    const QString why = openFailure(cn);
+    EXPECT_TRUE(why.contains(QStringLiteral("presented a different key from the one stored")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(ssh().knownHostsFile()));
+    // Nothing asked, nothing changed.
+    EXPECT_TRUE(scripted().prompts().empty());
+    EXPECT_EQ(readAll(ssh().knownHostsFile()), trusted);
+    EXPECT_TRUE(ssh().clientPids().isEmpty());
+    EXPECT_EQ(tunnelFolders(), foldersBefore);
+}
+
+TEST_F(SshTunnelTest, AKeyTheHostDoesNotKnowIsRefusedInWords) {
+    db::Connection cn;
+    // Named without the alias, whose IdentityFile is the right key.
+    cn.setConnectionString(
+        cnStr(Db::Postgres, QStringLiteral("SSH Host=127.0.0.1;SSH Port=%1;"
+                                           "SSH User=%2;SSH Key File=%3;"
+                                           "SSH Agent=No")
+                                .arg(ssh().port())
+                                .arg(ssh().loginUser(), ssh().strangerKeyFile())));
+    const QString why = openFailure(cn);
+    EXPECT_TRUE(why.contains(QStringLiteral("refused the login"))) << why.toStdString();
+    EXPECT_TRUE(ssh().clientPids().isEmpty());
+}
+
+TEST_F(SshTunnelTest, HostPortAndUserWithoutAnAlias) {
+    db::Connection cn;
+    cn.setConnectionString(cnStr(Db::Postgres, QStringLiteral("SSH Host=127.0.0.1;SSH Port=%1;"
+                                                              "SSH User=%2;SSH Key File=%3")
+                                                   .arg(ssh().port())
+                                                   .arg(ssh().loginUser(), ssh().userKeyFile())));
+    ASSERT_NO_THROW(cn.open());
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT host(inet_server_addr())")),
+              QStringLiteral("127.0.0.2"));
+}
+
+}  // namespace
