@@ -50,6 +50,11 @@ protected:
     // The open dialog preset with file's text; the chosen file fills it.
     static void browseForFile(QLineEdit* file, const QString& filter, const QString& defaultExt);
 
+    // The "SSH Tunnel" section (SshTunnelBox) below the form, for builders of
+    // strings whose server a tunnel can reach; the builder then reads and
+    // writes the tunnel's fields too.
+    void addTunnelBox();
+
     // A single-line text box and an editable combo box (no entry selected).
     QLineEdit* newLineEdit(const QString& name, QWidget* parent = nullptr);
     QComboBox* newComboBox(const QString& name, const QStringList& items,

@@ -52,6 +52,7 @@ dlgCnODBC::dlgCnODBC(QWidget* owner)
     auto* password = newLineEdit("txtPassword", this);
     MaskWithAsterisks(password);
     addRow(tr("&Password"), password);
+    addTunnelBox();
     form()->setColumnStretch(1, 1);
     resize(420, sizeHint().height());
 
