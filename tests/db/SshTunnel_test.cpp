@@ -17,6 +17,7 @@
 #include "db/Recordset.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 
@@ -310,6 +311,77 @@ TEST_F(SshTunnelTest, HostPortAndUserWithoutAnAlias) {
     ASSERT_NO_THROW(cn.open());
     EXPECT_EQ(scalar(cn, QStringLiteral("SELECT host(inet_server_addr())")),
               QStringLiteral("127.0.0.2"));
+}
+
+// Every file under folder, read whole.
+QString everyFile(const QString& folder) {
+    QString all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all += readAll(it.next());
+    return all;
+}
+
+// A passphrase-protected key: the passphrase is asked through the prompter
+// (or taken from the string's SSH Passphrase) and reaches ssh through its
+// askpass program only, never a file or a command line.
+TEST_F(SshTunnelTest, APassphraseIsAnsweredAndNeverWritten) {
+    const QString passphrase = QStringLiteral("Xq7-tunnel-Zr9");
+    const QString key = ssh().folder() + QStringLiteral("/locked_key");
+    if (!QFile::exists(key)) {
+        QProcess keygen;
+        keygen.start(QStringLiteral("ssh-keygen"),
+                     {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                      QStringLiteral("-N"), passphrase, QStringLiteral("-f"), key});
+        ASSERT_TRUE(keygen.waitForFinished(30000) && keygen.exitCode() == 0);
+        QFile authorized(ssh().folder() + QStringLiteral("/authorized_keys"));
+        ASSERT_TRUE(authorized.open(QIODevice::Append));
+        authorized.write(readAll(key + QStringLiteral(".pub")).toUtf8());
+    }
+    const QString tunnel = QStringLiteral(
+                               "SSH Host=127.0.0.1;SSH Port=%1;SSH User=%2;"
+                               "SSH Key File=%3;SSH Agent=No")
+                               .arg(ssh().port())
+                               .arg(ssh().loginUser(), key);
+    struct Case {
+        const char* name;
+        QString tunnel;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"asked", tunnel, true},
+        {"from the string", tunnel + QStringLiteral(";SSH Passphrase=") + passphrase, false},
+    };
+    for (const Case& c : cases) {
+        scripted().clear();
+        if (c.asked)
+            scripted().answerText(passphrase);
+        db::Connection cn;
+        cn.setConnectionString(cnStr(Db::Postgres, c.tunnel));
+        ASSERT_NO_THROW(cn.open()) << c.name;
+        EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+        const auto texts = scripted().prompts(ScriptedPrompter::Kind::GetText);
+        ASSERT_EQ(texts.size(), c.asked ? 1u : 0u) << c.name;
+        if (c.asked) {
+            EXPECT_TRUE(texts.front().text.contains(QStringLiteral("passphrase"))) << c.name;
+            EXPECT_EQ(texts.front().helpContext, 8852);
+        }
+        // Not on ssh's command line, not in a file of the tunnel, the
+        // program's folder or the ssh set-up.
+        const QList<qint64> clients = ssh().clientPids();
+        ASSERT_EQ(clients.size(), 1);
+        EXPECT_FALSE(
+            readAll(QStringLiteral("/proc/%1/cmdline").arg(clients.first())).contains(passphrase));
+        for (const QString& folder : tunnelFolders()) {
+            if (!foldersBefore.contains(folder)) {
+                EXPECT_FALSE(
+                    everyFile(QDir::tempPath() + QLatin1Char('/') + folder).contains(passphrase));
+            }
+        }
+        EXPECT_FALSE(everyFile(testFolder()).contains(passphrase)) << c.name;
+        EXPECT_FALSE(everyFile(ssh().folder()).contains(passphrase)) << c.name;
+    }
 }
 
 }  // namespace
