@@ -272,6 +272,26 @@ TEST_F(SshTunnelTest, AnUnknownHostKeyIsAddedToKnownHostsOnlyOnYes) {
     EXPECT_TRUE(scripted().prompts().empty());
 }
 
+// The connect of the Database window runs on the connection's worker: its
+// question is asked on the main thread, which goes on delivering events.
+TEST_F(SshTunnelTest, TheQuestionOfAConnectOnTheWorkerIsAskedOnTheMainThread) {
+    QFile::remove(ssh().knownHostsFile());
+    scripted().answerMessage(MsgResult::Yes);
+    db::Connection cn;
+    cn.setConnectionString(cnStr(Db::MariaDb, byAlias()));
+    bool completed = false;
+    int status = 0;
+    QObject::connect(&cn, &db::Connection::connectComplete, [&](const db::ErrorPtr&, int s) {
+        completed = true;
+        status = s;
+    });
+    cn.openAsync();
+    ASSERT_TRUE(waitUntil([&] { return completed; }, 120000));
+    EXPECT_EQ(status, db::Connection::adStatusOK);
+    EXPECT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+}
+
 TEST_F(SshTunnelTest, AChangedHostKeyIsRefusedInWords) {
     const QString trusted = readAll(ssh().knownHostsFile());
     ASSERT_TRUE(ssh().changeHostKey());

@@ -1,3 +1,4 @@
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -94,6 +95,15 @@ TEST(CnBuilderDialogs, TitlesControlsAndNames) {
         for (auto* combo : d->findChildren<QComboBox*>())
             EXPECT_TRUE(combo->isEditable()) << combo->objectName().toStdString();
     }
+}
+
+TEST(CnBuilderDialogs, F1OnTheTunnelsFieldsOpensItsPage) {
+    InstallHelpPages();
+    dlgCnODBC d;
+    d.show();
+    for (const char* name : {"txtSshHost", "chkSshAgent"})
+        ExpectF1OpensPage(child<QWidget>(&d, name), QStringLiteral("ssh-tunnels.html"));
+    d.close();
 }
 
 TEST(CnBuilderDialogs, OdbcModeSwitchEnablesItsFields) {
