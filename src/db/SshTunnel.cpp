@@ -9,12 +9,13 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,25 +236,37 @@ std::unique_ptr<SshTunnel> SshTunnel::open(const SshTunnelSpec& spec, const Tunn
     envp.push_back(nullptr);
 
     const QByteArray errFile = (t->mFolder + QStringLiteral("/ssh.err")).toLocal8Bit();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // A session of its own: no terminal to ask on, and the program's
-    // terminal signals (Ctrl+C) do not end the forward behind its back.
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (spawned != 0)
-        raiseDbError(kSource, QStringLiteral("The SSH client '%1' could not be started (%2): the "
-                                             "SSH tunnel needs OpenSSH's ssh program.")
-                                  .arg(setup.program, QString::fromLocal8Bit(strerror(spawned))));
+    const QString found = setup.program.contains(QLatin1Char('/'))
+                              ? setup.program
+                              : QStandardPaths::findExecutable(setup.program);
+    if (found.isEmpty())
+        raiseDbError(kSource, QStringLiteral("The SSH client '%1' was not found: the SSH tunnel "
+                                             "needs OpenSSH's ssh program.")
+                                  .arg(setup.program));
+    const QByteArray path = found.toLocal8Bit();
+    const pid_t parent = ::getpid();
+    // Everything the child needs is made before the fork: between fork and
+    // exec it calls only what is safe in a copy of a threaded process.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A session of its own: no terminal to ask on, and the program's
+        // terminal signals (Ctrl+C) do not reach it. It ends with the
+        // program, should the program end without closing the connection.
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+        const int in = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (in < 0 || err < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(in, STDOUT_FILENO) < 0 ||
+            ::dup2(err, STDERR_FILENO) < 0)
+            ::_exit(127);
+        ::execve(path.constData(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid < 0)
+        raiseDbError(kSource, QStringLiteral("The SSH client '%1' could not be started (%2).")
+                                  .arg(setup.program, QString::fromLocal8Bit(strerror(errno))));
     t->mPid = pid;
 
     while (true) {

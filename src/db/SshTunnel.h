@@ -96,7 +96,7 @@ private:
     QString mKnownHostsShown;
     std::atomic<pid_t> mPid{0};
     int mAskpassListener = -1;
-    bool mEnded = false;
+    std::atomic<bool> mEnded{false};
     int mStatus = 0;
     bool mHostKeyRefused = false;
     bool mPasswordUsed = false;

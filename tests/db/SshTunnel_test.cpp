@@ -16,18 +16,25 @@
 #include "db/Fields.h"
 #include "db/Recordset.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
 struct Servers {
+    // The temporary folder of this process's tunnels, apart from those of
+    // other test processes that run at the same time.
+    QTemporaryDir tunnelsRoot{QDir::tempPath() + QStringLiteral("/dorvex-tunnels-XXXXXX")};
     SshServer ssh;
     PgServer pg;
     MariaDbServer maria;
@@ -43,7 +50,8 @@ QString readAll(const QString& path) {
 
 // The forward folders the program's tunnels made under the temporary folder.
 QStringList tunnelFolders() {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral("dorvex-ssh-*")}, QDir::Dirs);
+    return QDir(gServers->tunnelsRoot.path())
+        .entryList({QStringLiteral("dorvex-ssh-*")}, QDir::Dirs);
 }
 
 enum class Db { Postgres, MariaDb };
@@ -77,11 +85,17 @@ protected:
         db::SetSshAskpassProgram(QStringLiteral(DORVEX_BIN_DIR "/dorvex"));
         InstallSshTunnelQuestions();
         ASSERT_TRUE(ssh().trustHostKey());
+        oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", gServers->tunnelsRoot.path().toLocal8Bit());
         foldersBefore = tunnelFolders();
     }
     void TearDown() override {
         db::SetSshQuestionHandler({});
         db::SetSshAskpassProgram({});
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
     }
 
     static SshServer& ssh() { return gServers->ssh; }
@@ -130,6 +144,7 @@ protected:
     }
 
     QStringList foldersBefore;
+    QByteArray oldTmp;
 };
 
 class SshTunnelDbTest : public SshTunnelTest, public ::testing::WithParamInterface<Db> {};
@@ -395,13 +410,50 @@ TEST_F(SshTunnelTest, APassphraseIsAnsweredAndNeverWritten) {
             readAll(QStringLiteral("/proc/%1/cmdline").arg(clients.first())).contains(passphrase));
         for (const QString& folder : tunnelFolders()) {
             if (!foldersBefore.contains(folder)) {
-                EXPECT_FALSE(
-                    everyFile(QDir::tempPath() + QLatin1Char('/') + folder).contains(passphrase));
+                EXPECT_FALSE(everyFile(gServers->tunnelsRoot.path() + QLatin1Char('/') + folder)
+                                 .contains(passphrase));
             }
         }
         EXPECT_FALSE(everyFile(testFolder()).contains(passphrase)) << c.name;
         EXPECT_FALSE(everyFile(ssh().folder()).contains(passphrase)) << c.name;
     }
+}
+
+// A step run by the next test in a process of its own (this executable):
+// opens a tunnel to the server the environment names and ends the process
+// without closing it, as a program that crashes would.
+TEST(SshTunnelStep, OpensATunnelAndEndsWithoutClosingIt) {
+    if (qEnvironmentVariableIsEmpty("DORVEX_SSH_STEP"))
+        GTEST_SKIP() << "run by TheTunnelEndsWhenTheProgramEndsWithoutClosingIt";
+    db::SshTunnelSpec spec;
+    spec.host = qEnvironmentVariable("DORVEX_SSH_STEP");
+    db::TunnelTarget target;
+    target.host = QStringLiteral("127.0.0.2");
+    target.port = 9;  // nothing is forwarded: the tunnel only has to listen
+    target.socketName = QStringLiteral("step.sock");
+    const std::atomic<bool> cancel{false};
+    std::unique_ptr<db::SshTunnel> tunnel = db::SshTunnel::open(spec, target, cancel);
+    std::printf("%d\n", int(tunnel->pid()));
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+TEST_F(SshTunnelTest, TheTunnelEndsWhenTheProgramEndsWithoutClosingIt) {
+    QProcess step;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVEX_SSH_STEP"), ssh().alias());
+    step.setProcessEnvironment(env);
+    step.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=SshTunnelStep.*")});
+    ASSERT_TRUE(step.waitForFinished(120000));
+    const qint64 pid = QString::fromLatin1(step.readAllStandardOutput())
+                           .split(QLatin1Char('\n'))
+                           .filter(QRegularExpression(QStringLiteral("^\\d+$")))
+                           .value(0)
+                           .toLongLong();
+    ASSERT_GT(pid, 0) << step.readAllStandardError().toStdString();
+    // ssh was told to end with the process that started it.
+    EXPECT_TRUE(waitUntil([] { return ssh().clientPids().isEmpty(); }, 60000));
 }
 
 }  // namespace
