@@ -7,6 +7,9 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <iterator>
+
 namespace db {
 
 ConnectionParams ConnectionCore::openTunnel(const ConnectionParams& params) {
@@ -30,13 +33,15 @@ ConnectionParams ConnectionCore::openTunnel(const ConnectionParams& params) {
 void ExplainTunnelEnd(ConnectionCore& core, Outcome& o) {
     if (o.ok || !o.error || !core.tunnel)
         return;
-    // A link the driver lost (SQLSTATE class 08, or MariaDB's "server has
-    // gone away" and "lost connection") may be the tunnel's doing; ssh
-    // ends moments after the link it carried.
+    // A link the driver lost (SQLSTATE class 08, or the MariaDB and MySQL
+    // clients' "server has gone away", "lost connection", read and write errors)
+    // may be the tunnel's doing; ssh ends moments after the link it carried.
     const DbError& e = *o.error;
-    const bool lostLink = e.sqlState.startsWith(QLatin1String("08")) || e.nativeError == 2006 ||
-                          e.nativeError == 2013;
-    if (!core.tunnel->waitEnded(lostLink ? 3000 : 0))
+    static constexpr qint32 kLostLinkCodes[] = {2006, 2013, 2055, 5013, 5014};
+    const bool lostLink = e.sqlState.startsWith(QLatin1String("08")) ||
+                          std::find(std::begin(kLostLinkCodes), std::end(kLostLinkCodes),
+                                    e.nativeError) != std::end(kLostLinkCodes);
+    if (!core.tunnel->waitEnded(lostLink ? 5000 : 0))
         return;
     DbError lost = e;
     lost.sqlState = QStringLiteral("08006");

@@ -227,7 +227,8 @@ TEST_P(SshTunnelDbTest, ADroppedTunnelIsALostConnectionWithSshsReason) {
     ASSERT_GE(dropped, 1);
     const db::RunResult r = cn.runStatement(QStringLiteral("SELECT 1"));
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->sqlState, QStringLiteral("08006"));
+    EXPECT_EQ(r.error->sqlState, QStringLiteral("08006"))
+        << r.error->nativeError << " " << r.error->description.toStdString();
     EXPECT_TRUE(r.error->description.contains(QStringLiteral("The SSH tunnel through")))
         << r.error->description.toStdString();
     // ssh's own words for the end of its link, not just its exit.
