@@ -228,8 +228,6 @@ std::unique_ptr<SshTunnel> SshTunnel::open(const SshTunnelSpec& spec, const Tunn
     envBytes.append("SSH_ASKPASS=" + setup.askpassProgram.toLocal8Bit());
     envBytes.append("SSH_ASKPASS_REQUIRE=force");
     envBytes.append(QByteArray(SshAskpass::kSocketVariable) + '=' + askSocket.toLocal8Bit());
-    if (!qEnvironmentVariableIsSet("DISPLAY"))
-        envBytes.append("DISPLAY=:0");  // older ssh asks through SSH_ASKPASS only with one
     std::vector<char*> envp;
     for (QByteArray& e : envBytes)
         envp.push_back(e.data());
