@@ -38,7 +38,7 @@ std::optional<QString> secretAnswer(const db::SshQuestion& q) {
     QString answer;
     const QString prompt =
         QCoreApplication::translate("SshTunnel", "SSH tunnel to '%1': %2").arg(q.host, q.prompt);
-    if (!prompter().getText(8852, prompt, answer) || answer.isEmpty())
+    if (!prompter().getSecret(8852, prompt, answer) || answer.isEmpty())
         return std::nullopt;
     if (keyring)
         PasswordKeyring::write(kKeyringCaption, keyringEntry(q), answer);
