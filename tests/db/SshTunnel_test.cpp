@@ -8,6 +8,7 @@
 #include "MariaDbServer.h"
 #include "PgServer.h"
 #include "ScriptedPrompter.h"
+#include "SilentListener.h"
 #include "SshServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
@@ -306,6 +307,29 @@ TEST_F(SshTunnelTest, TheQuestionOfAConnectOnTheWorkerIsAskedOnTheMainThread) {
     EXPECT_EQ(status, db::Connection::adStatusOK);
     EXPECT_EQ(scripted().prompts(ScriptedPrompter::Kind::Message).size(), 1u);
     EXPECT_EQ(scalar(cn, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+}
+
+// An SSH host that accepts the link and never answers: Cancel ends the
+// connect and its ssh.
+TEST_F(SshTunnelTest, CancelEndsAConnectWhoseSshHostDoesNotAnswer) {
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    db::Connection cn;
+    cn.setConnectionString(
+        cnStr(Db::Postgres, QStringLiteral("SSH Host=127.0.0.1;SSH Port=%1").arg(silent.port())));
+    bool completed = false;
+    int status = 0;
+    QObject::connect(&cn, &db::Connection::connectComplete, [&](const db::ErrorPtr&, int s) {
+        completed = true;
+        status = s;
+    });
+    cn.openAsync();
+    ASSERT_TRUE(waitUntil([&] { return silent.callers() >= 1; }, 60000));
+    cn.cancel();
+    ASSERT_TRUE(waitUntil([&] { return completed; }, 60000));
+    EXPECT_EQ(status, db::Connection::adStatusCancel);
+    EXPECT_TRUE(ssh().clientPids().isEmpty());
+    EXPECT_EQ(tunnelFolders(), foldersBefore);
 }
 
 TEST_F(SshTunnelTest, AChangedHostKeyIsRefusedInWords) {
