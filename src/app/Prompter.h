@@ -78,6 +78,11 @@ public:
 
     // The one-line text prompt; false when cancelled, else text is replaced.
     virtual bool getText(int helpContext, const QString& prompt, QString& text) = 0;
+    // The same prompt for a secret (a passphrase): what is typed is not
+    // shown. By default the one-line prompt.
+    virtual bool getSecret(int helpContext, const QString& prompt, QString& text) {
+        return getText(helpContext, prompt, text);
+    }
 
     // The modal Text window; false when not confirmed, else text is replaced.
     virtual bool showText(int helpContext, QString& text, const QString& filter, double width,

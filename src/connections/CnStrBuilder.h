@@ -34,10 +34,16 @@ public:
     virtual bool isValid() const = 0;
     virtual QString compose() const = 0;
 
+    // The builder shows the SSH tunnel's fields (SshTunnelFields): they are
+    // read with the others and their pairs follow the composed string.
+    void takeTunnel() { mTunnel = true; }
+    bool takesTunnel() const { return mTunnel; }
+
 protected:
     virtual void readBack(const CnStrPairs& pairs) = 0;
 
 private:
     QString mCnStr;
     QMap<QString, QString> mFields;
+    bool mTunnel = false;
 };

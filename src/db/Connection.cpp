@@ -10,6 +10,7 @@
 #include "db/RunMailbox.h"
 #include "db/SchemaRowsets.h"
 #include "db/SessionCallOperation.h"
+#include "db/SshTunnel.h"
 #include "db/UniqueRowsCheck.h"
 
 #include <QElapsedTimer>
@@ -127,8 +128,11 @@ struct OpenResult {
 Outcome runOpen(ConnectionCore& core, const QString& cn, const QString& user,
                 const QString& password, OpenResult& out) {
     return runGuarded(core, [&](Outcome&) {
-        core.session->open(ConnectionParams(cn), user, password);
+        const ConnectionParams params = core.openTunnel(ConnectionParams(cn));
+        core.session->open(params, user, password);
         out.properties = core.session->properties();
+        if (core.tunnel)
+            out.properties.set(QString::fromLatin1(kSshTunnelProperty), core.tunnel->describe());
         out.dialect = core.session->dialect();
     });
 }

@@ -1,5 +1,7 @@
 #include "db/ConnectionCore.h"
 
+#include "db/SshTunnel.h"
+
 #include <QMutexLocker>
 
 #include <system_error>
@@ -51,18 +53,25 @@ void ConnectionCore::abandon() {
     QMutexLocker lock(&cancelLock);
     if (session)
         session->abandon();
+    // The forward goes too: the hanging call sees its link end at once.
+    if (tunnel)
+        tunnel->terminate();
 }
 
 void ConnectionCore::replaceSession(std::unique_ptr<DriverSession> next) {
     QMutexLocker lock(&sessionLock);
     std::unique_ptr<DriverSession> old;
+    std::unique_ptr<SshTunnel> oldTunnel;
     {
         QMutexLocker c(&cancelLock);
         old = std::move(session);
         session = std::move(next);
+        oldTunnel = std::move(tunnel);
     }
     if (old)
         old->close();
+    // After the driver has said goodbye through it.
+    oldTunnel.reset();
 }
 
 void ReapCore(std::shared_ptr<ConnectionCore> core) {

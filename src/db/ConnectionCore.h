@@ -13,6 +13,8 @@
 
 namespace db {
 
+class SshTunnel;
+
 // What a connection shares with its worker thread: the driver session, the
 // lock that serialises driver calls, the cancel flag, the box the answers
 // come back in and the worker itself.
@@ -28,12 +30,20 @@ struct ConnectionCore {
     void abandon();
     // Cancels what runs until the worker has let go of the session.
     void waitIdle();
-    // Replaces the session (the old one is closed); takes both locks.
+    // Replaces the session (the old one is closed, and its SSH tunnel with
+    // it); takes both locks.
     void replaceSession(std::unique_ptr<DriverSession> session);
+    // Opens the SSH tunnel the string asks for (ending an earlier one) and
+    // returns the string the driver must open: through the tunnel, or params
+    // itself when it asks for none. Called with the session lock held.
+    ConnectionParams openTunnel(const ConnectionParams& params);
 
     std::unique_ptr<DriverSession> session;  // used under sessionLock
-    QRecursiveMutex sessionLock;             // held for the length of a driver call
-    QMutex cancelLock;                       // guards the session pointer against cancel
+    // The session's forward, when its string asks for one: opened before the
+    // driver connects, ended when the session is. Set under both locks.
+    std::unique_ptr<SshTunnel> tunnel;
+    QRecursiveMutex sessionLock;  // held for the length of a driver call
+    QMutex cancelLock;            // guards the session pointer against cancel
     std::atomic<bool> cancelRequested{false};
     // A driver call is under way: only then does a cancel reach the driver,
     // so a repeated cancel never hits an idle session or the next statement.

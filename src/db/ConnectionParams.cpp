@@ -110,6 +110,9 @@ bool ConnectionParams::isSecretKey(QStringView key) {
         QLatin1String("SSLKEYPWD"),
         // Microsoft's SQL Server driver: the key store's secret
         QLatin1String("KEYSTORESECRET"),
+        // The SSH tunnel's answers to ssh (SshTunnelSpec)
+        QLatin1String("SSH PASSWORD"),
+        QLatin1String("SSH PASSPHRASE"),
         // Jet and ACE: the database's own password
         QLatin1String("JET OLEDB:DATABASE PASSWORD"),
         QLatin1String("JET OLEDB:NEW DATABASE PASSWORD"),

@@ -45,7 +45,8 @@ public:
     static QString normalKey(QStringView key);
 
     // True for the keys whose value is a secret: Password and PWD, libpq's
-    // sslpassword, and the ODBC drivers' and Jet's own password keys.
+    // sslpassword, the ODBC drivers' and Jet's own password keys, and the
+    // SSH tunnel's password and passphrase.
     static bool isSecretKey(QStringView key);
 
     // True when value is a braced value (after blanks, "{" up to its closing

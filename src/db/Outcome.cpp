@@ -1,6 +1,7 @@
 #include "db/Outcome.h"
 
 #include "db/ConnectionCore.h"
+#include "db/ConnectionTunnel.h"
 
 #include <QMutexLocker>
 
@@ -53,6 +54,7 @@ Outcome runGuarded(ConnectionCore& core, const std::function<void(Outcome&)>& fn
             o.error = std::make_shared<DbError>(caught);
         }
     }
+    ExplainTunnelEnd(core, o);
     // A failure after a cancel request is the cancel itself, and so is a
     // statement the driver stopped early for it; one that ran to its end
     // before the cancel reached it was not cancelled.

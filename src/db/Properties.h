@@ -31,6 +31,8 @@ private:
 // Names of the properties the program reads.
 inline constexpr const char* kThreadingModelProperty = "Data Source Object Threading Model";
 inline constexpr const char* kUniqueRowsProperty = "Unique Rows";
+// What a connection's SSH tunnel goes through: "user@host:port → target:port".
+inline constexpr const char* kSshTunnelProperty = "SSH Tunnel";
 // Value of the threading model property for a free-threaded provider (runs
 // queries asynchronously); every driver of this layer is free-threaded.
 inline constexpr int kFreeThreaded = 1;

@@ -8,6 +8,7 @@
 #include "app/ui/QtPrompter.h"
 #include "connections/DatabaseFile.h"
 #include "connections/JetProvider.h"
+#include "connections/SshTunnelQuestions.h"
 #include "editor/ui/TextWindows.h"
 #include "editor/ui/frmMain.h"
 #include "schema/VocabularyFile.h"
@@ -64,6 +65,7 @@ void Main(const QStringList& files, const FrameWatcher& beforeShow, FontConfigAh
     auto qtPrompter = std::make_unique<QtPrompter>(EditorTextPrompts());
     QtPrompter* programPrompter = qtPrompter.get();
     setPrompter(std::move(qtPrompter));
+    InstallSshTunnelQuestions();
     // The word lists completion and the schema browser fill, with the
     // custom words of the vocabulary file.
     LoadVocabulary();

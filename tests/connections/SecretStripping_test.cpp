@@ -181,6 +181,9 @@ TEST(SecretStripping, WhiteSpaceAroundAKeyIsNotPartOfIt) {
          "Jet OLEDB:Database Password=****;Data Source=a.mdb"},
         {"KeyStoreSecret=k;PWD1=a;TLSKEYPWD=b;Server=s", "Server=s",
          "KeyStoreSecret=****;PWD1=****;TLSKEYPWD=****;Server=s"},
+        // The SSH tunnel's answers to ssh; where it goes is no secret.
+        {"SSH Host=b;SSH Password=p; ssh passphrase =q;Host=h", "SSH Host=b;Host=h",
+         "SSH Host=b;SSH Password=****; ssh passphrase =****;Host=h"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StripCnStrPasswords(c.in), c.stripped) << c.in.toStdString();

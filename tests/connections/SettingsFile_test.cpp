@@ -94,6 +94,21 @@ TEST(SettingsFile, NewFileIsWrittenInTheFormatByteForByte) {
     EXPECT_EQ(QDir(testFolder()).entryList(QDir::Files), QStringList{"Dorvex.ini.xml"});
 }
 
+TEST(SettingsFile, TheTunnelIsWrittenWithoutItsSecrets) {
+    SettingsFile s;
+    s.load(settingsPath(), legacyPath());
+    ASSERT_TRUE(s.save({entry("Prod",
+                              "Provider=PostgreSQL;Host=db;SSH Host=bastion;SSH Password=Xq7;"
+                              "SSH Passphrase=Zr9;Password=Kw4",
+                              0x80000005, 0x80000008)}));
+    const QByteArray written = readFile(settingsPath());
+    EXPECT_TRUE(
+        written.contains("connectionString=\"Provider=PostgreSQL;Host=db;SSH Host=bastion\""))
+        << written.constData();
+    for (const char* secret : {"Xq7", "Zr9", "Kw4"})
+        EXPECT_FALSE(written.contains(secret)) << secret;
+}
+
 TEST(SettingsFile, RoundTripKeepsTextsAndEverythingOutsideConnections) {
     writeFile(settingsPath(),
               "<?xml version=\"1.0\"?>\n"

@@ -2,6 +2,7 @@
 #include "schema/SchemaFile.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
+#include "connections/ConnectionString.h"
 #include "db/SqlDialect.h"
 #include "schema/SchemaModel.h"
 #include "schema/Vocabularies.h"
@@ -95,6 +96,22 @@ TEST(SchemaFileIdentity, IsTheConnectionStringWithoutPasswords) {
         SchemaFileIdentity(QStringLiteral("Provider=PostgreSQL;Host=h;Password=secret;User ID=u")),
         QStringLiteral("Provider=PostgreSQL;Host=h;User ID=u"));
     EXPECT_EQ(SchemaFileIdentity(QStringLiteral("DSN=x;PWD=secret")), QStringLiteral("DSN=x"));
+}
+
+// The tunnel a connection goes through is part of its identity; the
+// tunnel's secrets are not, as the password is not.
+TEST(SchemaFileIdentity, KeepsTheTunnelAndLeavesItsSecretsOut) {
+    const QString cn = QStringLiteral(
+        "Provider=PostgreSQL;Host=db;SSH Host=bastion;SSH User=me;SSH Password=Xq7;"
+        "SSH Passphrase=Zr9");
+    EXPECT_EQ(SchemaFileIdentity(cn),
+              QStringLiteral("Provider=PostgreSQL;Host=db;SSH Host=bastion;SSH User=me"));
+    EXPECT_TRUE(SameConnection(SchemaFileIdentity(cn),
+                               QStringLiteral("SSH Host=bastion;Provider=PostgreSQL;Host=db;"
+                                              "SSH User=me;SSH Password=other")));
+    EXPECT_FALSE(SameConnection(SchemaFileIdentity(cn),
+                                QStringLiteral("Provider=PostgreSQL;Host=db;SSH Host=other;"
+                                               "SSH User=me")));
 }
 
 TEST_F(SchemaFile, SaveThenLoadGivesTheSameTreeAndWordLists) {

@@ -164,7 +164,7 @@ bool MariaDbServer::startOnPort(int port, QString* error) {
                      QStringLiteral("--datadir=") + mFolder + QStringLiteral("/data"),
                      QStringLiteral("--socket=") + socketPath(),
                      QStringLiteral("--port=%1").arg(port),
-                     QStringLiteral("--bind-address=127.0.0.1"),
+                     QStringLiteral("--bind-address=") + mHost,
                      QStringLiteral("--skip-networking=0"),
                      QStringLiteral("--pid-file=") + mFolder + QStringLiteral("/mysqld.pid"),
                      QStringLiteral("--log-error=") + mFolder + QStringLiteral("/error.log"),

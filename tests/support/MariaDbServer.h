@@ -26,7 +26,10 @@ public:
     void stop();
     bool isRunning() const { return mRunning; }
 
-    QString host() const { return QStringLiteral("127.0.0.1"); }
+    // The loopback address the server listens on (before start(); default
+    // 127.0.0.1), as PgServer's.
+    void setListenAddress(const QString& address) { mHost = address; }
+    QString host() const { return mHost; }
     int port() const { return mPort; }
     QString user() const { return mUser; }
     QString password() const { return mPassword; }
@@ -60,6 +63,7 @@ private:
     qint64 serverPid() const;
 
     QString mFolder;
+    QString mHost = QStringLiteral("127.0.0.1");
     QString mUser = QStringLiteral("dorvex");
     QString mPassword;
     QString mDatabase = QStringLiteral("dorvex");

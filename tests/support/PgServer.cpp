@@ -169,13 +169,13 @@ bool PgServer::start(QString* error, int fixedPort) {
             stop();
             return false;
         }
-        conf.write(QStringLiteral("\nlisten_addresses = '127.0.0.1'\n"
+        conf.write(QStringLiteral("\nlisten_addresses = '%2'\n"
                                   "unix_socket_directories = '%1'\n"
                                   "fsync = off\nsynchronous_commit = off\n"
                                   "full_page_writes = off\n"
                                   "max_connections = 50\n"
                                   "lc_messages = 'C'\n")
-                       .arg(mFolder)
+                       .arg(mFolder, mHost)
                        .toUtf8() +
                    mExtraConfig.toUtf8());
     }

@@ -30,7 +30,11 @@ public:
     void stop();
     bool isRunning() const { return mRunning; }
 
-    QString host() const { return QStringLiteral("127.0.0.1"); }
+    // The loopback address the server listens on (before start(); default
+    // 127.0.0.1): another one (127.0.0.2) keeps it out of reach of what
+    // connects to 127.0.0.1, as behind an SSH host.
+    void setListenAddress(const QString& address) { mHost = address; }
+    QString host() const { return mHost; }
     int port() const { return mPort; }
     QString user() const { return mUser; }
     QString password() const { return mPassword; }
@@ -70,6 +74,7 @@ private:
 
     QString mFolder;
     QString mBin;
+    QString mHost = QStringLiteral("127.0.0.1");
     QString mUser = QStringLiteral("dorvex");
     QString mPassword;
     QString mExtraConfig;

@@ -1,5 +1,6 @@
 #include "app/ui/QtPrompter.h"
 
+#include "app/AppGlobals.h"
 #include "app/FileDialogRules.h"
 #include "app/ui/ColorPalette.h"
 #include "app/ui/MessageDialog.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -112,6 +115,21 @@ bool QtPrompter::chooseColor(std::uint32_t& colour) {
 
 bool QtPrompter::getText(int helpContext, const QString& prompt, QString& text) {
     return mTexts.getText && mTexts.getText(helpContext, prompt, text);
+}
+
+bool QtPrompter::getSecret(int, const QString& prompt, QString& text) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("dlgSecret"));
+    dialog.setWindowTitle(AppTitle());
+    dialog.setAccessibleName(prompt);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setAccessibleName(prompt);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = dialog.textValue();
+    return true;
 }
 
 bool QtPrompter::showText(int helpContext, QString& text, const QString& filter, double width,

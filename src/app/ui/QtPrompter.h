@@ -33,6 +33,8 @@ public:
     bool saveFile(FileDialogSpec& dialog) override;
     bool chooseColor(std::uint32_t& colour) override;
     bool getText(int helpContext, const QString& prompt, QString& text) override;
+    // A dialog of its own ("dlgSecret"), the typed text masked.
+    bool getSecret(int helpContext, const QString& prompt, QString& text) override;
     bool showText(int helpContext, QString& text, const QString& filter, double width,
                   double height, bool editable, bool wordWrap) override;
     bool showNotedText(int helpContext, QString& text, const QString& filter, double width,

@@ -4,6 +4,7 @@
 #include "app/FileUtils.h"
 #include "app/ui/ColorPalette.h"
 #include "connections/CnStrBuilder.h"
+#include "connections/ui/SshTunnelBox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -85,6 +86,16 @@ QLineEdit* CnBuilderDialog::addFileRow(const QString& caption, const QString& fi
     connect(browse, &QPushButton::clicked, this,
             [file, filter, defaultExt] { browseForFile(file, filter, defaultExt); });
     return file;
+}
+
+void CnBuilderDialog::addTunnelBox() {
+    mBuilder.takeTunnel();
+    auto* box = new SshTunnelBox(this);
+    // Below the builder's own fields, above the buttons.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, box);
+    QLineEdit* keyFile = box->keyFile();
+    connect(box->browseButton(), &QPushButton::clicked, this,
+            [keyFile] { browseForFile(keyFile, tr("All Files (*)|*"), QString()); });
 }
 
 void CnBuilderDialog::browseForFile(QLineEdit* file, const QString& filter,

@@ -50,6 +50,11 @@ protected:
     // over the box with filter and defaultExt. Returns the box.
     QLineEdit* addFileRow(const QString& caption, const QString& filter, const QString& defaultExt);
 
+    // The "SSH Tunnel" section (SshTunnelBox) below the form, for builders of
+    // strings whose server a tunnel can reach; the builder then reads and
+    // writes the tunnel's fields too.
+    void addTunnelBox();
+
     // A single-line text box and an editable combo box (no entry selected).
     QLineEdit* newLineEdit(const QString& name, QWidget* parent = nullptr);
     QComboBox* newComboBox(const QString& name, const QStringList& items,

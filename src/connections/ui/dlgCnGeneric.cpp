@@ -16,6 +16,7 @@ dlgCnGeneric::dlgCnGeneric(QWidget* owner)
     auto* password = newLineEdit("txtPassword", this);
     MaskWithAsterisks(password);
     addRow(tr("&Password"), password);
+    addTunnelBox();
     form()->setColumnStretch(1, 1);
     resize(400, sizeHint().height());
 }

@@ -56,6 +56,7 @@ dlgCnODBC::dlgCnODBC(QWidget* owner)
     form()->addWidget(
         NewTlsSection(this, tr("TLS (MariaDB and MySQL drivers)"), TlsFields::mariaDb()),
         form()->rowCount(), 0, 1, 3);
+    addTunnelBox();
     form()->setColumnStretch(1, 1);
     resize(420, sizeHint().height());
 

@@ -25,6 +25,7 @@ dlgCnSQLSrv::dlgCnSQLSrv(QWidget* owner)
     auto* netLib = newComboBox("cboNetLib", SqlServerCnBuilder::netLibItems());
     netLib->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     addRow(tr("&Network Library"), netLib);
+    addTunnelBox();
     form()->setColumnStretch(1, 1);
     resize(440, sizeHint().height());
 

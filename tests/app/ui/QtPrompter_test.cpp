@@ -114,6 +114,29 @@ TEST(QtPrompter, EscapeAndCloseAnswerCancelOrOk) {
     }
 }
 
+// A secret is typed into a masked box and given back only on OK.
+TEST(QtPrompter, SecretPromptMasksWhatIsTyped) {
+    ModalWatchdog guard;
+    QtPrompter p;
+    for (const bool ok : {true, false}) {
+        onModal<QDialog>([&](QDialog* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("dlgSecret"));
+            auto* edit = d->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            EXPECT_FALSE(edit->accessibleName().isEmpty());
+            edit->setText(QStringLiteral("Xq7 secret"));
+            if (ok)
+                d->accept();
+            else
+                d->reject();
+        });
+        QString text = QStringLiteral("before");
+        EXPECT_EQ(p.getSecret(8852, QStringLiteral("Enter passphrase for key '/k':"), text), ok);
+        EXPECT_EQ(text, ok ? QStringLiteral("Xq7 secret") : QStringLiteral("before"));
+    }
+}
+
 TEST(QtPrompter, YesNoBoxIgnoresEscape) {
     ModalWatchdog guard;
     QtPrompter p;

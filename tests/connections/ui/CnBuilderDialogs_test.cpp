@@ -1,3 +1,4 @@
+#include "HelpPages.h"
 #include "ModalDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -68,9 +69,18 @@ TEST(CnBuilderDialogs, TitlesControlsAndNames) {
     cases.push_back({std::make_unique<dlgCnGeneric>(),
                      "Connect to Data Source",
                      {"cboProvider", "txtDataSource", "txtCatalog", "txtUsername", "txtPassword"}});
+    // The builders of strings with a server show the SSH tunnel's section.
+    const QStringList tunnel{"fraSshTunnel",  "txtSshHost",      "txtSshPort", "txtSshUser",
+                             "txtSshKeyFile", "cmdSshKeyBrowse", "chkSshAgent"};
+    for (auto& c : cases)
+        if (!c.controls.contains("txtFile"))
+            c.controls += tunnel;
     for (auto& c : cases) {
         QDialog* d = c.dialog.get();
         EXPECT_EQ(d->windowTitle(), c.title);
+        if (c.controls.contains("txtFile")) {
+            EXPECT_EQ(d->findChild<QWidget*>("fraSshTunnel"), nullptr) << c.title.toStdString();
+        }
         for (const QString& name : c.controls + QStringList{"cmdOK", "cmdCancel"}) {
             auto* w = d->findChild<QWidget*>(name);
             ASSERT_NE(w, nullptr) << c.title.toStdString() << ": " << name.toStdString();
@@ -85,6 +95,15 @@ TEST(CnBuilderDialogs, TitlesControlsAndNames) {
         for (auto* combo : d->findChildren<QComboBox*>())
             EXPECT_TRUE(combo->isEditable()) << combo->objectName().toStdString();
     }
+}
+
+TEST(CnBuilderDialogs, F1OnTheTunnelsFieldsOpensItsPage) {
+    InstallHelpPages();
+    dlgCnODBC d;
+    d.show();
+    for (const char* name : {"txtSshHost", "chkSshAgent"})
+        ExpectF1OpensPage(child<QWidget>(&d, name), QStringLiteral("ssh-tunnels.html"));
+    d.close();
 }
 
 TEST(CnBuilderDialogs, OdbcModeSwitchEnablesItsFields) {
@@ -198,6 +217,29 @@ TEST(CnBuilderDialogs, GetCnStrRunsModally) {
              pressKey(child<QLineEdit>(d, "txtDataSource"), Qt::Key_Return);
          },
          "Provider=SQLite;Data Source=/a.db"},
+        {"odbc tunnel read back and written",
+         [](auto& s) { return dlgCnODBC::GetCnStr(s, nullptr); }, "dlgCnODBC",
+         "Driver={MariaDB Unicode};Server=db;SSH Host=bastion;SSH User=me;SSH Agent=No;"
+         "SSH Password=s3cret",
+         [](QDialog* d) {
+             EXPECT_EQ(child<QLineEdit>(d, "txtSshHost")->text(), "bastion");
+             EXPECT_EQ(child<QLineEdit>(d, "txtSshUser")->text(), "me");
+             EXPECT_FALSE(child<QCheckBox>(d, "chkSshAgent")->isChecked());
+             child<QLineEdit>(d, "txtSshPort")->setText("2222");
+             child<QLineEdit>(d, "txtSshKeyFile")->setText("/keys/id_ed25519");
+             click(d, "cmdOK");
+         },
+         "Driver={MariaDB Unicode};Server=db;SSH Host=bastion;SSH Port=2222;SSH User=me;"
+         "SSH Key File=/keys/id_ed25519;SSH Agent=No"},
+        {"generic tunnel typed, agent by default",
+         [](auto& s) { return dlgCnGeneric::GetCnStr(s, nullptr); }, "dlgCnGeneric",
+         "Provider=PostgreSQL;Data Source=db",
+         [](QDialog* d) {
+             EXPECT_TRUE(child<QCheckBox>(d, "chkSshAgent")->isChecked());
+             child<QLineEdit>(d, "txtSshHost")->setText("prod-bastion");
+             click(d, "cmdOK");
+         },
+         "Provider=PostgreSQL;Data Source=db;SSH Host=prod-bastion"},
         {"generic cancel keeps hidden keys",
          [](auto& s) { return dlgCnGeneric::GetCnStr(s, nullptr); }, "dlgCnGeneric",
          "Provider=SQLite;Extra=1",
