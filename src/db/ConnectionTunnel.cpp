@@ -36,7 +36,8 @@ void ExplainTunnelEnd(ConnectionCore& core, Outcome& o) {
     // A link the driver lost (SQLSTATE class 08, or the MariaDB and MySQL
     // clients' "server has gone away", "lost connection", read and write errors)
     // may be the tunnel's doing; ssh ends moments after the link it carried.
-    const DbError& e = *o.error;
+    // A copy: o.error is replaced below, and the diagnostics are matched to it.
+    const DbError e = *o.error;
     static constexpr qint32 kLostLinkCodes[] = {2006, 2013, 2055, 5013, 5014};
     const bool lostLink = e.sqlState.startsWith(QLatin1String("08")) ||
                           std::find(std::begin(kLostLinkCodes), std::end(kLostLinkCodes),
