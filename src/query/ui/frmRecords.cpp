@@ -92,6 +92,8 @@ frmRecords::frmRecords(ProgressDialogSource progress) : mProgress(std::move(prog
     // history.
     ID = -1;
     mSession = std::make_unique<QuerySession>([this]() -> ProgressRunner& { return mProgress(); });
+    // The catalog list comes with the open, read on the connection's worker.
+    mSession->setCatalogsWithOpen(true);
 
     createControls();
     createMenus();
