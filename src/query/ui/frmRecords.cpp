@@ -7,6 +7,7 @@
 #include "app/ui/ColorPalette.h"
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
+#include "app/ui/SharedStyleIcons.h"
 #include "connections/ConnectionString.h"
 #include "query/ui/dlgAsync.h"
 #include "records/ConvertFormats.h"
@@ -46,7 +47,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& too
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(SharedStandardIcon(parent->style(), icon));
     b->setAutoRaise(false);
     place(b, left, top, 315, 315);
     return b;
