@@ -144,14 +144,18 @@ void Connection::openAsync(const QString& user, const QString& password) {
     const quint64 gen = beginRun(adStateConnecting);
     ConnectionCore* core = mCore.get();
     const QString cn = mConnectionString;
-    mCore->post([this, core, gen, cn, user, password]() {
+    const bool catalogs = mCatalogsOnOpen;
+    mCore->post([this, core, gen, cn, user, password, catalogs]() {
         OpenResult r;
         Outcome o = runOpen(*core, cn, user, password, r);
+        std::shared_ptr<CatalogRead> read =
+            o.ok && !o.cancelled && catalogs ? readCatalogs(*core) : nullptr;
         // Through the box: a core given up (abandon) no longer calls back.
-        core->mailbox.callOwner([this, gen, o, r]() {
+        core->mailbox.callOwner([this, gen, o, r, read]() {
             if (!endRun(gen))
                 return;
             applyOpen(o, r.properties, r.dialect);
+            mOpenedCatalogs = read;
             emit connectComplete(o.reportedError(), o.status());
         });
     });
@@ -162,13 +166,69 @@ void Connection::open(const QString& user, const QString& password) {
     const quint64 gen = beginRun(adStateConnecting);
     OpenResult r;
     Outcome o = runOpen(*mCore, mConnectionString, user, password, r);
+    std::shared_ptr<CatalogRead> read =
+        o.ok && !o.cancelled && mCatalogsOnOpen ? readCatalogs(*mCore) : nullptr;
     endRun(gen);
     applyOpen(o, r.properties, r.dialect);
+    mOpenedCatalogs = read;
     emit connectComplete(o.reportedError(), o.status());
     o.raiseIfFailed();
 }
 
+// What the worker read of the catalogs right after the open: kept only when
+// both reads worked and no cancel came meanwhile (a list cut short is not a
+// list; the window then reads it itself, with its own error handling).
+struct Connection::CatalogRead {
+    QString current;
+    std::shared_ptr<RecordData> records;
+    QList<DbError> diagnostics;  // of the list's read
+};
+
+std::shared_ptr<Connection::CatalogRead> Connection::readCatalogs(ConnectionCore& core) {
+    auto read = std::make_shared<CatalogRead>();
+    bool current = false;
+    const Outcome named = runGuarded(core, [&](Outcome&) {
+        read->current = core.session->defaultDatabase();
+        current = true;
+    });
+    if (!named.ok || !current)
+        return nullptr;
+    // The name's own read leaves no diagnostics behind (as defaultDatabase()).
+    if (read->current.isEmpty())
+        return read;
+    const Outcome listed = runGuarded(core, [&](Outcome&) {
+        JobSink sink(core, {}, {});
+        core.session->openSchema(SchemaKind::Catalogs, {}, sink);
+        read->records = sink.data();
+        if (read->records)
+            confirmUniqueRows(*read->records);
+    });
+    if (!listed.ok || listed.cancelled || core.cancelRequested)
+        return nullptr;
+    read->diagnostics = listed.diagnostics;
+    return read;
+}
+
+std::optional<Connection::OpenedCatalogs> Connection::takeOpenedCatalogs() {
+    const std::shared_ptr<CatalogRead> read = std::move(mOpenedCatalogs);
+    mOpenedCatalogs.reset();
+    if (!read || !(mOpenState & adStateOpen))
+        return std::nullopt;
+    OpenedCatalogs taken;
+    taken.current = read->current;
+    if (read->current.isEmpty())
+        return taken;
+    // As the list read now would: its diagnostics replace the open's.
+    mErrors = read->diagnostics;
+    RunResult r;
+    r.status = adStatusOK;
+    r.records = read->records;
+    taken.catalogs = schemaRecordset(SchemaKind::Catalogs, r);
+    return taken;
+}
+
 void Connection::close() {
+    mOpenedCatalogs.reset();
     if (mRunning)
         mCore->waitIdle();
     mRunGeneration = 0;  // answers of what ran are dropped

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class AwaitedOperation;
 class QThread;
@@ -129,6 +130,21 @@ public:
     QString defaultDatabase();
     void setDefaultDatabase(const QString& name);
 
+    // The catalog list read on the worker as part of each open (set before
+    // opening), so that the window showing it needs no call of its own:
+    // many connections opened at once read theirs in parallel, and a slow
+    // server does not hold the interface.
+    void setCatalogsOnOpen(bool on) { mCatalogsOnOpen = on; }
+    // What the last open read: the current catalog and, unless that is
+    // empty, the Catalogs schema list. Taken once; nullopt when it was not
+    // read or the read failed (the caller reads it as before). Taking it
+    // leaves errors() as a read of the list made now would.
+    struct OpenedCatalogs {
+        QString current;
+        std::unique_ptr<Recordset> catalogs;  // null when current is empty
+    };
+    std::optional<OpenedCatalogs> takeOpenedCatalogs();
+
     // The memory a run's records may take before its fetch stops with a
     // notice (the records so far kept); 0, the default: half of the
     // machine's available memory.
@@ -222,6 +238,9 @@ private:
     // Ends the run of that generation (no-op for a superseded one).
     bool endRun(quint64 generation);
     void applyOpen(const Outcome& o, const Properties& props, const SqlDialect& dialect);
+    // The catalog list read with an open, as the worker left it.
+    struct CatalogRead;
+    static std::shared_ptr<CatalogRead> readCatalogs(ConnectionCore& core);
     static unsigned featureBit(DriverFeature feature) { return 1u << unsigned(feature); }
 
     QString mConnectionString;
@@ -236,6 +255,8 @@ private:
     std::shared_ptr<ConnectionCore> mCore;
     std::map<RunId, ActiveRun> mRuns;  // started, not yet ended
     CallWaiter mCallWaiter;
+    bool mCatalogsOnOpen = false;
+    std::shared_ptr<CatalogRead> mOpenedCatalogs;  // of the last open, until taken
     // Repeats a cancel until the run ends: a cancel that reaches the driver
     // just before its call starts would otherwise be lost.
     QTimer* mCancelRepeat = nullptr;

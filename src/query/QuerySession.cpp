@@ -97,12 +97,19 @@ void QuerySession::ConnectionOpened() {
     mSourceReadOnly = ReadOnlySourceReason(*mCn);
 }
 
+void QuerySession::setCatalogsWithOpen(bool on) {
+    mCn->setCatalogsOnOpen(on);
+}
+
 QStringList QuerySession::catalogNames() {
-    const QString current = mCn->defaultDatabase();
+    // Read on the worker with the open when it could be; else now.
+    std::optional<db::Connection::OpenedCatalogs> opened = mCn->takeOpenedCatalogs();
+    const QString current = opened ? opened->current : mCn->defaultDatabase();
     if (current.isEmpty())
         return {};
     QStringList names{current};
-    std::unique_ptr<db::Recordset> catalogs = mCn->openSchemaAwaited(db::SchemaKind::Catalogs);
+    std::unique_ptr<db::Recordset> catalogs =
+        opened ? std::move(opened->catalogs) : mCn->openSchemaAwaited(db::SchemaKind::Catalogs);
     const int column = catalogs->fields().indexOf(QStringLiteral("CATALOG_NAME"));
     if (catalogs->recordCount() > 0) {
         for (catalogs->moveFirst(); !catalogs->eof(); catalogs->moveNext()) {

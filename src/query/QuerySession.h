@@ -95,7 +95,11 @@ public:
     void ConnectionOpened();
     // The connection's default database first, then the other catalogs
     // (each once, whatever their case); empty when it names no database.
+    // Read with the open when set below, else now.
     QStringList catalogNames();
+    // Each open reads the catalog list on the connection's worker too, for
+    // the catalogNames() that follows it.
+    void setCatalogsWithOpen(bool on);
     // Switches the connection to a catalog, by its bracketed name first (as
     // SQL Server wants it) and then as it is, and reports "Using '...'.".
     // Raises the error of the second attempt.

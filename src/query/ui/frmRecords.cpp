@@ -7,6 +7,7 @@
 #include "app/ui/ColorPalette.h"
 #include "app/ui/FixedFont.h"
 #include "app/ui/FrameHost.h"
+#include "app/ui/SharedStyleIcons.h"
 #include "connections/ConnectionString.h"
 #include "query/ui/GridConversion.h"
 #include "query/ui/dlgAsync.h"
@@ -47,7 +48,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& too
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(SharedStandardIcon(parent->style(), icon));
     b->setAutoRaise(false);
     place(b, left, top, 315, 315);
     return b;
@@ -93,6 +94,8 @@ frmRecords::frmRecords(ProgressDialogSource progress) : mProgress(std::move(prog
     // history.
     ID = -1;
     mSession = std::make_unique<QuerySession>([this]() -> ProgressRunner& { return mProgress(); });
+    // The catalog list comes with the open, read on the connection's worker.
+    mSession->setCatalogsWithOpen(true);
 
     createControls();
     createMenus();
