@@ -27,6 +27,7 @@ ConnectionParams ConnectionCore::openTunnel(const ConnectionParams& params) {
         DriverStringThroughTunnel(params, target, opened->folder(), opened->localPort()));
     QMutexLocker c(&cancelLock);
     tunnel = std::move(opened);
+    tunnelSkipsTlsHostName = target.hostNameUnchecked;
     return through;
 }
 
