@@ -14,14 +14,6 @@ const QStringList kOdbcHostKeys{QStringLiteral("Server"), QStringLiteral("Host")
                                 QStringLiteral("Data Source"), QStringLiteral("Address")};
 const QStringList kPortKeys{QStringLiteral("Port")};
 
-bool isOn(const QString& value) {
-    const QString v = value.trimmed();
-    for (const char* on : {"1", "yes", "true", "on"})
-        if (v.compare(QLatin1String(on), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 bool isNo(const QString& value) {
     const QString v = value.trimmed();
     return v.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0 ||
@@ -62,7 +54,7 @@ void splitHostComma(QString& host, int& port) {
 bool pgAsksForTls(const ConnectionParams& params) {
     const QString mode = params.value(QStringLiteral("sslmode")).trimmed().toLower();
     if (mode.isEmpty())
-        return isOn(params.value(QStringLiteral("requiressl")));
+        return IsOnValue(params.value(QStringLiteral("requiressl")));
     return mode != QLatin1String("disable") && mode != QLatin1String("allow") &&
            mode != QLatin1String("prefer");
 }
@@ -75,7 +67,7 @@ const QString kMariaDbForceTls = QStringLiteral("FORCETLS");
 // MariaDB Connector/ODBC's TLS keys (its Connector/C does TLS whenever the
 // server offers it; these make the string ask for it).
 bool odbcAsksForTls(const ConnectionParams& params) {
-    if (isOn(params.value(kMariaDbForceTls)) || isOn(params.value(kMariaDbVerify)))
+    if (IsOnValue(params.value(kMariaDbForceTls)) || IsOnValue(params.value(kMariaDbVerify)))
         return true;
     for (const QString& key : kMariaDbTlsFiles)
         if (!params.value(key).trimmed().isEmpty())
@@ -157,7 +149,7 @@ TunnelTarget TunnelTargetOf(const ConnectionParams& params) {
         // connects to, 127.0.0.1 here, and takes no other name to check.
         t.tls = odbcAsksForTls(params);
         t.socketEnd = !t.tls;
-        t.hostNameUnchecked = t.tls && isOn(params.value(kMariaDbVerify));
+        t.hostNameUnchecked = t.tls && IsOnValue(params.value(kMariaDbVerify));
     } else {
         t.socketEnd = false;
         if (t.port == 0)
@@ -210,7 +202,7 @@ QString DriverStringThroughTunnel(const ConnectionParams& params, const TunnelTa
         bool root = false;
         for (const QString& key : {QStringLiteral("SSLCA"), QStringLiteral("SSLCAPATH")})
             root = root || !params.value(key).trimmed().isEmpty();
-        if (isOn(params.value(kMariaDbVerify)) && !root)
+        if (IsOnValue(params.value(kMariaDbVerify)) && !root)
             add(QStringLiteral("SSLCAPATH"), QStringLiteral("/etc/ssl/certs"));
     } else if (target.socketEnd) {
         add(QStringLiteral("Server"), QStringLiteral("localhost"));

@@ -6,9 +6,9 @@
 // temporary folder: a root (CA key and certificate), a second root that
 // signed nothing of the servers, a server certificate for 127.0.0.1 and
 // localhost (subject alternative names), one for 127.0.0.2 only and one for
-// another host name, and
-// a client certificate for the test user, each with its key. Every key is
-// unencrypted and readable by its owner only. The folder goes with the object.
+// another host name, and a client certificate for the test user, each with
+// its key. Every key is unencrypted and readable by its owner only. The
+// folder goes with the object.
 class TestCertificates {
 public:
     TestCertificates() = default;

@@ -13,6 +13,7 @@
 #include "ScriptedPrompter.h"
 #include "SshServer.h"
 #include "TestCertificates.h"
+#include "TestFiles.h"
 #include "TestProgress.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
@@ -71,19 +72,6 @@ struct Servers {
 };
 
 Servers* gServers = nullptr;
-
-// Every file under folder that holds bytes.
-QStringList filesHolding(const QString& folder, const QByteArray& bytes) {
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(bytes))
-            found << f.fileName();
-    }
-    return found;
-}
 
 class FrmRecordsSshTls : public ::testing::Test {
 public:
