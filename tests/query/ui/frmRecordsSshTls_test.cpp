@@ -17,9 +17,7 @@
 #include "TestProgress.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "connections/SshTunnelQuestions.h"
 #include "db/Connection.h"
-#include "db/SshTunnel.h"
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
@@ -92,23 +90,13 @@ protected:
             MariaDbServer::serverProgram().isEmpty() || TestCertificates::program().isEmpty())
             GTEST_SKIP() << "OpenSSH's server, PostgreSQL, MariaDB or openssl is not installed";
         ASSERT_TRUE(s().failure.isEmpty()) << s().failure.toStdString();
-        s().ssh.use();
-        db::SetSshAskpassProgram(QStringLiteral(DORVEX_BIN_DIR "/dorvex"));
-        InstallSshTunnelQuestions();
-        ASSERT_TRUE(s().ssh.trustHostKey());
-        oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", s().tunnelsRoot.path().toLocal8Bit());
+        ASSERT_TRUE(s().ssh.beginCase(s().tunnelsRoot.path()));
         w = new frmRecords(TestProgress);
     }
     void TearDown() override {
         delete w.data();
         UnloadTestProgress();
-        db::SetSshQuestionHandler({});
-        db::SetSshAskpassProgram({});
-        if (oldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", oldTmp);
+        s().ssh.endCase();
     }
 
     static Servers& s() { return *gServers; }
@@ -162,7 +150,6 @@ protected:
     }
 
     QPointer<frmRecords> w;
-    QByteArray oldTmp;
 };
 
 TEST_F(FrmRecordsSshTls, PostgreSqlThroughAnAliasWithVerifyFullIsEncrypted) {
