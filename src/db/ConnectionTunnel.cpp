@@ -4,6 +4,7 @@
 #include "db/ConnectionCore.h"
 #include "db/Outcome.h"
 #include "db/SshTunnel.h"
+#include "db/TlsFailure.h"
 
 #include <QMutexLocker>
 
@@ -38,6 +39,9 @@ void ExplainTunnelEnd(ConnectionCore& core, Outcome& o) {
     // clients' "server has gone away", "lost connection", read and write errors)
     // may be the tunnel's doing; ssh ends moments after the link it carried.
     const DbError& e = *o.error;
+    // A refused certificate came through a working tunnel: said at once.
+    if (!tlsFailureWords(e.description).isEmpty())
+        return;
     static constexpr qint32 kLostLinkCodes[] = {2006, 2013, 2055, 5013, 5014};
     const bool lostLink = e.sqlState.startsWith(QLatin1String("08")) ||
                           std::find(std::begin(kLostLinkCodes), std::end(kLostLinkCodes),
