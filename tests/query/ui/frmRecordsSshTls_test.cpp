@@ -3,9 +3,10 @@
 // alias of the test's ssh config file with a key held by a private agent,
 // PostgreSQL and MariaDB listening on 127.0.0.2 only with certificates of a
 // private root for 127.0.0.2 (not 127.0.0.1, where the forward's local end
-// is). verify-full checks the certificate against the host as written;
-// the properties (Ctrl+Alt+P) say the connection is encrypted and tunnelled;
-// no secret reaches a file.
+// is). verify-full checks the certificate against the host as written, and
+// Cancel still reaches the server; prefer keeps the tunnel's socket without
+// TLS; the properties (Ctrl+Alt+P) say whether the connection is encrypted,
+// and that it is tunnelled; no secret reaches a file.
 #include "query/ui/frmRecords.h"
 
 #include "MariaDbServer.h"
@@ -18,6 +19,8 @@
 #include "TestSupport.h"
 #include "app/AppError.h"
 #include "db/Connection.h"
+#include "db/Fields.h"
+#include "db/Recordset.h"
 #include "records/RecordsetModel.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +184,41 @@ TEST_F(FrmRecordsSshTls, MariaDbThroughAnAliasWithItsVerifyKeysIsEncrypted) {
           QStringLiteral("\r\nTLS Host Name=Not verified through the SSH tunnel\r\n")})
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
     expectInNoFile(s().maria.password());
+}
+
+// prefer never insists on TLS: the tunnel keeps its private socket, over
+// which libpq does without it, and the properties say so.
+TEST_F(FrmRecordsSshTls, PreferThroughTheTunnelUsesItsSocketWithoutTls) {
+    ASSERT_TRUE(w->Connect(s().pg.connectionString(QStringLiteral("postgres"), false) +
+                               QStringLiteral(";sslmode=prefer") + alias(),
+                           QString(), s().pg.password(), QStringLiteral("Prefer"), false));
+    EXPECT_EQ(firstValue(QStringLiteral("SELECT host(inet_server_addr())")),
+              QStringLiteral("127.0.0.2"));
+    const QString text = shownProperties();
+    EXPECT_TRUE(text.contains(QLatin1String("\r\nEncrypted=No\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\r\nSSH Tunnel="))) << text.toStdString();
+}
+
+// Cancel reaches the server through the tunnel's port as through its socket.
+TEST_F(FrmRecordsSshTls, CancelStopsALongQueryOverTlsThroughTheTunnel) {
+    db::Connection cn;
+    cn.setConnectionString(pgString(s().pg, s().certs.rootCert()));
+    ASSERT_NO_THROW(cn.open(QString(), s().pg.password()));
+    const db::RunId run = cn.startStatement(QStringLiteral("SELECT pg_sleep(120)"));
+    ASSERT_TRUE(waitUntil(
+        [] {
+            QString out;
+            s().pg.runSql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query = "
+                                         "'SELECT pg_sleep(120)'"),
+                          QStringLiteral("postgres"), nullptr, &out);
+            return out.trimmed() == QLatin1String("1");
+        },
+        60000));
+    cn.cancel();
+    const db::RunResult r = cn.waitForRun(run);
+    EXPECT_EQ(r.status, db::Connection::adStatusCancel);
+    EXPECT_EQ(cn.execute(QStringLiteral("SELECT 7"))->fields().item(0).value().toString(),
+              QStringLiteral("7"));
 }
 
 TEST_F(FrmRecordsSshTls, VerifyFullThroughTheTunnelRefusesAWrongHostNameOrRootInWords) {
