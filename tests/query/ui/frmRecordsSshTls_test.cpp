@@ -235,6 +235,11 @@ TEST_F(FrmRecordsSshTls, VerifyFullThroughTheTunnelRefusesAWrongHostNameOrRootIn
          QStringLiteral("the server's certificate is not signed by the given root certificate")},
         {"MariaDB, wrong root", mariaString(s().certs.wrongRootCert()), s().maria.password(),
          QStringLiteral("the server's certificate is not signed by the given root certificate")},
+        // Verify without a root of its own: the system's roots, which did not
+        // sign the private root's certificates, still check the chain.
+        {"MariaDB, verify with the system's roots",
+         QString(mariaString(QString())).remove(QStringLiteral(";SSLCA=")), s().maria.password(),
+         QStringLiteral("the server's certificate is not signed by the given root certificate")},
     };
     for (const Case& c : cases) {
         scripted().clear();
