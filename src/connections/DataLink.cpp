@@ -4,6 +4,7 @@
 #include "app/AppGlobals.h"
 #include "connections/ConnectionString.h"
 #include "connections/TlsFields.h"
+#include "db/SshTunnelSpec.h"
 
 #include <QSet>
 
@@ -15,10 +16,11 @@ namespace {
 using Kind = DataLink::Kind;
 
 enum class FieldType {
-    Text,    // the value as typed
-    Driver,  // an ODBC driver name: braces stripped on reading, added on writing
-    Flag,    // a check box: on when a key holds a "yes" value
-    Option,  // a choice of the form that no key holds
+    Text,        // the value as typed
+    Driver,      // an ODBC driver name: braces stripped on reading, added on writing
+    Flag,        // a check box: on when a key holds a "yes" value
+    Option,      // a choice of the form that no key holds
+    OnUnlessNo,  // a check box on unless its key says no; "No" written when off
 };
 
 // One field of a provider's form: its control, the keys it reads in order of
@@ -43,6 +45,16 @@ QList<FieldSpec> withTls(QList<FieldSpec> fields, const QList<TlsFields::Field>&
         fields.append(FieldSpec(f.name, {QString::fromLatin1(f.key)},
                                 f.kind == TlsFields::Kind::Flag ? FieldType::Flag : FieldType::Text,
                                 "1"));
+    return fields;
+}
+
+// A form's fields followed by the SSH tunnel's (SshTunnelFields' controls).
+QList<FieldSpec> withTunnel(QList<FieldSpec> fields) {
+    fields.append({"txtSshHost", {db::SshKeys::kHost}});
+    fields.append({"txtSshPort", {db::SshKeys::kPort}});
+    fields.append({"txtSshUser", {db::SshKeys::kUser}});
+    fields.append({"txtSshKeyFile", {db::SshKeys::kKeyFile}});
+    fields.append({"chkSshAgent", {db::SshKeys::kAgent}, FieldType::OnUnlessNo});
     return fields;
 }
 
@@ -83,7 +95,8 @@ const QList<FieldSpec>& specs(Kind kind) {
         case Kind::SQLite:
             return sqlite;
         case Kind::PostgreSQL: {
-            static const QList<FieldSpec> postgresTls = withTls(postgres, TlsFields::postgres());
+            static const QList<FieldSpec> postgresTls =
+                withTunnel(withTls(postgres, TlsFields::postgres()));
             return postgresTls;
         }
         case Kind::ODBC: {
@@ -100,6 +113,11 @@ const QList<FieldSpec>& specs(Kind kind) {
 
 bool sameKey(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isNoValue(const QString& value) {
+    const QString v = value.trimmed();
+    return sameKey(v, "no") || sameKey(v, "false") || v == "0";
 }
 
 // As the drivers read integrated security: yes, true, SSPI or 1.
@@ -250,6 +268,9 @@ void DataLink::readFields(Kind kind) {
             case FieldType::Option:
                 fields[s.name] = "0";
                 break;
+            case FieldType::OnUnlessNo:
+                fields[s.name] = isNoValue(GetCnStrValue(pairs, s.keys)) ? "0" : "1";
+                break;
         }
     }
     if (kind == Kind::ODBC && !GetCnStrValue(pairs, {"Driver"}).isEmpty())
@@ -282,7 +303,9 @@ QString DataLink::compose() const {
         const QString value = field(s.name);
         QString key = s.keys.value(0);
         QString written = value;
-        if (s.type == FieldType::Flag) {
+        if (s.type == FieldType::OnUnlessNo) {
+            written = flag(s.name) ? QString() : QStringLiteral("No");
+        } else if (s.type == FieldType::Flag) {
             written = flag(s.name) ? s.onValue : QString();
             for (const QString& k : s.keys) {
                 auto it = std::find_if(mPieces.begin(), mPieces.end(),

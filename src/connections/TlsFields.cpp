@@ -1,5 +1,7 @@
 #include "connections/TlsFields.h"
 
+#include "db/ConnectionParams.h"
+
 namespace TlsFields {
 
 const QList<Field>& postgres() {
@@ -37,11 +39,7 @@ QString fileFilter() {
 }
 
 bool isOn(const QString& value) {
-    const QString v = value.trimmed();
-    for (const char* on : {"1", "yes", "true", "on"})
-        if (v.compare(QLatin1String(on), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return db::IsOnValue(value);
 }
 
 }  // namespace TlsFields

@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/TlsProperties.h"
 
 #include "db/ConnectionCore.h"
 #include "db/ConnectionParams.h"
@@ -131,8 +132,12 @@ Outcome runOpen(ConnectionCore& core, const QString& cn, const QString& user,
         const ConnectionParams params = core.openTunnel(ConnectionParams(cn));
         core.session->open(params, user, password);
         out.properties = core.session->properties();
-        if (core.tunnel)
+        if (core.tunnel) {
             out.properties.set(QString::fromLatin1(kSshTunnelProperty), core.tunnel->describe());
+            if (core.tunnelSkipsTlsHostName)
+                out.properties.set(QString::fromLatin1(kTlsHostNameProperty),
+                                   QStringLiteral("Not verified through the SSH tunnel"));
+        }
         out.dialect = core.session->dialect();
     });
 }

@@ -42,6 +42,9 @@ struct ConnectionCore {
     // The session's forward, when its string asks for one: opened before the
     // driver connects, ended when the session is. Set under both locks.
     std::unique_ptr<SshTunnel> tunnel;
+    // The tunnel's driver checks the TLS certificate's root but not its host
+    // name (it can check only the forward's local address). Set with tunnel.
+    bool tunnelSkipsTlsHostName = false;
     QRecursiveMutex sessionLock;  // held for the length of a driver call
     QMutex cancelLock;            // guards the session pointer against cancel
     std::atomic<bool> cancelRequested{false};

@@ -169,4 +169,12 @@ QString ConnectionParams::toString(const QStringList& without) const {
     return out.join(QLatin1Char(';'));
 }
 
+bool IsOnValue(const QString& value) {
+    const QString v = value.trimmed();
+    for (const char* on : {"1", "yes", "true", "on"})
+        if (v.compare(QLatin1String(on), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace db

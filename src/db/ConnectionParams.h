@@ -73,4 +73,8 @@ private:
     QHash<QString, qsizetype> mIndex;  // normalKey of each pair's key -> its pair
 };
 
+// True for a value that switches a key on (1, yes, true, on; any case):
+// the TLS keys' check boxes and the drivers read them so.
+bool IsOnValue(const QString& value);
+
 }  // namespace db

@@ -4,6 +4,7 @@
 #include "db/ConnectionCore.h"
 #include "db/Outcome.h"
 #include "db/SshTunnel.h"
+#include "db/TlsFailure.h"
 
 #include <QMutexLocker>
 
@@ -27,6 +28,7 @@ ConnectionParams ConnectionCore::openTunnel(const ConnectionParams& params) {
         DriverStringThroughTunnel(params, target, opened->folder(), opened->localPort()));
     QMutexLocker c(&cancelLock);
     tunnel = std::move(opened);
+    tunnelSkipsTlsHostName = target.hostNameUnchecked;
     return through;
 }
 
@@ -38,6 +40,9 @@ void ExplainTunnelEnd(ConnectionCore& core, Outcome& o) {
     // may be the tunnel's doing; ssh ends moments after the link it carried.
     // A copy: o.error is replaced below, and the diagnostics are matched to it.
     const DbError e = *o.error;
+    // A refused certificate came through a working tunnel: said at once.
+    if (!tlsFailureWords(e.description).isEmpty())
+        return;
     static constexpr qint32 kLostLinkCodes[] = {2006, 2013, 2055, 5013, 5014};
     const bool lostLink = e.sqlState.startsWith(QLatin1String("08")) ||
                           std::find(std::begin(kLostLinkCodes), std::end(kLostLinkCodes),

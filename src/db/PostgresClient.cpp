@@ -20,9 +20,10 @@ namespace {
 
 // libpq keywords a connection string may carry as they are.
 const char* const kPassThrough[] = {
-    "sslmode",     "sslrootcert",     "sslcert",          "sslkey",     "sslcrl",
-    "sslpassword", "gssencmode",      "application_name", "options",    "target_session_attrs",
-    "keepalives",  "keepalives_idle", "channel_binding",  "requiressl", "krbsrvname",
+    "sslmode",         "sslrootcert",          "sslcert",    "sslkey",
+    "sslcrl",          "sslpassword",          "gssencmode", "application_name",
+    "options",         "target_session_attrs", "keepalives", "keepalives_idle",
+    "channel_binding", "requiressl",           "krbsrvname", "hostaddr",
 };
 
 QString oneLine(QString s) {

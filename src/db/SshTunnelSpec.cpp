@@ -49,6 +49,32 @@ void splitHostComma(QString& host, int& port) {
     host = host.left(comma).trimmed();
 }
 
+// libpq's SSL modes that never refuse a link without TLS: over the tunnel's
+// socket they do without it (the SSH link encrypts the way to the SSH host).
+bool pgAsksForTls(const ConnectionParams& params) {
+    const QString mode = params.value(QStringLiteral("sslmode")).trimmed().toLower();
+    if (mode.isEmpty())
+        return IsOnValue(params.value(QStringLiteral("requiressl")));
+    return mode != QLatin1String("disable") && mode != QLatin1String("allow") &&
+           mode != QLatin1String("prefer");
+}
+
+const QStringList kMariaDbTlsFiles{QStringLiteral("SSLCA"), QStringLiteral("SSLCAPATH"),
+                                   QStringLiteral("SSLCERT"), QStringLiteral("SSLKEY")};
+const QString kMariaDbVerify = QStringLiteral("SSLVERIFY");
+const QString kMariaDbForceTls = QStringLiteral("FORCETLS");
+
+// MariaDB Connector/ODBC's TLS keys (its Connector/C does TLS whenever the
+// server offers it; these make the string ask for it).
+bool odbcAsksForTls(const ConnectionParams& params) {
+    if (IsOnValue(params.value(kMariaDbForceTls)) || IsOnValue(params.value(kMariaDbVerify)))
+        return true;
+    for (const QString& key : kMariaDbTlsFiles)
+        if (!params.value(key).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 QString unbrace(QString v) {
     v = v.trimmed();
     if (v.size() >= 2 && v.startsWith(QLatin1Char('{')) && v.endsWith(QLatin1Char('}')))
@@ -113,10 +139,17 @@ TunnelTarget TunnelTargetOf(const ConnectionParams& params) {
         if (t.port == 0)
             t.port = 5432;
         t.socketName = QStringLiteral(".s.PGSQL.%1").arg(t.port);
+        t.tls = pgAsksForTls(params);
+        t.socketEnd = !t.tls;
     } else if (kind == DriverKind::Odbc && odbcTakesSocket(params)) {
         if (t.port == 0)
             t.port = 3306;
         t.socketName = QStringLiteral("mysql.sock");
+        // The driver checks the certificate's name against the host it
+        // connects to, 127.0.0.1 here, and takes no other name to check.
+        t.tls = odbcAsksForTls(params);
+        t.socketEnd = !t.tls;
+        t.hostNameUnchecked = t.tls && IsOnValue(params.value(kMariaDbVerify));
     } else {
         t.socketEnd = false;
         if (t.port == 0)
@@ -137,6 +170,9 @@ QString DriverStringThroughTunnel(const ConnectionParams& params, const TunnelTa
     without += kPortKeys;
     if (!pg)
         without += QStringLiteral("Socket");
+    const bool mariaDbTls = !pg && target.tls;
+    if (mariaDbTls)
+        without << kMariaDbVerify << kMariaDbForceTls;
     for (const auto& [key, value] : params.pairs())
         if (SshKeys::isTunnelKey(key))
             without += key;
@@ -146,10 +182,28 @@ QString DriverStringThroughTunnel(const ConnectionParams& params, const TunnelTa
             s += QLatin1Char(';');
         s += key + QLatin1Char('=') + value;
     };
-    if (pg) {
+    if (pg && !target.socketEnd) {
+        // libpq connects to hostaddr and checks the certificate against host.
+        add(QStringLiteral("Host"), target.host);
+        add(QStringLiteral("hostaddr"), QStringLiteral("127.0.0.1"));
+        add(QStringLiteral("Port"), QString::number(localPort));
+    } else if (pg) {
         // libpq takes a folder as its host and finds .s.PGSQL.<port> in it.
         add(QStringLiteral("Host"), socketFolder);
         add(QStringLiteral("Port"), QString::number(target.port));
+    } else if (mariaDbTls) {
+        add(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+        add(QStringLiteral("Port"), QString::number(localPort));
+        // TLS is required; the root is verified (the driver verifies the
+        // chain whenever it has a root), the host name is not: SSLVERIFY
+        // would check it against 127.0.0.1. Without a root of its own, the
+        // system's roots verify the chain, as SSLVERIFY would have.
+        add(kMariaDbForceTls, QStringLiteral("1"));
+        bool root = false;
+        for (const QString& key : {QStringLiteral("SSLCA"), QStringLiteral("SSLCAPATH")})
+            root = root || !params.value(key).trimmed().isEmpty();
+        if (IsOnValue(params.value(kMariaDbVerify)) && !root)
+            add(QStringLiteral("SSLCAPATH"), QStringLiteral("/etc/ssl/certs"));
     } else if (target.socketEnd) {
         add(QStringLiteral("Server"), QStringLiteral("localhost"));
         add(QStringLiteral("Socket"), socketFolder + QLatin1Char('/') + target.socketName);

@@ -52,8 +52,16 @@ struct TunnelTarget {
     QString host;  // as seen from the SSH host
     int port = 0;
     // The local end: a Unix socket (PostgreSQL, MariaDB and MySQL), else a
-    // TCP port on 127.0.0.1.
+    // TCP port on 127.0.0.1. A connection that asks for TLS gets a port:
+    // libpq does no TLS over a Unix socket.
     bool socketEnd = true;
+    // TLS goes through the forward: the driver connects to 127.0.0.1 and
+    // verifies the certificate against the host name the string wrote
+    // (libpq's host with hostaddr=127.0.0.1), or, where the driver cannot
+    // name another host than the one it connects to (MariaDB's and MySQL's
+    // ODBC drivers), verifies the certificate's root only.
+    bool tls = false;
+    bool hostNameUnchecked = false;
     // The socket's file name inside the tunnel's folder (libpq's name for
     // the port, so the folder serves as its host).
     QString socketName;

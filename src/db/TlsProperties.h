@@ -15,5 +15,8 @@ void setTlsProperties(Properties& properties, bool encrypted, const QString& pro
 inline constexpr const char* kEncryptedProperty = "Encrypted";
 inline constexpr const char* kTlsProtocolProperty = "TLS Protocol";
 inline constexpr const char* kTlsCipherProperty = "TLS Cipher";
+// Through an SSH tunnel, where the driver cannot check the certificate's
+// host name: says so rather than let "Encrypted" suggest it was.
+inline constexpr const char* kTlsHostNameProperty = "TLS Host Name";
 
 }  // namespace db

@@ -140,6 +140,21 @@ const std::vector<Case> kCases = {
       {"txtSslCert", "/c.pem"},
       {"txtSslKey", "/k.pem"}},
      "Driver={MariaDB Unicode};Server=db;SSLCA=/ca.pem;FORCETLS=1;SSLCERT=/c.pem;SSLKEY=/k.pem"},
+    // The PostgreSQL page's SSH tunnel: the agent's box is on unless the
+    // string says No, and writes No when cleared.
+    {"postgres tunnel fields",
+     "Provider=PostgreSQL;Host=db;SSH Host=bastion;SSH Port=2222;SSH Agent=No",
+     Kind::PostgreSQL,
+     {{"txtSshHost", "bastion"}, {"txtSshPort", "2222"}, {"chkSshAgent", "0"}},
+     {{"txtSshUser", "me"}, {"txtSshKeyFile", "/keys/id"}, {"chkSshAgent", "1"}},
+     "Provider=PostgreSQL;Host=db;SSH Host=bastion;SSH Port=2222;SSH User=me;"
+     "SSH Key File=/keys/id"},
+    {"postgres tunnel added, agent refused",
+     "Provider=PostgreSQL;Host=db",
+     Kind::PostgreSQL,
+     {{"txtSshHost", ""}, {"chkSshAgent", "1"}},
+     {{"txtSshHost", "bastion"}, {"chkSshAgent", "0"}},
+     "Provider=PostgreSQL;Host=db;SSH Host=bastion;SSH Agent=No"},
     // SQL Server
     {"sql server login",
      "Provider=SQLOLEDB;Server=srv;Database=db",
@@ -288,7 +303,8 @@ TEST(DataLink, ProviderListAndForms) {
     EXPECT_EQ(
         DataLink::fieldNames(Kind::PostgreSQL),
         QStringList({"txtServer", "txtPort", "txtDatabase", "txtUsername", "txtPassword",
-                     "cboSslMode", "txtSslRootCert", "txtSslCert", "txtSslKey", "txtSslPassword"}));
+                     "cboSslMode", "txtSslRootCert", "txtSslCert", "txtSslKey", "txtSslPassword",
+                     "txtSshHost", "txtSshPort", "txtSshUser", "txtSshKeyFile", "chkSshAgent"}));
 }
 
 }  // namespace

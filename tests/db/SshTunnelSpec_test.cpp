@@ -51,6 +51,29 @@ TEST(SshTunnelSpec, TheDriverConnectsToTheTunnelsLocalEnd) {
          "Provider=SQLOLEDB;Data Source=127.0.0.1,40001"},
         {"Provider=SQLOLEDB;Data Source=sql;SSH Host=b", "sql", 1433, false,
          "Provider=SQLOLEDB;Data Source=127.0.0.1,40001"},
+        // TLS: libpq does none over a socket, so a mode that requires it
+        // gets a port, and checks the certificate against the written host.
+        {"Provider=PostgreSQL;Host=db.example.com;sslmode=verify-full;SSH Host=b", "db.example.com",
+         5432, false,
+         "Provider=PostgreSQL;sslmode=verify-full;Host=db.example.com;hostaddr=127.0.0.1;"
+         "Port=40001"},
+        {"Provider=PostgreSQL;Host=db;sslmode=Require;SSH Host=b", "db", 5432, false,
+         "Provider=PostgreSQL;sslmode=Require;Host=db;hostaddr=127.0.0.1;Port=40001"},
+        {"Provider=PostgreSQL;Host=db;requiressl=1;SSH Host=b", "db", 5432, false,
+         "Provider=PostgreSQL;requiressl=1;Host=db;hostaddr=127.0.0.1;Port=40001"},
+        {"Provider=PostgreSQL;Host=db;sslmode=prefer;SSH Host=b", "db", 5432, true,
+         "Provider=PostgreSQL;sslmode=prefer;Host=/f;Port=5432"},
+        {"Provider=PostgreSQL;Host=db;sslmode=disable;SSH Host=b", "db", 5432, true,
+         "Provider=PostgreSQL;sslmode=disable;Host=/f;Port=5432"},
+        // MariaDB's driver: TLS required, the root verified, SSLVERIFY's
+        // check of the name against 127.0.0.1 left out.
+        {"Driver={MariaDB Unicode};Server=db;SSLCA=/ca.crt;SSLVERIFY=1;SSH Host=b", "db", 3306,
+         false, "Driver={MariaDB Unicode};SSLCA=/ca.crt;Server=127.0.0.1;Port=40001;FORCETLS=1"},
+        {"Driver={MariaDB Unicode};Server=db;FORCETLS=1;SSH Host=b", "db", 3306, false,
+         "Driver={MariaDB Unicode};Server=127.0.0.1;Port=40001;FORCETLS=1"},
+        {"Driver={MariaDB Unicode};Server=db;SSLVERIFY=1;SSH Host=b", "db", 3306, false,
+         "Driver={MariaDB Unicode};Server=127.0.0.1;Port=40001;FORCETLS=1;"
+         "SSLCAPATH=/etc/ssl/certs"},
     };
     for (const Case& c : cases) {
         const db::ConnectionParams params(c.cnStr);
@@ -61,6 +84,12 @@ TEST(SshTunnelSpec, TheDriverConnectsToTheTunnelsLocalEnd) {
         EXPECT_EQ(db::DriverStringThroughTunnel(params, t, "/f", 40001), c.driverString)
             << c.cnStr.toStdString();
     }
+    EXPECT_TRUE(db::TunnelTargetOf(db::ConnectionParams("Driver={MariaDB Unicode};Server=db;"
+                                                        "SSLCA=/ca.crt;SSLVERIFY=1;SSH Host=b"))
+                    .hostNameUnchecked);
+    EXPECT_FALSE(db::TunnelTargetOf(db::ConnectionParams("Driver={MariaDB Unicode};Server=db;"
+                                                         "SSLCA=/ca.crt;SSH Host=b"))
+                     .hostNameUnchecked);
     // A file is no server; a driver without a port says so.
     EXPECT_THROW(db::TunnelTargetOf(db::ConnectionParams("Provider=SQLite;Data Source=/a.db;SSH "
                                                          "Host=b")),

@@ -12,7 +12,6 @@
 #include "SshServer.h"
 #include "TestSupport.h"
 #include "app/AppError.h"
-#include "connections/SshTunnelQuestions.h"
 #include "db/Connection.h"
 #include "db/Fields.h"
 #include "db/Recordset.h"
@@ -81,23 +80,10 @@ protected:
         if (SshServer::programMissing())
             GTEST_SKIP() << "OpenSSH's server is not installed";
         ASSERT_TRUE(gServers->failure.isEmpty()) << gServers->failure.toStdString();
-        ssh().use();
-        // Questions come back through the program's own executable.
-        db::SetSshAskpassProgram(QStringLiteral(DORVEX_BIN_DIR "/dorvex"));
-        InstallSshTunnelQuestions();
-        ASSERT_TRUE(ssh().trustHostKey());
-        oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", gServers->tunnelsRoot.path().toLocal8Bit());
+        ASSERT_TRUE(ssh().beginCase(gServers->tunnelsRoot.path()));
         foldersBefore = tunnelFolders();
     }
-    void TearDown() override {
-        db::SetSshQuestionHandler({});
-        db::SetSshAskpassProgram({});
-        if (oldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", oldTmp);
-    }
+    void TearDown() override { ssh().endCase(); }
 
     static SshServer& ssh() { return gServers->ssh; }
     static PgServer& pg() { return gServers->pg; }
@@ -145,7 +131,6 @@ protected:
     }
 
     QStringList foldersBefore;
-    QByteArray oldTmp;
 };
 
 class SshTunnelDbTest : public SshTunnelTest, public ::testing::WithParamInterface<Db> {};

@@ -1,6 +1,8 @@
 #include "SshServer.h"
 
 #include "TestServerUtil.h"
+#include "connections/SshTunnelQuestions.h"
+#include "db/SshTunnel.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -271,6 +273,24 @@ void SshServer::use() {
     qputenv("DORVEX_SSH_CONFIG", configFile().toLocal8Bit());
     qputenv("DORVEX_SSH_KNOWN_HOSTS", knownHostsFile().toLocal8Bit());
     qputenv("SSH_AUTH_SOCK", (folder() + QStringLiteral("/agent.sock")).toLocal8Bit());
+}
+
+bool SshServer::beginCase(const QString& tunnelsRoot) {
+    use();
+    db::SetSshAskpassProgram(QStringLiteral(DORVEX_BIN_DIR "/dorvex"));
+    InstallSshTunnelQuestions();
+    mOldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tunnelsRoot.toLocal8Bit());
+    return trustHostKey();
+}
+
+void SshServer::endCase() {
+    db::SetSshQuestionHandler({});
+    db::SetSshAskpassProgram({});
+    if (mOldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", mOldTmp);
 }
 
 bool SshServer::trustHostKey(QString* error) {

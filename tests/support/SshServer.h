@@ -34,6 +34,13 @@ public:
     // Points the program's tunnels at this server's files and agent (and
     // back at what was set before, on stop()).
     void use();
+    // What a tunnel test sets up around each case: use(), ssh's questions
+    // answered through the program's own executable and the prompter, the
+    // server's host key trusted, and the tunnels' folders made under
+    // tunnelsRoot (apart from those of other test processes). endCase()
+    // undoes all but use().
+    bool beginCase(const QString& tunnelsRoot);
+    void endCase();
 
     QString alias() const { return QStringLiteral("dorvex-bastion"); }
     QString folder() const { return mDir ? mDir->path() : QString(); }
@@ -75,6 +82,6 @@ private:
     QString mLogin;
     int mPort = 0;
     bool mUsed = false;
-    QByteArray mOldConfig, mOldKnownHosts, mOldAuthSock;
+    QByteArray mOldConfig, mOldKnownHosts, mOldAuthSock, mOldTmp;
     bool mHadAuthSock = false;
 };

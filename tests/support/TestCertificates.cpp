@@ -91,6 +91,8 @@ bool TestCertificates::make(const QString& parent, QString* error, const QString
            makeSigned(QStringLiteral("server"), QStringLiteral("/CN=localhost"),
                       server + QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1\n"),
                       error) &&
+           makeSigned(QStringLiteral("behind"), QStringLiteral("/CN=127.0.0.2"),
+                      server + QStringLiteral("subjectAltName=IP:127.0.0.2\n"), error) &&
            makeSigned(QStringLiteral("wrong-host"), QStringLiteral("/CN=wrong.example.invalid"),
                       server + QStringLiteral("subjectAltName=DNS:wrong.example.invalid\n"),
                       error) &&

@@ -5,9 +5,10 @@
 // A private certificate authority for the TLS tests, made with openssl in a
 // temporary folder: a root (CA key and certificate), a second root that
 // signed nothing of the servers, a server certificate for 127.0.0.1 and
-// localhost (subject alternative names) and one for another host name, and
-// a client certificate for the test user, each with its key. Every key is
-// unencrypted and readable by its owner only. The folder goes with the object.
+// localhost (subject alternative names), one for 127.0.0.2 only and one for
+// another host name, and a client certificate for the test user, each with
+// its key. Every key is unencrypted and readable by its owner only. The
+// folder goes with the object.
 class TestCertificates {
 public:
     TestCertificates() = default;
@@ -29,6 +30,10 @@ public:
     // Signed by the right root, for "wrong.example.invalid" only.
     QString wrongHostCert() const { return file("wrong-host.crt"); }
     QString wrongHostKey() const { return file("wrong-host.key"); }
+    // Signed by the right root, for 127.0.0.2 only: a server behind an SSH
+    // host, reached through a forward from 127.0.0.1.
+    QString behindCert() const { return file("behind.crt"); }
+    QString behindKey() const { return file("behind.key"); }
     QString clientCert() const { return file("client.crt"); }
     QString clientKey() const { return file("client.key"); }
 

@@ -93,9 +93,6 @@ void CnBuilderDialog::addTunnelBox() {
     auto* box = new SshTunnelBox(this);
     // Below the builder's own fields, above the buttons.
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, box);
-    QLineEdit* keyFile = box->keyFile();
-    connect(box->browseButton(), &QPushButton::clicked, this,
-            [keyFile] { browseForFile(keyFile, tr("All Files (*)|*"), QString()); });
 }
 
 void CnBuilderDialog::browseForFile(QLineEdit* file, const QString& filter,

@@ -1,6 +1,7 @@
 #include "connections/ui/SshTunnelBox.h"
 
 #include "app/ui/Help.h"
+#include "connections/ui/CnBuilderDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -45,6 +46,10 @@ SshTunnelBox::SshTunnelBox(QWidget* parent) : QGroupBox(tr("SSH Tunnel"), parent
     browse->setAutoDefault(false);
     browse->setMaximumWidth(32);
     grid->addWidget(browse, 3, 2);
+    QLineEdit* keyFile = mKeyFile;
+    connect(browse, &QPushButton::clicked, this, [keyFile] {
+        CnBuilderDialog::browseForFile(keyFile, tr("All Files (*)|*"), QString());
+    });
     auto* agent = new QCheckBox(tr("Use the SSH agent's keys"), this);
     agent->setObjectName("chkSshAgent");
     agent->setAccessibleName(tr("Use the SSH agent's keys"));

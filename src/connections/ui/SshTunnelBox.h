@@ -9,7 +9,8 @@ class QPushButton;
 // (or an alias of the user's ssh config file), its port, the login, a key
 // file and whether the user's agent offers its keys. The controls are named
 // after the builder's tunnel fields (SshTunnelFields), which the builder
-// dialog moves in and out of them with its other fields.
+// dialog (or the Data Link dialog's PostgreSQL page) moves in and out of them
+// with its other fields. "..." runs the open dialog over the key file box.
 class SshTunnelBox : public QGroupBox {
     Q_OBJECT
 public:
@@ -19,7 +20,6 @@ public:
     explicit SshTunnelBox(QWidget* parent);
 
     QLineEdit* keyFile() const { return mKeyFile; }
-    // "...": the builder runs its open dialog over the key file box.
     QPushButton* browseButton() const { return mBrowse; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "connections/OdbcEnumeration.h"
 #include "connections/ui/CnBuilderDialog.h"
 #include "connections/ui/PasswordMask.h"
+#include "connections/ui/SshTunnelBox.h"
 #include "connections/ui/TlsSection.h"
 #include "connections/ui/dlgCnAccess.h"
 
@@ -204,6 +205,8 @@ QWidget* dlgDataLink::buildPostgreSQL() {
     addLogin(page, grid);
     grid->addWidget(NewTlsSection(page, tr("TLS"), TlsFields::postgres()), grid->rowCount(), 0, 1,
                     3);
+    // Its fields are the page's (DataLink's tunnel fields).
+    grid->addWidget(new SshTunnelBox(page), grid->rowCount(), 0, 1, 3);
     return page;
 }
 

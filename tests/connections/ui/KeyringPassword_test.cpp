@@ -5,6 +5,7 @@
 // real one; the steps skip when not started that way.
 #include "HelpPages.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/ui/Help.h"
@@ -134,19 +135,6 @@ bool runStep(const char* step, const QString& bus, const QString& folder, QStrin
     *output = QString::fromLocal8Bit(child.readAll());
     return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
            output->contains(QStringLiteral("[  PASSED  ] 1 test"));
-}
-
-// Every file under folder that holds bytes.
-QStringList filesHolding(const QString& folder, const QByteArray& bytes) {
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(bytes))
-            found << f.fileName();
-    }
-    return found;
 }
 
 // The steps: each a start of the program's Connect dialog.

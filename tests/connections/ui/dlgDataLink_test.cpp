@@ -318,6 +318,38 @@ TEST(dlgDataLink, F1InTheTlsSectionOpensItsPage) {
     d.close();
 }
 
+// The PostgreSQL page shows the SSH tunnel's fields (the builders' tunnel
+// box): named for screen readers, read from and written to the string, the
+// key file through the open dialog, F1 on them the page on SSH tunnels.
+TEST(dlgDataLink, ThePostgreSqlPageShowsTheTunnelsFields) {
+    InstallHelpPages();
+    dlgDataLink d(TestProgress);
+    d.load("Provider=PostgreSQL;Host=db;sslmode=verify-full;SSH Host=bastion");
+    auto* box = shown<QGroupBox>(d, "fraSshTunnel");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->accessibleName(), "SSH Tunnel");
+    for (const char* name : {"txtSshHost", "txtSshPort", "txtSshUser", "txtSshKeyFile",
+                             "cmdSshKeyBrowse", "chkSshAgent"})
+        EXPECT_FALSE(shown<QWidget>(d, name)->accessibleName().isEmpty()) << name;
+    EXPECT_EQ(shown<QLineEdit>(d, "txtSshHost")->text(), "bastion");
+    EXPECT_TRUE(shown<QCheckBox>(d, "chkSshAgent")->isChecked());
+    shown<QLineEdit>(d, "txtSshUser")->setText("me");
+    scripted().answerFile("/keys/id_ed25519");
+    click(&d, "cmdSshKeyBrowse");
+    EXPECT_EQ(scripted().last().kind, ScriptedPrompter::Kind::OpenFile);
+    shown<QCheckBox>(d, "chkSshAgent")->setChecked(false);
+    EXPECT_EQ(d.cnStr(),
+              "Provider=PostgreSQL;Host=db;sslmode=verify-full;SSH Host=bastion;SSH User=me;"
+              "SSH Key File=/keys/id_ed25519;SSH Agent=No");
+    EXPECT_TRUE(scripted().drained());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return d.isActiveWindow(); }));
+    ExpectF1OpensPage(shown<QLineEdit>(d, "txtSshHost"), QStringLiteral("ssh-tunnels.html"));
+    ExpectF1OpensPage(shown<QCheckBox>(d, "chkSshAgent"), QStringLiteral("ssh-tunnels.html"));
+    d.close();
+}
+
 // Test Connection opens a real connection and reports the outcome; the
 // dialog stays open either way.
 TEST(dlgDataLink, TestConnectionReportsSuccessOrTheError) {
