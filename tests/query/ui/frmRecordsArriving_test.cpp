@@ -1,5 +1,6 @@
 // The Database window shows the records of a statement as they arrive: the
 // grid grows during the fetch, and what follows a fetch happens after it.
+#include "FetchStrip.h"
 #include "query/ui/frmRecords.h"
 
 #include "ScriptedPrompter.h"
@@ -68,8 +69,14 @@ protected:
             Control<QTableView>(w, "DataGrid")->editTriggers() == QAbstractItemView::NoEditTriggers;
         firstCell = model->data(model->index(0, 1)).toString();
         widthWhileFetching = Control<QTableView>(w, "DataGrid")->horizontalHeader()->sectionSize(1);
-        if (cancelOnArrival && !TestProgress().cancelled())
-            TestProgress().cmdCancel_Click();
+        // The first rows may come while the progress dialog still waits for
+        // them, or once the window's own strip shows the fetch: Cancel in
+        // whichever shows it.
+        if (cancelOnArrival) {
+            if (!TestProgress().cancelled())
+                TestProgress().cmdCancel_Click();
+            CancelShownFetch(w);
+        }
     }
 
     bool run(const QString& sql) { return w->DoQueryTags(sql, false, -1); }
