@@ -121,6 +121,11 @@ protected:
                alias();
     }
 
+    // What a failed connect said, for the failure's message.
+    static std::string connectFailure() {
+        return scripted().prompts().empty() ? std::string() : scripted().last().text.toStdString();
+    }
+
     // The text Ctrl+Alt+P shows.
     QString shownProperties() {
         scripted().answerShowText(true);
@@ -157,7 +162,8 @@ protected:
 
 TEST_F(FrmRecordsSshTls, PostgreSqlThroughAnAliasWithVerifyFullIsEncrypted) {
     ASSERT_TRUE(w->Connect(pgString(s().pg, s().certs.rootCert()), QString(), s().pg.password(),
-                           QStringLiteral("Behind"), false));
+                           QStringLiteral("Behind"), false))
+        << connectFailure();
     EXPECT_EQ(firstValue(QStringLiteral("SELECT host(inet_server_addr())")),
               QStringLiteral("127.0.0.2"));
     const QString text = shownProperties();
@@ -173,7 +179,8 @@ TEST_F(FrmRecordsSshTls, PostgreSqlThroughAnAliasWithVerifyFullIsEncrypted) {
 
 TEST_F(FrmRecordsSshTls, MariaDbThroughAnAliasWithItsVerifyKeysIsEncrypted) {
     ASSERT_TRUE(w->Connect(mariaString(s().certs.rootCert()), QString(), s().maria.password(),
-                           QStringLiteral("Behind"), false));
+                           QStringLiteral("Behind"), false))
+        << connectFailure();
     EXPECT_EQ(firstValue(QStringLiteral("SELECT 40 + 2")), QStringLiteral("42"));
     const QString text = shownProperties();
     for (const QString& line :
