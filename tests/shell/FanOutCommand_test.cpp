@@ -10,9 +10,11 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "editor/ui/frmMain.h"
+#include "query/QuerySession.h"
 #include "query/ui/dlgAsync.h"
 #include "query/ui/frmFanOut.h"
 #include "query/ui/frmRecords.h"
+#include "records/RecordsetModel.h"
 #include "shell/frmMDI.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,43 @@ TEST_F(FanOutCommandTest, TenConnectionsRunAtOnceAndFillTheOutcomeWindow) {
     if (pg) {
         EXPECT_TRUE(text.contains(QStringLiteral("C1: identical\n"))) << text.toStdString();
     }
+}
+
+// Compare while a window fetches its records again (F5 after F9) names that
+// window instead of comparing the rows it has so far; once they are all in,
+// it compares them.
+TEST_F(FanOutCommandTest, CompareNamesAWindowStillFetchingItsRecords) {
+    frmRecords* a = addSqlite(QStringLiteral("A"), false);
+    frmRecords* b = addSqlite(QStringLiteral("B"), false);
+    for (const char* caption : {"A", "B"})
+        createNumberedTable(
+            sqliteString(testFolder() + QStringLiteral("/%1.db").arg(QLatin1String(caption))),
+            300000);
+    const QString all = QStringLiteral("SELECT * FROM big");
+    select(all);
+    frame->DoSQLAtOnce(false);
+    frmFanOut* out = frame->outcomeWindow();
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(waitUntil([this] { return allEnded(); }, 30000));
+
+    QString duringFetch;
+    const QMetaObject::Connection hook =
+        QObject::connect(b->model(), &QAbstractItemModel::rowsInserted, testScope(), [&] {
+            if (!duringFetch.isEmpty() || !b->session()->fetching())
+                return;
+            out->cmdCompare->click();
+            duringFetch = out->txtCompare->toPlainText();
+        });
+    EXPECT_TRUE(b->DoQueryTags(all, false, -1));
+    QObject::disconnect(hook);
+    ASSERT_FALSE(duringFetch.isEmpty()) << "no rows were shown while the records arrived";
+    EXPECT_TRUE(duringFetch.contains(QStringLiteral("B: still fetching its records\n")))
+        << duringFetch.toStdString();
+
+    out->cmdCompare->click();
+    EXPECT_TRUE(out->txtCompare->toPlainText().contains(QStringLiteral("B: identical\n")))
+        << out->txtCompare->toPlainText().toStdString();
+    EXPECT_EQ(a->model()->rowCount(), 300000);
 }
 
 TEST_F(FanOutCommandTest, EscInTheOutcomeWindowCancelsEveryRun) {

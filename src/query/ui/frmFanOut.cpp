@@ -330,17 +330,25 @@ void frmFanOut::showTotals() {
 void frmFanOut::compare() {
     if (!mRun)
         return;
+    // A window fetching its records again (F5 after the run) has only some
+    // of them: it is named, not compared.
     QList<const db::RecordData*> results;
+    QList<bool> fetching;
     for (int i = 0; i < mRun->count(); ++i) {
         QuerySession* s = mRun->session(i);
-        results << (s ? s->recordData() : nullptr);
+        fetching << (s && s->fetching());
+        results << (s && !fetching.back() ? s->recordData() : nullptr);
     }
     const int reference = qMax(0, cboReference->currentIndex());
     const auto compared = CompareWithReference(results, reference);
     QString text;
     for (int i = 0; i < mRun->count(); ++i) {
         text += mRun->caption(i) + QStringLiteral(": ");
-        if (i == reference)
+        if (fetching[i])
+            text += QStringLiteral("still fetching its records");
+        else if (i != reference && fetching[reference])
+            text += QStringLiteral("the reference is still fetching its records");
+        else if (i == reference)
             text += results[i] ? QStringLiteral("the reference") : QStringLiteral("no records");
         else if (!compared[i])
             text += results[i] ? QStringLiteral("the reference shows no records")
