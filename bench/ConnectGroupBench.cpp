@@ -8,9 +8,11 @@
 #include "BenchPrompter.h"
 #include "BenchRegistry.h"
 #include "PairedRuns.h"
+#include "SavedConnectionsXml.h"
 #include "app/AppGlobals.h"
 #include "app/Prompter.h"
 #include "connections/ConnectRequest.h"
+#include "connections/SavedConnection.h"
 #include "connections/SettingsFile.h"
 #include "query/ui/frmRecords.h"
 #include "shell/frmMDI.h"
@@ -33,13 +35,13 @@ const QString kGroup = QStringLiteral("Fleet");
 // The settings file of the group, passwords in the strings as a user's own
 // hand-written file may hold them (the bench has no keyring).
 bool writeSettings(const QString& path, const std::vector<PgFleetMember>& members) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dorvex>\n <Connections>\n";
-    for (const PgFleetMember& m : members)
-        xml += "  <Connection connectionString=\"" + m.connectionString.toHtmlEscaped().toUtf8() +
-               "\" caption=\"" + m.name.toUtf8() +
-               "\" backColor=\"80000005\" foreColor=\"80000008\" group=\"" + kGroup.toUtf8() +
-               "\"/>\n";
-    xml += " </Connections>\n</Dorvex>\n";
+    QList<SavedConnection> saved;
+    for (const PgFleetMember& m : members) {
+        SavedConnection c{m.name, m.connectionString};
+        c.group = kGroup;
+        saved << c;
+    }
+    const QByteArray xml = savedConnectionsXml(saved);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(xml) == xml.size();
 }

@@ -12,6 +12,7 @@
 #include "BenchRegistry.h"
 #include "BigTable.h"
 #include "PairedRuns.h"
+#include "StallWatch.h"
 #include "app/Prompter.h"
 #include "app/ui/QtPrompter.h"
 #include "query/FanOutRun.h"
@@ -36,32 +37,6 @@ const char* const kQuery = "SELECT pg_sleep(0.2), 1";
 const char* const kLong = "SELECT pg_sleep(30), 1";
 constexpr int kConnections = 200;
 constexpr double kStallLimitMs = 16;
-
-// The longest gap between two ticks of a 1 ms timer while it runs: how long
-// the user interface could not react.
-class StallWatch {
-public:
-    StallWatch() {
-        mTick.setInterval(1);
-        QObject::connect(&mTick, &QTimer::timeout, &mTick, [this] {
-            mLongestMs = std::max(mLongestMs, double(mSince.nsecsElapsed()) / 1e6);
-            mSince.restart();
-        });
-    }
-    void start() {
-        mSince.start();
-        mTick.start();
-    }
-    double stop() {
-        mTick.stop();
-        return mLongestMs;
-    }
-
-private:
-    QTimer mTick;
-    QElapsedTimer mSince;
-    double mLongestMs = 0;
-};
 
 struct Run {
     double wallSecs = 0;

@@ -7,6 +7,7 @@
 #include "BenchPostgres.h"
 #include "BenchRegistry.h"
 #include "BigTable.h"
+#include "StallWatch.h"
 #include "app/AppError.h"
 #include "app/AwaitedOperation.h"
 #include "app/ProgressRunner.h"
@@ -68,23 +69,15 @@ Measured runOn(const std::vector<std::unique_ptr<QuerySession>>& sessions, size_
     Measured m;
     QEventLoop loop;
     QObject::connect(&run, &FanOutRun::finished, &loop, &QEventLoop::quit);
-    // The longest gap between two ticks of a 1 ms timer: how long the user
-    // interface could not react.
-    QElapsedTimer sinceTick;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        m.maxStallMs = std::max(m.maxStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
+    StallWatch watch;
     QElapsedTimer wall;
     wall.start();
     run.prepare(QString::fromLatin1(kQuery));
-    sinceTick.start();
-    tick.start();
+    watch.start();
     run.start();
     if (!run.isFinished())
         loop.exec();
+    m.maxStallMs = watch.stop();
     m.wallSecs = double(wall.nsecsElapsed()) / 1e9;
     const FanOutRun::Totals t = run.totals();
     m.sumSecs = double(t.sumMs) / 1000.0;
@@ -158,27 +151,20 @@ bool runOnWindows(const QString& cnStr, int count, double* wallSecs, double* sta
 
     QEventLoop loop;
     QObject::connect(run, &FanOutRun::finished, &loop, &QEventLoop::quit);
-    QElapsedTimer sinceTick;
-    QTimer tick;
-    tick.setInterval(1);
-    double stall = 0;
     int ticks = 0;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
+    StallWatch watch([&] {
         if (++ticks % 10 == 0 && !probe.waiting())
             probe.type();
     });
     QElapsedTimer wall;
     wall.start();
     run->prepare(QString::fromLatin1(kQuery));
-    sinceTick.start();
-    tick.start();
+    watch.start();
     run->start();
     if (!run->isFinished())
         loop.exec();
     *wallSecs = double(wall.nsecsElapsed()) / 1e9;
-    *stallMs = stall;
+    *stallMs = watch.stop();
     *keyMs = probe.maxDelayMs;
     const bool ok = run->totals().ok == count;
     windows.clear();

@@ -38,8 +38,7 @@ SshTunnelBox::SshTunnelBox(QWidget* parent) : QGroupBox(tr("SSH Tunnel"), parent
     field("txtSshPort", tr("SSH port"), tr("from the ssh config, else 22"), this, grid, 1);
     field("txtSshUser", tr("SSH user"), tr("from the ssh config, else yours"), this, grid, 2);
     mKeyFile = field("txtSshKeyFile", tr("Key file"), tr("from the ssh config"), this, grid, 3);
-    mBrowse = new QPushButton(tr("..."), this);
-    auto* browse = mBrowse;
+    auto* browse = new QPushButton(tr("..."), this);
     browse->setObjectName("cmdSshKeyBrowse");
     browse->setAccessibleName(tr("Browse for the key file"));
     browse->setToolTip(tr("Browse for the key file"));

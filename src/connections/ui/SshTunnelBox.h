@@ -3,7 +3,6 @@
 #include <QGroupBox>
 
 class QLineEdit;
-class QPushButton;
 
 // The "SSH Tunnel" section of the connection-string builders: the SSH host
 // (or an alias of the user's ssh config file), its port, the login, a key
@@ -20,7 +19,6 @@ public:
     explicit SshTunnelBox(QWidget* parent);
 
     QLineEdit* keyFile() const { return mKeyFile; }
-    QPushButton* browseButton() const { return mBrowse; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,5 +26,4 @@ protected:
 private:
     QLineEdit* mHost;
     QLineEdit* mKeyFile;
-    QPushButton* mBrowse;
 };
